@@ -1,0 +1,28 @@
+// From a space point to a pixel: central projection onto the picture plane,
+// picture coordinates, and the mapping of picture coordinates to pixels.
+#pragma once
+
+#include "core/Types.h"
+
+#include <cstdint>
+
+// Where the line from eye through P meets the plane through the origin with
+// normal viewDir. No clipping: a point behind the eye is carried along the
+// same line. Division by zero (or invalid operation) when P - eye is parallel
+// to the plane.
+TVec3 ProjectToPlane(const TVec3& eye, const TVec3& viewDir, const TVec3& P);
+
+// (u, v) of a point of the picture plane from the three axis images.
+TVec2 PlaneTo2D(const TVec2& axisImgX, const TVec2& axisImgY, const TVec2& axisImgZ,
+                const TVec3& P);
+
+// Derives the pixel mapping for a picture of width x height pixels from the
+// picture window [x1, x2] x [y1, y2]. Each field is stored as soon as it is
+// computed, so a fault (x1 = x2 or y1 = y2) leaves the earlier ones written.
+void SetWindowMapping(double width, double height, double x1, double x2, double y1, double y2,
+                      double& scaleX, double& scaleY, double& offsetX, double& offsetY);
+
+// Pixel column of u and pixel row of v: nearest integer, ties to even;
+// invalid operation when it does not fit 32 bits.
+std::int32_t MapToColumn(double u, double scaleX, double offsetX);
+std::int32_t MapToRow(double v, double scaleY, double offsetY);

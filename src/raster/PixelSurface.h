@@ -1,0 +1,35 @@
+// A W x H picture of 24-bit pixels, bytes blue, green, red, reached by rows.
+//
+// Rows start on 4-byte boundaries so that a window can show the surface as a
+// QImage (Format_BGR888) without copying it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class PixelSurface {
+public:
+    // Drops the old pixels; the new ones are zero.
+    void Resize(std::int32_t width, std::int32_t height);
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    std::int32_t BytesPerLine() const { return stride_; }
+
+    // Address of the first byte of row y, 0 <= y < Height(); row 0 is the top.
+    std::uint8_t* Row(std::int32_t y) { return bytes_.data() + static_cast<std::size_t>(y) * stride_; }
+    const std::uint8_t* Row(std::int32_t y) const {
+        return bytes_.data() + static_cast<std::size_t>(y) * stride_;
+    }
+    std::uint8_t* Bits() { return bytes_.data(); }
+    const std::uint8_t* Bits() const { return bytes_.data(); }
+
+private:
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::int32_t stride_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// Every pixel gets the colour (given red, green, blue; stored blue, green, red).
+void ClearSurface(PixelSurface& surface, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
