@@ -1,0 +1,104 @@
+// The drawing state: camera, picture window and pixel mapping, the corners of
+// the current quad, the surface parameters and the formula letters, together
+// with the picture they are drawn into. Every drawing, projection and formula
+// operation that needs state is an operation of this class.
+//
+// No window toolkit here: the desktop program shows Surface in its view
+// window, and the headless renderer writes it to a file.
+#pragma once
+
+#include "core/Types.h"
+#include "formula/Formula.h"
+#include "raster/PixelSurface.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class DrawRecorder;
+
+class TDraw3D {
+  public:
+    // The picture (the bitmap the view window shows).
+    PixelSurface Surface;
+
+    std::uint8_t ProjectionKind = 0; // 2: linear (central) perspective, the only kind drawn
+    double Dist = 0.0;               // distance of the eye from the origin
+    TVec3 Eye;                       // centre of projection
+    TVec3 ViewDir;                   // unit normal of the picture plane, towards the eye
+    double ScaleX = 0.0;             // pixels per picture unit, horizontally
+    double ScaleY = 0.0;             // pixels per picture unit, vertically
+    double OffsetX = 0.0;            // pixel column of u = 0
+    double OffsetY = 0.0;            // pixel row of v = 0
+    TVec3 CornerA;                   // surface point at (r, s) of the current quad
+    TVec3 CornerB;                   // at (r, s + ds)
+    TVec3 CornerC;                   // at (r + dr, s + ds)
+    TVec3 CornerD;                   // at (r + dr, s)
+    TVec2 AxisImgX;                  // picture image of the unit x step
+    TVec2 AxisImgY;                  // picture image of the unit y step
+    TVec2 AxisImgZ;                  // picture image of the unit z step
+    double WinX1 = 0.0;              // picture window: left,
+    double WinX2 = 0.0;              // right,
+    double WinY1 = 0.0;              // bottom
+    double WinY2 = 0.0;              // and top bound
+    double VarX = 0.0;               // formula letters that nothing writes: they read 0
+    double VarY = 0.0;
+    double VarZ = 0.0;
+    double VarK = 0.0;
+    double VarT = 0.0;
+    TParamRange ParR; // parameter r; the letter R reads ParR.Value
+    TParamRange ParS; // parameter s; the letter S reads ParS.Value
+    double VarN = 0.0;
+
+    // Optional listener told of every triangle and segment that is drawn.
+    DrawRecorder* Recorder = nullptr;
+
+    // Picture: a new W x H surface, and filling it with one colour.
+    void SetImageSize(std::int32_t W, std::int32_t H);
+    void ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    // Raster operations on the picture; colours are given red, green, blue.
+    void PlotLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t red, std::uint8_t green,
+                  std::uint8_t blue);
+    void DrawSegment(TVec3 A, TVec3 B, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void FillTriangle(TPixelPoint P1, TPixelPoint P2, TPixelPoint P3, std::uint8_t red,
+                      std::uint8_t green, std::uint8_t blue);
+    void DrawTriangle(TVec3 A, TVec3 B, TVec3 C, std::uint8_t red, std::uint8_t green,
+                      std::uint8_t blue);
+
+    // From space to pixels.
+    void ProjectToPlane(const TVec3& P, TVec3& R) const;
+    void PlaneTo2D(const TVec3& P, TVec2& R) const;
+    void SetWindow(double x1, double x2, double y1, double y2);
+    std::int32_t MapX(double u) const;
+    std::int32_t MapY(double v) const;
+    void SetCamera(TVec3& eye, double alpha, double beta, double D);
+
+    // Formulas; the letters read the fields above.
+    void CompileFormula(std::string_view formula, std::string& message,
+                        TFormulaProgram& program) const;
+    double EvalFormula(const TFormulaProgram& program, std::string& message) const {
+        TFormulaVariables vars;
+        vars.K = VarK;
+        vars.N = VarN;
+        vars.R = ParR.Value;
+        vars.S = ParS.Value;
+        vars.T = VarT;
+        vars.X = VarX;
+        vars.Y = VarY;
+        vars.Z = VarZ;
+        return ::EvalFormula(program, vars, message);
+    }
+};
+
+// Told of each primitive the picture receives, in drawing order, with the
+// corners in unrounded pixel coordinates. Primitives that the raster skips
+// (a corner off the picture) are not reported.
+class DrawRecorder {
+  public:
+    virtual ~DrawRecorder() = default;
+    virtual void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
+                          std::uint8_t green, std::uint8_t blue) = 0;
+    virtual void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
+                         std::uint8_t green, std::uint8_t blue) = 0;
+};

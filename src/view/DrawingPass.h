@@ -1,0 +1,74 @@
+// One drawing pass: from the fourteen input texts to the finished picture.
+//
+// The pass reads the inputs, clears the picture, sets the pixel mapping and
+// the camera, compiles the three formulas, finds the depth range of the
+// surface over its parameter grid, and then draws the mesh in depth layers
+// from far to near, so that nearer faces paint over farther ones.
+//
+// Every per-pass value is a local of the pass: a pass started from inside the
+// host's LayerDone (a second Start during a pass) runs to its end, and the
+// interrupted pass then goes on with its own programs, depth range and level,
+// over the drawing state as the inner pass left it.
+#pragma once
+
+#include "view/PassInputs.h"
+
+#include <cstdint>
+#include <string>
+
+class TDraw3D;
+
+// What the pass needs of the program that shows it.
+class PassHost {
+  public:
+    virtual ~PassHost() = default;
+    // Make the view visible (before the picture is cleared).
+    virtual void ShowView() {}
+    // After each layer: put the picture on screen and handle waiting input.
+    virtual void LayerDone() {}
+    // Show an error box with the message and return when it is closed.
+    virtual void ShowError(const std::string& message) = 0;
+};
+
+enum class PassOutcome {
+    Finished, // after the last layer (also when no layer runs)
+    Error,    // at an error box
+};
+
+struct PassResult {
+    PassOutcome outcome = PassOutcome::Finished;
+    std::string message;
+    // Where an evaluation error stopped the pass: 'x', 'y' or 'z' and the
+    // parameters; 0 when the pass did not stop at an evaluation.
+    char formula = 0;
+    double r = 0.0;
+    double s = 0.0;
+};
+
+// Counted as the pass goes, so that they are there even after a fault.
+struct PassStats {
+    std::int64_t layers = 0; // layers completed
+    std::int64_t quads = 0;  // quads that passed the band test
+};
+
+// Runs one pass. Arithmetic faults leave it as FloatFault; the picture keeps
+// what was drawn.
+PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
+                          PassStats* stats = nullptr);
+
+// The colours of the picture (red, green, blue).
+namespace PassColor {
+inline constexpr std::uint8_t Background[3] = {255, 255, 230};
+inline constexpr std::uint8_t Front[3] = {255, 188, 112};
+inline constexpr std::uint8_t Back[3] = {143, 235, 255};
+inline constexpr std::uint8_t Edge[3] = {0, 0, 0};
+} // namespace PassColor
+
+// Messages for inputs whose loops would never end.
+namespace PassMessage {
+inline constexpr const char* RStepTooSmall = "Krok parametru r je nulový nebo příliš malý";
+inline constexpr const char* SStepTooSmall = "Krok parametru s je nulový nebo příliš malý";
+inline constexpr const char* RLimitsReversed = "Dolní mez parametru r je větší než horní";
+inline constexpr const char* DepthStepTooSmall =
+    "Hloubka plochy je vůči kroku parametru r příliš velká";
+} // namespace PassMessage

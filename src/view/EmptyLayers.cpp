@@ -1,0 +1,59 @@
+#include "view/EmptyLayers.h"
+
+#include <algorithm>
+#include <cmath>
+
+void EmptyLayers::SetDepths(std::vector<double> depths) {
+    depths_ = std::move(depths);
+    std::sort(depths_.begin(), depths_.end());
+}
+
+bool EmptyLayers::IsEmpty(double level, double band) const {
+    // Rounding is monotonic, so the rounded distance is least at the depths
+    // on either side of level.
+    const auto above = std::lower_bound(depths_.begin(), depths_.end(), level);
+    auto near = [&](double depth) {
+        const double offset = depth - level;
+        return !std::isfinite(offset) || band > std::fabs(offset);
+    };
+    if (above != depths_.end() && near(*above)) return false;
+    if (above != depths_.begin() && near(*(above - 1))) return false;
+    return true;
+}
+
+std::int64_t EmptyLayers::Jump(double& level, double increment, double band,
+                               double greatest) const {
+    // Levels below the next depth minus the band are empty: the depths below
+    // level were already out of reach and only fall further behind.
+    const auto above = std::lower_bound(depths_.begin(), depths_.end(), level);
+    double target = greatest;
+    if (above != depths_.end()) target = std::min(target, *above - band);
+
+    // A sum that rounds half-way goes to the even neighbour, so the first
+    // step may differ from the rest; two equal steps in a row show that the
+    // increment has settled.
+    const double l1 = increment + level;
+    const double l2 = increment + l1;
+    const double l3 = increment + l2;
+    const double delta = l2 - l1; // exact: l1 and l2 lie within a factor of two
+    if (!(delta > 0) || !std::isfinite(l3) || l3 - l2 != delta) return 0;
+    if (std::fpclassify(l1) != FP_NORMAL) return 0;
+    // Stay well clear of the target and of the end of l1's exponent range;
+    // the last few layers are then taken one at a time and checked exactly.
+    const int exponent = std::ilogb(l1);
+    const double rangeEnd = l1 > 0 ? std::ldexp(1.0, exponent + 1) : -std::ldexp(1.0, exponent);
+    const double margin = 4 * (delta + increment + band);
+    const double limit = std::min(target, rangeEnd) - 2 * margin;
+    if (!std::isfinite(limit) || !(limit > l3)) return 0;
+    const double steps = std::floor((limit - l1) / delta);
+    if (!(steps >= 2)) return 0;
+    const double end = l1 + steps * delta;
+    const double reach = end + margin;
+    // One spacing for every sum on the way: same sign and binary exponent.
+    if (!std::isfinite(reach) || std::signbit(l1) != std::signbit(reach) ||
+        std::ilogb(reach) != exponent)
+        return 0;
+    level = end;
+    // Layers passed: level itself, then l1 and the steps after it up to end.
+    return static_cast<std::int64_t>(steps) + 1;
+}
