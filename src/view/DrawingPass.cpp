@@ -37,7 +37,8 @@ struct SweepState {
 
 class Pass {
   public:
-    Pass(TDraw3D& draw, PassHost& host, PassStats& stats) : d_(draw), host_(host), stats_(stats) {}
+    Pass(TDraw3D& draw, PassHost& host, PassStats& stats, const PassTuning& tuning)
+        : d_(draw), host_(host), stats_(stats), tuning_(tuning) {}
 
     PassResult Run(const PassInputs& in);
 
@@ -59,6 +60,7 @@ class Pass {
     TDraw3D& d_;
     PassHost& host_;
     PassStats& stats_;
+    PassTuning tuning_;
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     PointCache cache_;
@@ -74,7 +76,7 @@ class Pass {
 char Pass::EvalCorner(TVec3& corner, bool check) {
     const double r = d_.ParR.Value;
     const double s = d_.ParS.Value;
-    if (cache_.Find(r, s, corner)) {
+    if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
         message_.clear();
         return 0;
     }
@@ -162,7 +164,8 @@ char Pass::QuadStep(double level) {
 
 bool Pass::SkipEmptyLayers(double& level, double greatest, PassResult& error) {
     TDraw3D& d = d_;
-    if (!sweepClean_ || !(SweepState::Of(d) == sweepState_)) return false;
+    if (!tuning_.skipEmptyLayers || !sweepClean_ || !(SweepState::Of(d) == sweepState_))
+        return false;
     const double band = CheckFinite(2 * d.ParR.Step);
     if (!empty_.IsEmpty(level, band)) return false;
     std::int64_t passed = 0;
@@ -278,9 +281,9 @@ PassResult Pass::Run(const PassInputs& in) {
 
 } // namespace
 
-PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
-                          PassStats* stats) {
+PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
+                          const PassTuning& tuning) {
     PassStats local;
-    Pass pass(draw, host, stats ? *stats : local);
+    Pass pass(draw, host, stats ? *stats : local, tuning);
     return pass.Run(inputs);
 }

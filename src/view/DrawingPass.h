@@ -51,10 +51,17 @@ struct PassStats {
     std::int64_t quads = 0;  // quads that passed the band test
 };
 
+// Shortcuts that never change the picture, and can be turned off to show it.
+struct PassTuning {
+    bool reusePoints = true;     // reuse the points of earlier layers
+    bool skipEmptyLayers = true; // pass over layers that draw nothing
+};
+
 // Runs one pass. Arithmetic faults leave it as FloatFault; the picture keeps
-// what was drawn.
+// what was drawn. Runs of layers that draw nothing are reported to the host
+// with one LayerDone.
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
-                          PassStats* stats = nullptr);
+                          PassStats* stats = nullptr, const PassTuning& tuning = {});
 
 // The colours of the picture (red, green, blue).
 namespace PassColor {

@@ -1,0 +1,126 @@
+#include "geometry/Camera.h"
+
+#include "core/FloatFault.h"
+#include "geometry/VecOps.h"
+
+#include <cmath>
+
+namespace {
+
+// Plain doubles, so that every build turns the same angles into the same
+// picture: pi and 1/180 as their nearest doubles, and degrees converted by a
+// multiplication with the stored reciprocal rather than a division.
+constexpr double kPi = 3.141592653589793;
+constexpr double kInv180 = 1.0 / 180.0;
+
+double Radians(double degrees) {
+    return CheckFinite(CheckFinite(degrees * kPi) * kInv180);
+}
+
+double Mul(double a, double b) {
+    return CheckFinite(a * b);
+}
+
+// Square root that reports a negative radicand as the invalid operation.
+// -0 is not negative and passes.
+double CheckedSqrt(double v) {
+    if (v < 0.0) [[unlikely]]
+        RaiseFloatFault(FloatFaultKind::InvalidOperation);
+    return std::sqrt(v);
+}
+
+// ((P . Q) / |P|) / |Q| with no guard: a zero length gives 0 / 0.
+double Cosine(const TVec3& P, const TVec3& Q) {
+    return CheckedDivide(CheckedDivide(VecDot(P, Q), VecLen(P)), VecLen(Q));
+}
+
+// Unit vector towards the eye for the horizontal angle a and the vertical
+// angle b, both in radians.
+TVec3 Normal(double ar, double br) {
+    const double cb = std::cos(br);
+    return TVec3{Mul(std::cos(ar), cb), Mul(std::sin(ar), cb), std::sin(br)};
+}
+
+} // namespace
+
+void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
+    out.ProjectionKind = 2; // linear (central) perspective, the only kind drawn
+
+    // The eye always uses the true horizontal angle.
+    const double alphaR = Radians(alpha);
+    const double betaR = Radians(beta);
+    out.Eye.x = Mul(Mul(std::cos(alphaR), D), std::cos(betaR));
+    out.Eye.y = Mul(Mul(std::sin(alphaR), D), std::cos(betaR));
+    out.Eye.z = Mul(std::sin(betaR), D);
+
+    // The construction below only knows the first quadrant, so the angle is
+    // brought into (0, 90] by at most two quarter turns; k counts them.
+    double reduced = alpha;
+    int k = 0;
+    if (reduced > 90.0) {
+        reduced = reduced - 90.0;
+        ++k;
+    }
+    if (reduced > 90.0) {
+        reduced = reduced - 90.0;
+        ++k;
+    }
+    const double reducedR = Radians(reduced);
+
+    const TVec3 n = Normal(reducedR, betaR);
+    out.ViewDir = n;
+
+    // Where the plane n . X = 1 meets the three axes. Its foot point is n
+    // itself; a zero component of n (alpha = 0 or beta = 0) means the plane
+    // runs parallel to that axis, and the division faults.
+    const TVec3 O{};
+    const TVec3 Tx{CheckedDivide(1.0, n.x), 0.0, 0.0};
+    const TVec3 Ty{0.0, CheckedDivide(1.0, n.y), 0.0};
+    const TVec3 Tz{0.0, 0.0, CheckedDivide(1.0, n.z)};
+
+    // c1, c2: angles the images of the x and y axes make with the picture's
+    // upward vertical (Tz - n). c3, c4: the right angle of the triangles O, n,
+    // Tx and O, n, Ty lies at n, so these are the lengths of the orthogonal
+    // projections of unit x and y steps onto the picture plane.
+    TVec3 p;
+    TVec3 q;
+    VecSub(n, Tx, p);
+    VecSub(n, Tz, q);
+    const double c1 = Cosine(p, q);
+    VecSub(n, Ty, p);
+    VecSub(n, Tz, q);
+    const double c2 = Cosine(p, q);
+    VecSub(Tx, O, p);
+    VecSub(Tx, n, q);
+    const double c3 = Cosine(p, q);
+    VecSub(Ty, O, p);
+    VecSub(Ty, n, q);
+    const double c4 = Cosine(p, q);
+
+    // Stored one by one: a radicand that rounds below zero (a pair of vectors
+    // parallel up to rounding) faults with the earlier values already written.
+    // The x axis image lies left of the vertical, the y axis image right of it.
+    out.AxisImgX.u = Mul(-c3, CheckedSqrt(1.0 - Mul(c1, c1)));
+    out.AxisImgX.v = Mul(c3, c1);
+    out.AxisImgY.u = Mul(CheckedSqrt(1.0 - Mul(c2, c2)), c4);
+    out.AxisImgY.v = Mul(c4, c2);
+    out.AxisImgZ.u = 0.0;
+    out.AxisImgZ.v = std::cos(betaR);
+
+    // Quadrant correction: carry the first-quadrant images over to the true
+    // angle. The vertical image of z does not depend on alpha.
+    if (alpha > 90.0) {
+        out.ViewDir = Normal(alphaR, betaR);
+        if (alpha >= 270.0) {
+            out.AxisImgX.u = -out.AxisImgX.u;
+            out.AxisImgY.v = -out.AxisImgY.v;
+        } else {
+            for (int turn = 0; turn < k; ++turn) {
+                const TVec2 oldX = out.AxisImgX;
+                const TVec2 oldY = out.AxisImgY;
+                out.AxisImgX = TVec2{-oldY.u, -oldY.v};
+                out.AxisImgY = oldX;
+            }
+        }
+    }
+}

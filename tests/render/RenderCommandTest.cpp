@@ -1,0 +1,174 @@
+// linpersp-render as a user runs it: exit statuses, messages and files.
+#include "view/Draw3D.h"
+#include "view/DrawingPass.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class RenderCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("linpersp-render-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the renderer with arguments already quoted for the shell.
+    Outcome Render(const std::string& args) {
+        const std::string cmd = std::string("'") + LINPERSP_RENDER + "' " + args + " >'" +
+                                (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+        const int raw = std::system(cmd.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = Slurp(dir_ / "out");
+        o.err = Slurp(dir_ / "err");
+        return o;
+    }
+    std::string File(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(RenderCommand, DefaultTorusToPngAndPpm) {
+    Outcome o = Render("-o '" + File("torus.png") + "'");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.err.empty());
+    const std::string png = Slurp(File("torus.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+
+    o = Render("-o '" + File("torus.ppm") + "'");
+    EXPECT_EQ(o.status, 0);
+    const std::string ppm = Slurp(File("torus.ppm"));
+    const std::string header = "P6\n500 500\n255\n";
+    ASSERT_EQ(ppm.size(), header.size() + 500 * 500 * 3);
+    EXPECT_EQ(ppm.substr(0, header.size()), header);
+
+    // The file holds the very picture an in-process pass draws.
+    TDraw3D draw;
+    draw.SetImageSize(500, 500);
+    struct : PassHost {
+        void ShowError(const std::string&) override {}
+    } host;
+    RunDrawingPass(draw, PassInputs{}, host);
+    bool same = true;
+    for (int y = 0; y < 500 && same; ++y)
+        for (int x = 0; x < 500 && same; ++x) {
+            const unsigned char* px = draw.Surface.Row(y) + 3 * x;
+            const std::size_t at = header.size() + (static_cast<std::size_t>(y) * 500 + x) * 3;
+            same = static_cast<unsigned char>(ppm[at]) == px[2] &&
+                   static_cast<unsigned char>(ppm[at + 1]) == px[1] &&
+                   static_cast<unsigned char>(ppm[at + 2]) == px[0];
+        }
+    EXPECT_TRUE(same);
+}
+
+TEST_F(RenderCommand, OutcomesAndExitStatuses) {
+    const struct {
+        const char* args;
+        int status;
+        const char* json; // expected start of the --json line, or null
+        const char* err;  // expected standard error line, or null
+    } cases[] = {
+        {"", 0, "{\"outcome\": \"ok\", \"message\": \"\", \"layers\": 70, \"quads\": 3195}", ""},
+        {"--fx 'sin(r'", 3, "{\"outcome\": \"error\", \"message\": \"Chybny vyraz\", \"layers\": 0",
+         "Chybny vyraz\n"},
+        {"--fx 'ln(r)'", 3,
+         "{\"outcome\": \"error\", \"message\": \"Nepřípustný argument logaritmu\"",
+         "Nepřípustný argument logaritmu\n"},
+        {"--x1 3 --x2 3", 4,
+         "{\"outcome\": \"fault\", \"message\": \"Floating point division by zero\"",
+         "Floating point division by zero\n"},
+        {"--fx=-r^2 --fy s --fz=-s", 0, "{\"outcome\": \"ok\"", ""},
+        {"--fx 1 --fy 1 --fz 1", 0,
+         "{\"outcome\": \"ok\", \"message\": \"\", \"layers\": 0, \"quads\": 0}", ""},
+        {"--dist 1e400", 4, "{\"outcome\": \"fault\", \"message\": \"Floating point overflow\"",
+         "Floating point overflow\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Render(std::string(c.args) + " --json -o '" + File("p.png") + "'");
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out.rfind(c.json, 0), 0u) << o.out;
+        EXPECT_EQ(o.out.back(), '\n');
+        EXPECT_EQ(o.err, c.err);
+        // The picture as it stands is written whatever the outcome.
+        EXPECT_TRUE(fs::exists(File("p.png")));
+        fs::remove(File("p.png"));
+    }
+}
+
+TEST_F(RenderCommand, BadCommandLinesGiveUsage) {
+    const char* cases[] = {"",
+                           "--bogus -o x.png",
+                           "--fx",
+                           "-o picture.gif",
+                           "--size 0x10 -o x.png",
+                           "--size 10 -o x.png",
+                           "--json=yes"};
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const Outcome o = Render(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("Usage: linpersp-render"), std::string::npos);
+    }
+    const Outcome help = Render("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--alpha", "--beta", "--dist", "--x1", "--x2", "--y1", "--y2", "--r1", "--r2", "--s1",
+          "--s2", "--fx", "--fy", "--fz", "--size", "--json", "-o"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(RenderCommand, TopBoundIsCompletedWithTwoDecimals) {
+    // x from -7 to 8 gives a top bound of 8.5 exactly as typed.
+    const Outcome completed = Render("--x2 8 -o '" + File("a.ppm") + "'");
+    const Outcome typed = Render("--x2 8 --y2 8.50 -o '" + File("b.ppm") + "'");
+    EXPECT_EQ(completed.status, 0);
+    EXPECT_EQ(Slurp(File("a.ppm")), Slurp(File("b.ppm")));
+    // Rounded to two decimals: -6.5 + 500 * (1/3) / 500 = -6.1666... -> -6.17
+    Render("--x1 0 --x2 0.3333333333 -o '" + File("c.ppm") + "'");
+    Render("--x1 0 --x2 0.3333333333 --y2=-6.17 -o '" + File("d.ppm") + "'");
+    EXPECT_EQ(Slurp(File("c.ppm")), Slurp(File("d.ppm")));
+}
+
+TEST_F(RenderCommand, SizeChangesThePicture) {
+    const Outcome o = Render("--size 320x200 -o '" + File("s.ppm") + "'");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(Slurp(File("s.ppm")).substr(0, 15), "P6\n320 200\n255\n");
+}
+
+TEST_F(RenderCommand, UnwritableFileIsReported) {
+    const Outcome o = Render("-o '" + File("missing-dir/p.png") + "'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("cannot write"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The pass's shortcuts (reusing points, passing over empty layers) must give
+// exactly what the plain sweeps give.
+#include "PassTestSupport.h"
+
+#include "view/EmptyLayers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Repeated addition, as the layer loop does it.
+std::int64_t LevelsBelow(double& level, double increment, double limit) {
+    std::int64_t n = 0;
+    while (level < limit) {
+        level = increment + level;
+        ++n;
+    }
+    return n;
+}
+
+TEST(EmptyLayers, JumpLandsExactlyWhereRepeatedAdditionLands) {
+    const struct {
+        double level;
+        double increment;
+        double depth; // the one depth ahead
+    } cases[] = {
+        {0.0, 0.157, 5000.0},
+        {-3000.5, 0.157, 2000.0},                      // through zero and many exponent ranges
+        {1e10, 0.025, 1e10 + 3e5},                     // spacing much finer than the increment
+        {4503599627370496.0, 1.5, 4503599630370496.0}, // sums half-way between doubles
+        {4503599627370497.0, 2.5, 4503599630370496.0}, // ... from an odd start
+        {-4503599627370496.0 - 1e6, 3.0, -4503599627370496.0 + 1e6},
+        {1.0e-3, 1e-7, 1.0},
+        {-1e-300, 1e-302, 1e-299},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        EmptyLayers layers;
+        layers.SetDepths({c.level - 10 * c.increment, c.depth});
+        const double band = c.increment;
+        const double greatest = c.depth + 1;
+
+        double plain = c.level;
+        double fast = c.level;
+        std::int64_t fastCount = 0;
+        // Walk both ways until the depth ahead is within the band.
+        while (fast < greatest && layers.IsEmpty(fast, band)) {
+            fast = c.increment + fast;
+            ++fastCount;
+            if (fast < greatest) fastCount += layers.Jump(fast, c.increment, band, greatest);
+        }
+        const std::int64_t plainCount = LevelsBelow(plain, c.increment, fast);
+        EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0) << plain << " " << fast;
+        EXPECT_EQ(plainCount, fastCount);
+        EXPECT_FALSE(layers.IsEmpty(fast, band));
+        EXPECT_GT(fastCount, 0);
+    }
+}
+
+TEST(EmptyLayers, EmptinessFollowsTheBandTest) {
+    EmptyLayers layers;
+    layers.SetDepths({5.0, 1.0, 3.0});
+    const struct {
+        double level;
+        bool empty;
+    } cases[] = {{0.0, true},  {0.5, false}, {2.0, true},   {1.5, false},
+                 {4.5, false}, {6.0, true},  {5.99, false}, {-1e308, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(layers.IsEmpty(c.level, 1.0), c.empty) << c.level;
+    // A distance that overflows is left to the layer itself.
+    layers.SetDepths({1.7e308});
+    EXPECT_FALSE(layers.IsEmpty(-1.7e308, 1.0));
+}
+
+struct Surface {
+    const char* name;
+    const char* fx;
+    const char* fy;
+    const char* fz;
+    const char* r1;
+    const char* r2;
+    const char* s1;
+    const char* s2;
+};
+
+const Surface kSurfaces[] = {
+    {"torus", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "0", "6.28", "3.14",
+     "6.28"},
+    {"stretched", "300*r", "s", "r*s", "0", "1", "0", "1"},
+    {"reversed s", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "0", "6.28", "6.28",
+     "3.14"},
+    {"far", "r", "s", "-300*(r+s)+300", "0", "1", "0", "1"},
+    {"saddle", "r", "s", "r*r-s*s", "-3", "3", "-3", "3"},
+    {"error later", "r", "s", "ln(r-0.5)", "0", "1", "0", "1"},
+};
+
+TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
+    for (const Surface& surface : kSurfaces) {
+        SCOPED_TRACE(surface.name);
+        PassInputs inputs;
+        inputs.RovX = surface.fx;
+        inputs.RovY = surface.fy;
+        inputs.RovZ = surface.fz;
+        inputs.R1 = surface.r1;
+        inputs.R2 = surface.r2;
+        inputs.S1 = surface.s1;
+        inputs.S2 = surface.s2;
+
+        TDraw3D fast = MakeDraw(), plain = MakeDraw();
+        RecordingHost fastHost, plainHost;
+        PassStats fastStats, plainStats;
+        const PassResult a = RunDrawingPass(fast, inputs, fastHost, &fastStats);
+        const PassResult b =
+            RunDrawingPass(plain, inputs, plainHost, &plainStats, PassTuning{false, false});
+        EXPECT_EQ(a.message, b.message);
+        EXPECT_EQ(fastStats.layers, plainStats.layers);
+        EXPECT_EQ(fastStats.quads, plainStats.quads);
+        EXPECT_TRUE(SamePicture(fast.Surface, plain.Surface));
+        const double fastState[] = {fast.ParR.Value, fast.ParS.Value, fast.CornerA.x,
+                                    fast.CornerA.y,  fast.CornerA.z,  fast.CornerD.z};
+        const double plainState[] = {plain.ParR.Value, plain.ParS.Value, plain.CornerA.x,
+                                     plain.CornerA.y,  plain.CornerA.z,  plain.CornerD.z};
+        EXPECT_EQ(std::memcmp(fastState, plainState, sizeof fastState), 0);
+    }
+}
+
+} // namespace
