@@ -45,23 +45,28 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
     const std::int32_t y2 = P2.y;
     std::int32_t x = x1;
     std::int32_t y = y1;
+    // Pixel writes are byte stores, which may alias anything: keep the row
+    // arithmetic in locals so that it is not reloaded after every pixel.
+    std::uint8_t* const base = surface.Bits();
+    const std::ptrdiff_t stride = surface.BytesPerLine();
+    auto rowAt = [base, stride](std::int32_t r) { return base + r * stride; };
 
-    Put(surface.Row(y1), x1, colour);
+    Put(rowAt(y1), x1, colour);
 
     if (dx == 0) {
         if (dy > 0) {
             while (y < y2) {
                 ++y;
-                Put(surface.Row(y), x1, colour);
+                Put(rowAt(y), x1, colour);
             }
         } else {
             while (y > y2) {
                 --y;
-                Put(surface.Row(y), x1, colour);
+                Put(rowAt(y), x1, colour);
             }
         }
     } else if (dy == 0) {
-        std::uint8_t* row = surface.Row(y1);
+        std::uint8_t* row = rowAt(y1);
         while (x < x2) {
             ++x;
             Put(row, x, colour);
@@ -70,13 +75,13 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
         while (x < x2) {
             ++x;
             ++y;
-            Put(surface.Row(y), x, colour);
+            Put(rowAt(y), x, colour);
         }
     } else if (dy == -dx) {
         while (x < x2) {
             ++x;
             --y;
-            Put(surface.Row(y), x, colour);
+            Put(rowAt(y), x, colour);
         }
     } else if (dy > dx) { // steep, downward
         std::int64_t e = 2 * dx - dy;
@@ -88,16 +93,16 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
             } else {
                 e += 2 * dx;
             }
-            Put(surface.Row(y), x, colour);
+            Put(rowAt(y), x, colour);
         }
     } else if (dy > 0) { // shallow, downward
         std::int64_t e = 2 * dy - dx;
-        std::uint8_t* row = surface.Row(y);
+        std::uint8_t* row = rowAt(y);
         while (x < x2) {
             ++x;
             if (e > 0) {
                 ++y;
-                row = surface.Row(y);
+                row = rowAt(y);
                 e += 2 * (dy - dx);
             } else {
                 e += 2 * dy;
@@ -117,17 +122,17 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
                 ++x;
                 e += 2 * (a - dx);
             }
-            Put(surface.Row(y), x, colour);
+            Put(rowAt(y), x, colour);
         }
     } else { // shallow, upward
         const std::int64_t a = -dy;
         std::int64_t e = 2 * a - dx;
-        std::uint8_t* row = surface.Row(y);
+        std::uint8_t* row = rowAt(y);
         while (x < x2) {
             ++x;
             if (e > 0) {
                 --y;
-                row = surface.Row(y);
+                row = rowAt(y);
                 e += 2 * (a - dx);
             } else {
                 e += 2 * a;

@@ -5,6 +5,8 @@
 #include "raster/LineRaster.h"
 #include "raster/TriangleFill.h"
 
+#include <cstring>
+
 namespace {
 
 bool OnSurface(const PixelSurface& s, TPixelPoint p) {
@@ -31,52 +33,50 @@ void TDraw3D::FillTriangle(TPixelPoint P1, TPixelPoint P2, TPixelPoint P3, std::
     ::FillTriangle(Surface, P1, P2, P3, red, green, blue);
 }
 
+const TDraw3D::Projected& TDraw3D::Project(const TVec3& P) {
+    for (int i = 0; i < recentCount_; ++i)
+        if (std::memcmp(&recent_[i].point, &P, sizeof P) == 0) return recent_[i];
+    Projected& p = recent_[recentNext_];
+    recentNext_ = (recentNext_ + 1) % kRecentProjections;
+    if (recentCount_ < kRecentProjections) ++recentCount_;
+    // Written only once complete: a fault on the way leaves no stale entry.
+    Projected fresh;
+    fresh.point = P;
+    TVec3 onPlane;
+    ProjectToPlane(P, onPlane);
+    PlaneTo2D(onPlane, fresh.uv);
+    fresh.pixel.x = MapX(fresh.uv.u);
+    fresh.pixel.y = MapY(fresh.uv.v);
+    p = fresh;
+    return p;
+}
+
 void TDraw3D::DrawSegment(TVec3 A, TVec3 B, std::uint8_t red, std::uint8_t green,
                           std::uint8_t blue) {
-    TVec3 planeA, planeB;
-    TVec2 a, b;
-    ProjectToPlane(A, planeA);
-    ProjectToPlane(B, planeB);
-    PlaneTo2D(planeA, a);
-    PlaneTo2D(planeB, b);
-    TPixelPoint pa, pb;
-    pa.x = MapX(a.u);
-    pa.y = MapY(a.v);
-    pb.x = MapX(b.u);
-    pb.y = MapY(b.v);
-    if (Recorder && OnSurface(Surface, pa) && OnSurface(Surface, pb)) {
-        const double column[2] = {ScaleX * a.u + OffsetX, ScaleX * b.u + OffsetX};
-        const double row[2] = {OffsetY - ScaleY * a.v, OffsetY - ScaleY * b.v};
+    const Projected a = Project(A);
+    const Projected b = Project(B);
+    if (Recorder && OnSurface(Surface, a.pixel) && OnSurface(Surface, b.pixel)) {
+        const double column[2] = {ScaleX * a.uv.u + OffsetX, ScaleX * b.uv.u + OffsetX};
+        const double row[2] = {OffsetY - ScaleY * a.uv.v, OffsetY - ScaleY * b.uv.v};
         Recorder->Segment(column, row, red, green, blue);
     }
-    ::PlotLine(Surface, pa, pb, red, green, blue);
+    ::PlotLine(Surface, a.pixel, b.pixel, red, green, blue);
 }
 
 void TDraw3D::DrawTriangle(TVec3 A, TVec3 B, TVec3 C, std::uint8_t red, std::uint8_t green,
                            std::uint8_t blue) {
-    TVec3 planeA, planeB, planeC;
-    TVec2 a, b, c;
-    ProjectToPlane(A, planeA);
-    ProjectToPlane(B, planeB);
-    ProjectToPlane(C, planeC);
-    PlaneTo2D(planeA, a);
-    PlaneTo2D(planeB, b);
-    PlaneTo2D(planeC, c);
-    TPixelPoint pa, pb, pc;
-    pa.x = MapX(a.u);
-    pa.y = MapY(a.v);
-    pb.x = MapX(b.u);
-    pb.y = MapY(b.v);
-    pc.x = MapX(c.u);
-    pc.y = MapY(c.v);
-    if (Recorder && OnSurface(Surface, pa) && OnSurface(Surface, pb) && OnSurface(Surface, pc)) {
-        const double column[3] = {ScaleX * a.u + OffsetX, ScaleX * b.u + OffsetX,
-                                  ScaleX * c.u + OffsetX};
-        const double row[3] = {OffsetY - ScaleY * a.v, OffsetY - ScaleY * b.v,
-                               OffsetY - ScaleY * c.v};
+    const Projected a = Project(A);
+    const Projected b = Project(B);
+    const Projected c = Project(C);
+    if (Recorder && OnSurface(Surface, a.pixel) && OnSurface(Surface, b.pixel) &&
+        OnSurface(Surface, c.pixel)) {
+        const double column[3] = {ScaleX * a.uv.u + OffsetX, ScaleX * b.uv.u + OffsetX,
+                                  ScaleX * c.uv.u + OffsetX};
+        const double row[3] = {OffsetY - ScaleY * a.uv.v, OffsetY - ScaleY * b.uv.v,
+                               OffsetY - ScaleY * c.uv.v};
         Recorder->Triangle(column, row, red, green, blue);
     }
-    ::FillTriangle(Surface, pa, pb, pc, red, green, blue);
+    ::FillTriangle(Surface, a.pixel, b.pixel, c.pixel, red, green, blue);
 }
 
 void TDraw3D::ProjectToPlane(const TVec3& P, TVec3& R) const {
@@ -88,6 +88,7 @@ void TDraw3D::PlaneTo2D(const TVec3& P, TVec2& R) const {
 }
 
 void TDraw3D::SetWindow(double x1, double x2, double y1, double y2) {
+    recentCount_ = 0;
     SetWindowMapping(Surface.Width(), Surface.Height(), x1, x2, y1, y2, ScaleX, ScaleY, OffsetX,
                      OffsetY);
 }
@@ -101,6 +102,7 @@ std::int32_t TDraw3D::MapY(double v) const {
 }
 
 void TDraw3D::SetCamera(TVec3& eye, double alpha, double beta, double D) {
+    recentCount_ = 0;
     SetCameraFields(CameraFields{ProjectionKind, eye, ViewDir, AxisImgX, AxisImgY, AxisImgZ}, alpha,
                     beta, D);
 }

@@ -89,6 +89,22 @@ class TDraw3D {
         vars.Z = VarZ;
         return ::EvalFormula(program, vars, message);
     }
+
+  private:
+    // A space point carried to its pixel, and its picture coordinates.
+    struct Projected {
+        TVec3 point;
+        TVec2 uv;
+        TPixelPoint pixel;
+    };
+    // The points of one quad are drawn up to four times each (two triangles
+    // and the edges); the last few projections are kept, keyed by the exact
+    // point, and forgotten whenever the camera or the mapping changes.
+    const Projected& Project(const TVec3& P);
+    static constexpr int kRecentProjections = 4;
+    Projected recent_[kRecentProjections];
+    int recentCount_ = 0;
+    int recentNext_ = 0;
 };
 
 // Told of each primitive the picture receives, in drawing order, with the

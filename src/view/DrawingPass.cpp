@@ -7,6 +7,7 @@
 #include "view/EmptyLayers.h"
 #include "view/PointCache.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -67,15 +68,27 @@ class Pass {
 
     // The first sweep, for passing over empty layers.
     EmptyLayers empty_;
-    bool sweepClean_ = true; // no evaluation failed in the first sweep
+    bool lastEvalFailed_ = false; // the last unchecked EvalCorner met a message
+    bool sweepClean_ = true;      // no evaluation failed in the first sweep
     SweepState sweepState_{};
     double sweepEndR_ = 0.0, sweepEndS_ = 0.0;
     TVec3 sweepLastPoint_;
+
+    // Each row of the first sweep (one value of r): a row that starts at the
+    // same r and has no point within the band draws nothing and is passed.
+    struct SweepRow {
+        double r = 0.0;
+        double endS = 0.0;
+        TVec3 last;
+        EmptyLayers depths;
+    };
+    std::vector<SweepRow> rows_;
 };
 
 char Pass::EvalCorner(TVec3& corner, bool check) {
     const double r = d_.ParR.Value;
     const double s = d_.ParS.Value;
+    lastEvalFailed_ = false;
     if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
         message_.clear();
         return 0;
@@ -96,7 +109,8 @@ char Pass::EvalCorner(TVec3& corner, bool check) {
         if (check) return 'z';
         failed = true;
     }
-    if (!failed) cache_.Store(r, s, corner);
+    lastEvalFailed_ = failed;
+    if (!failed && tuning_.reusePoints) cache_.Store(r, s, corner);
     return 0;
 }
 
@@ -226,19 +240,27 @@ PassResult Pass::Run(const PassInputs& in) {
     // first layer.
     std::vector<double> depths;
     depths.reserve(4096);
+    std::vector<double> rowDepths;
     d.ParR.Value = d.ParR.Lo;
     do {
+        SweepRow& row = rows_.emplace_back();
+        row.r = d.ParR.Value;
+        rowDepths.clear();
         d.ParS.Value = d.ParS.Lo;
         do {
             EvalCorner(d.CornerA, false);
-            if (!message_.empty()) sweepClean_ = false;
+            if (lastEvalFailed_) sweepClean_ = false;
             const double depth = Depth(d.CornerA);
             depths.push_back(depth);
+            rowDepths.push_back(depth);
             if (depth < least) least = depth;
             if (depth > greatest) greatest = depth;
             if (!Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi))
                 return Error(PassMessage::SStepTooSmall);
         } while (!(d.ParS.Value > d.ParS.Hi));
+        row.endS = d.ParS.Value;
+        row.last = d.CornerA;
+        row.depths.SetDepths(rowDepths);
         if (!Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi))
             return Error(PassMessage::RStepTooSmall);
     } while (!(d.ParR.Value > d.ParR.Hi));
@@ -260,14 +282,29 @@ PassResult Pass::Run(const PassInputs& in) {
         if (!(next > level))
             return Error(d.ParR.Step < 0 ? PassMessage::RLimitsReversed
                                          : PassMessage::DepthStepTooSmall);
+        const bool rowsKnown =
+            tuning_.skipEmptyLayers && sweepClean_ && SweepState::Of(d) == sweepState_;
+        const double band = 2 * d.ParR.Step;
+        std::size_t row = 0;
         d.ParR.Value = d.ParR.Lo;
         do {
-            d.ParS.Value = d.ParS.Lo;
-            do {
-                if (const char failed = QuadStep(level)) return Error(message_, failed);
-                if (!Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi))
-                    return Error(PassMessage::SStepTooSmall);
-            } while (!(d.ParS.Value > d.ParS.Hi));
+            // A row that starts where the first sweep's did, with no point in
+            // the band, evaluates the same points and draws nothing.
+            if (rowsKnown && row < rows_.size() &&
+                std::bit_cast<std::uint64_t>(d.ParR.Value) ==
+                    std::bit_cast<std::uint64_t>(rows_[row].r) &&
+                rows_[row].depths.IsEmpty(level, band)) {
+                d.ParS.Value = rows_[row].endS;
+                d.CornerA = rows_[row].last;
+            } else {
+                d.ParS.Value = d.ParS.Lo;
+                do {
+                    if (const char failed = QuadStep(level)) return Error(message_, failed);
+                    if (!Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi))
+                        return Error(PassMessage::SStepTooSmall);
+                } while (!(d.ParS.Value > d.ParS.Hi));
+            }
+            ++row;
             if (!Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi))
                 return Error(PassMessage::RStepTooSmall);
         } while (!(d.ParR.Value > d.ParR.Hi));

@@ -1,0 +1,104 @@
+// The drawing pass in-process, without file output, and its parts.
+#include "formula/Formula.h"
+#include "raster/LineRaster.h"
+#include "raster/TriangleFill.h"
+#include "view/Draw3D.h"
+#include "view/DrawingPass.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct QuietHost : PassHost {
+    void ShowError(const std::string&) override {}
+};
+
+void RunPass(benchmark::State& state, const PassInputs& inputs, const PassTuning& tuning) {
+    TDraw3D draw;
+    draw.SetImageSize(500, 500);
+    QuietHost host;
+    PassStats stats;
+    for (auto _ : state) {
+        stats = {};
+        RunDrawingPass(draw, inputs, host, &stats, tuning);
+        benchmark::DoNotOptimize(draw.Surface.Bits());
+    }
+    state.counters["layers"] = static_cast<double>(stats.layers);
+    state.counters["quads"] = static_cast<double>(stats.quads);
+}
+
+void BM_DefaultPass(benchmark::State& state) {
+    RunPass(state, PassInputs{}, PassTuning{});
+}
+BENCHMARK(BM_DefaultPass)->Unit(benchmark::kMillisecond);
+
+void BM_DefaultPassPlainSweeps(benchmark::State& state) {
+    RunPass(state, PassInputs{}, PassTuning{false, false});
+}
+BENCHMARK(BM_DefaultPassPlainSweeps)->Unit(benchmark::kMillisecond);
+
+// A surface whose depth range is a million times its layer spacing: almost
+// every layer is empty.
+void BM_DeepSurfacePass(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.RovX = "1000000*r";
+    RunPass(state, inputs, PassTuning{});
+}
+BENCHMARK(BM_DeepSurfacePass)->Unit(benchmark::kMillisecond);
+
+void BM_VeryDeepSurfacePass(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.RovX = "1000000000000*r";
+    inputs.RovY = "1000000000000*s";
+    RunPass(state, inputs, PassTuning{});
+}
+BENCHMARK(BM_VeryDeepSurfacePass)->Unit(benchmark::kMillisecond);
+
+// The evaluations alone: the three default formulas at every grid point, as
+// often as the default pass's layers sweep the grid.
+void BM_DefaultEvaluationsPerPass(benchmark::State& state) {
+    TFormulaProgram x, y, z;
+    std::string message;
+    CompileFormula("sin(r)*(4+2*cos(s))", message, x);
+    CompileFormula("cos(r)*(4+2*cos(s))", message, y);
+    CompileFormula("2*sin(s)", message, z);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int layer = 0; layer < 71; ++layer) {
+            TFormulaVariables v;
+            for (v.R = 0; !(v.R > 6.28); v.R += 0.0785)
+                for (v.S = 3.14; !(v.S > 6.28); v.S += 0.157)
+                    sum += EvalFormula(x, v, message) + EvalFormula(y, v, message) +
+                           EvalFormula(z, v, message);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DefaultEvaluationsPerPass)->Unit(benchmark::kMillisecond);
+
+// The raster work of a pass: about 3200 quads of two small triangles and five
+// segments each.
+void BM_RasterOfAPass(benchmark::State& state) {
+    PixelSurface surface;
+    surface.Resize(500, 500);
+    for (auto _ : state) {
+        for (int q = 0; q < 3200; ++q) {
+            const int x = 40 + (q * 37) % 400;
+            const int y = 40 + (q * 91) % 400;
+            const TPixelPoint a{x, y}, b{x + 9, y + 1}, c{x + 10, y + 8}, d{x + 1, y + 7};
+            FillTriangle(surface, a, b, c, 255, 188, 112);
+            FillTriangle(surface, c, d, a, 143, 235, 255);
+            PlotLine(surface, a, b, 0, 0, 0);
+            PlotLine(surface, b, c, 0, 0, 0);
+            PlotLine(surface, c, d, 0, 0, 0);
+            PlotLine(surface, d, a, 0, 0, 0);
+            PlotLine(surface, a, c, 0, 0, 0);
+        }
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_RasterOfAPass)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
