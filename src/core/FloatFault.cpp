@@ -11,9 +11,12 @@ const char* FloatFaultText(FloatFaultKind kind) noexcept {
     return "Invalid floating point operation";
 }
 
-FloatFault::FloatFault(FloatFaultKind kind) : std::runtime_error(FloatFaultText(kind)), kind_(kind) {}
+FloatFault::FloatFault(FloatFaultKind kind)
+    : std::runtime_error(FloatFaultText(kind)), kind_(kind) {}
 
-void RaiseFloatFault(FloatFaultKind kind) { throw FloatFault(kind); }
+void RaiseFloatFault(FloatFaultKind kind) {
+    throw FloatFault(kind);
+}
 
 double CheckedDivide(double a, double b) {
     if (b == 0.0) [[unlikely]]

@@ -12,11 +12,11 @@
 enum class FloatFaultKind { DivisionByZero, Overflow, InvalidOperation };
 
 class FloatFault : public std::runtime_error {
-public:
+  public:
     explicit FloatFault(FloatFaultKind kind);
     FloatFaultKind kind() const noexcept { return kind_; }
 
-private:
+  private:
     FloatFaultKind kind_;
 };
 

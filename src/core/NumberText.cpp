@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 struct NumberParts {
     bool negative = false;
@@ -27,8 +29,7 @@ bool SplitNumber(std::string_view t, NumberParts& parts) {
         parts.negative = t[i] == '-';
         ++i;
     }
-    if (i == t.size())
-        return false;
+    if (i == t.size()) return false;
     std::size_t start = i;
     while (i < t.size() && IsDigit(t[i]))
         ++i;
@@ -49,13 +50,14 @@ bool SplitNumber(std::string_view t, NumberParts& parts) {
         while (i < t.size() && IsDigit(t[i]))
             ++i;
         parts.expDigits = t.substr(start, i - start);
-        if (parts.expDigits.empty())
-            return false;
+        if (parts.expDigits.empty()) return false;
     }
     return i == t.size();
 }
 
-bool AllZero(std::string_view digits) { return digits.find_first_not_of('0') == digits.npos; }
+bool AllZero(std::string_view digits) {
+    return digits.find_first_not_of('0') == digits.npos;
+}
 
 // Converts a canonical "[-]digits[.digits][e[-]digits]" text with from_chars,
 // which rounds correctly and ignores the locale. from_chars reports both
@@ -80,10 +82,8 @@ double ConvertCanonical(const std::string& canonical, const NumberParts& parts) 
             exponent = 1000000000;
         else
             std::from_chars(e.data(), e.data() + e.size(), exponent);
-        if (parts.expNegative)
-            exponent = -exponent;
-        if (magnitude + exponent > 0)
-            RaiseFloatFault(FloatFaultKind::Overflow);
+        if (parts.expNegative) exponent = -exponent;
+        if (magnitude + exponent > 0) RaiseFloatFault(FloatFaultKind::Overflow);
         return parts.negative ? -0.0 : 0.0;
     }
     return value;
@@ -98,14 +98,12 @@ bool IsValidNumber(std::string_view text) {
 
 double ReadNumber(std::string_view text) {
     NumberParts parts;
-    if (!SplitNumber(text, parts))
-        return 0.0;
+    if (!SplitNumber(text, parts)) return 0.0;
     if (AllZero(parts.intDigits) && AllZero(parts.fracDigits))
         return parts.negative ? -0.0 : 0.0; // also "." and "E5"
     std::string canonical;
     canonical.reserve(text.size() + 4);
-    if (parts.negative)
-        canonical += '-';
+    if (parts.negative) canonical += '-';
     canonical += parts.intDigits.empty() ? std::string_view("0") : parts.intDigits;
     if (!parts.fracDigits.empty()) {
         canonical += '.';
@@ -113,8 +111,7 @@ double ReadNumber(std::string_view text) {
     }
     if (!parts.expDigits.empty()) {
         canonical += 'e';
-        if (parts.expNegative)
-            canonical += '-';
+        if (parts.expNegative) canonical += '-';
         canonical += parts.expDigits;
     }
     return ConvertCanonical(canonical, parts);
@@ -124,10 +121,8 @@ double DecimalToDouble(std::string_view decimal) {
     NumberParts parts;
     const std::size_t point = decimal.find('.');
     parts.intDigits = decimal.substr(0, point);
-    if (point != decimal.npos)
-        parts.fracDigits = decimal.substr(point + 1);
-    if (AllZero(parts.intDigits) && AllZero(parts.fracDigits))
-        return 0.0;
+    if (point != decimal.npos) parts.fracDigits = decimal.substr(point + 1);
+    if (AllZero(parts.intDigits) && AllZero(parts.fracDigits)) return 0.0;
     std::string canonical(parts.intDigits.empty() ? std::string_view("0") : parts.intDigits);
     if (!parts.fracDigits.empty()) {
         canonical += '.';
@@ -140,7 +135,6 @@ std::string FormatTwoDecimals(double value) {
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
     std::string text(buf, res.ptr);
-    if (text.size() < 4)
-        text.insert(0, 4 - text.size(), ' ');
+    if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
     return text;
 }

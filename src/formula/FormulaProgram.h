@@ -31,5 +31,7 @@ inline constexpr std::uint8_t ArcSin = 0xD1;
 inline constexpr std::uint8_t ArcCos = 0xD2;
 inline constexpr std::uint8_t Factorial = 0xD3;
 
-inline constexpr bool IsFunction(std::uint8_t tag) { return tag >= Sin && tag <= Factorial; }
+inline constexpr bool IsFunction(std::uint8_t tag) {
+    return tag >= Sin && tag <= Factorial;
+}
 } // namespace FormulaCode

@@ -8,7 +8,7 @@
 #include <vector>
 
 class PixelSurface {
-public:
+  public:
     // Drops the old pixels; the new ones are zero.
     void Resize(std::int32_t width, std::int32_t height);
 
@@ -17,14 +17,16 @@ public:
     std::int32_t BytesPerLine() const { return stride_; }
 
     // Address of the first byte of row y, 0 <= y < Height(); row 0 is the top.
-    std::uint8_t* Row(std::int32_t y) { return bytes_.data() + static_cast<std::size_t>(y) * stride_; }
+    std::uint8_t* Row(std::int32_t y) {
+        return bytes_.data() + static_cast<std::size_t>(y) * stride_;
+    }
     const std::uint8_t* Row(std::int32_t y) const {
         return bytes_.data() + static_cast<std::size_t>(y) * stride_;
     }
     std::uint8_t* Bits() { return bytes_.data(); }
     const std::uint8_t* Bits() const { return bytes_.data(); }
 
-private:
+  private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t stride_ = 0;

@@ -1,5 +1,5 @@
-#include "core/FloatFault.h"
 #include "core/NumberText.h"
+#include "core/FloatFault.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,12 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {" 2", true, 2.0},        {"2.5e-1", true, 0.25},   {"-.5", true, -0.5},
-    {"6.28", true, 6.28},     {".", true, 0.0},         {"E5", true, 0.0},
-    {"5.", true, 5.0},        {"+3", true, 3.0},        {"   -7", true, -7.0},
-    {"1E+2", true, 100.0},    {"0.0125", true, 0.0125}, {"-0", true, 0.0},
-    {"1e-400", true, 0.0},    {"abc", false, 0.0},      {"1.5x", false, 0.0},
-    {"1,5", false, 0.0},      {"1e", false, 0.0},       {"", false, 0.0},
-    {"-", false, 0.0},        {"2 ", false, 0.0},       {" ", false, 0.0},
-    {"1.2.3", false, 0.0},    {"--1", false, 0.0},      {"1e+", false, 0.0},
+    {" 2", true, 2.0},     {"2.5e-1", true, 0.25}, {"-.5", true, -0.5},      {"6.28", true, 6.28},
+    {".", true, 0.0},      {"E5", true, 0.0},      {"5.", true, 5.0},        {"+3", true, 3.0},
+    {"   -7", true, -7.0}, {"1E+2", true, 100.0},  {"0.0125", true, 0.0125}, {"-0", true, 0.0},
+    {"1e-400", true, 0.0}, {"abc", false, 0.0},    {"1.5x", false, 0.0},     {"1,5", false, 0.0},
+    {"1e", false, 0.0},    {"", false, 0.0},       {"-", false, 0.0},        {"2 ", false, 0.0},
+    {" ", false, 0.0},     {"1.2.3", false, 0.0},  {"--1", false, 0.0},      {"1e+", false, 0.0},
     {"\t2", false, 0.0},
 };
 
@@ -69,7 +67,7 @@ TEST(NumberRule, DecimalRunsOfTheFormulaReader) {
 
 TEST(TwoDecimalFormat, PadsToFourAndRounds) {
     const std::pair<double, const char*> cases[] = {
-        {7.5, "7.50"},    {10.5, "10.50"}, {-6.5, "-6.50"},       {0.0, "0.00"},
+        {7.5, "7.50"},     {10.5, "10.50"}, {-6.5, "-6.50"},       {0.0, "0.00"},
         {1.0 / 3, "0.33"}, {2.0, "2.00"},   {-123.456, "-123.46"}, {0.005, "0.01"},
     };
     for (const auto& [value, text] : cases)

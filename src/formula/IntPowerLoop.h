@@ -1,0 +1,44 @@
+// The multiplication loop of IntPower, shared by IntPower itself and the
+// evaluator's power operator.
+#pragma once
+
+#include "core/FloatFault.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace formula_detail {
+
+// x to the integer power n by |n| rounded multiplications; 1 / product for n < 0.
+//
+// The product is looked at only after each block of multiplications: one that
+// has become zero stays zero (the remaining factors can only flip its sign),
+// and one that has become infinite stays infinite, the overflow fault. So the
+// result is that of the whole loop, and even |n| = 2147483648 ends quickly
+// unless x lies very close to 1 or -1; x = 1 and x = -1 go by the parity of |n|.
+inline double IntPower(std::int32_t n, double x) {
+    constexpr std::uint32_t kBlock = 64;
+    // |n| in unsigned arithmetic, so that -2147483648 has its true magnitude.
+    std::uint32_t remaining =
+        n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    double product = 1.0;
+    if (x == 1.0 || x == -1.0) {
+        product = x < 0.0 && (remaining & 1u) != 0 ? -1.0 : 1.0;
+    } else {
+        while (remaining != 0) {
+            const std::uint32_t block = std::min(remaining, kBlock);
+            for (std::uint32_t i = 0; i < block; ++i)
+                product *= x;
+            remaining -= block;
+            if (product == 0.0) {
+                if (std::signbit(x) && (remaining & 1u) != 0) product = -product;
+                break;
+            }
+            CheckFinite(product);
+        }
+    }
+    return n < 0 ? CheckedDivide(1.0, product) : product;
+}
+
+} // namespace formula_detail

@@ -1,0 +1,90 @@
+#include "formula/Formula.h"
+
+#include "core/FloatFault.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+struct PowerRow {
+    std::int32_t n;
+    double x;
+    double expected; // compared bit for bit, so the sign of a zero counts
+};
+
+TEST(IntPower, MultipliesOneFactorAtATime) {
+    const PowerRow rows[] = {
+        {0, 0.0, 1.0},
+        {0, -1e308, 1.0},
+        {1, -0.0, -0.0},
+        {2, -0.0, 0.0},
+        {3, -2.0, -8.0},
+        {-1, 2.0, 0.5},
+        {-2, -2.0, 0.25},
+        {10, 10.0, 1e10},
+        // Rounded after every product: neither pow nor repeated squaring gives these.
+        {4, 0.1, 0.00010000000000000003},
+        {5, 1.1, 1.6105100000000008},
+        {-1022, 2.0, 2.2250738585072014e-308},
+        // Exponents far out, decided without two thousand million products.
+        {kMax, 1.0, 1.0},
+        {kMax, -1.0, -1.0},
+        {kMin, -1.0, 1.0},
+        {kMin, 1.0, 1.0},
+        {kMax, 0.5, 0.0},
+        {kMax, -0.5, -0.0},
+        {kMax - 1, -0.5, 0.0},
+        {kMax, 0.0, 0.0},
+        {kMax, -0.0, -0.0},
+        {1100, 0.5, 0.0},
+    };
+    for (const PowerRow& row : rows) {
+        const double result = IntPower(row.n, row.x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(row.expected))
+            << row.x << " ^ " << row.n << " gave " << result;
+    }
+}
+
+struct PowerFaultRow {
+    std::int32_t n;
+    double x;
+    FloatFaultKind kind;
+};
+
+TEST(IntPower, FaultsOnZeroDivisorAndOverflow) {
+    const PowerFaultRow rows[] = {
+        {-1, 0.0, FloatFaultKind::DivisionByZero},    {kMin, 0.0, FloatFaultKind::DivisionByZero},
+        {kMin, 0.5, FloatFaultKind::DivisionByZero},  // the product underflows to zero
+        {-1100, 0.5, FloatFaultKind::DivisionByZero}, // likewise
+        {-1050, 0.5, FloatFaultKind::Overflow},       // 1 over a subnormal product
+        {1024, 2.0, FloatFaultKind::Overflow},        {kMax, 1.5, FloatFaultKind::Overflow},
+        {kMin, -2.0, FloatFaultKind::Overflow},
+    };
+    for (const PowerFaultRow& row : rows) {
+        try {
+            const double result = IntPower(row.n, row.x);
+            ADD_FAILURE() << row.x << " ^ " << row.n << " gave " << result;
+        } catch (const FloatFault& fault) {
+            EXPECT_EQ(fault.kind(), row.kind) << row.x << " ^ " << row.n;
+        }
+    }
+}
+
+TEST(Factorial, KeepsTheLowThirtyTwoBits) {
+    const std::int32_t rows[][2] = {
+        {kMin, 1},         {-1, 1},         {0, 1},           {1, 1},           {2, 2},
+        {5, 120},          {12, 479001600}, {13, 1932053504}, {14, 1278945280}, {17, -288522240},
+        {20, -2102132736}, {33, kMin},      {34, 0},          {100000, 0},      {kMax, 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Factorial(row[0]), row[1]) << row[0] << "!";
+}
+
+} // namespace
