@@ -1,0 +1,215 @@
+#include "ui/ControlPanel.h"
+
+#include "ui/ErrorBox.h"
+#include "view/DrawingPass.h"
+#include "view/PassInputs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Texts go to the engine as bytes. The formula and number rules accept
+// ASCII only, so any other character is rejected there rather than being
+// turned into something that passes.
+std::string Text(const QLineEdit* edit) {
+    return edit->text().toUtf8().toStdString();
+}
+
+// What the drawing pass needs of the windows.
+class PanelHost final : public PassHost {
+  public:
+    PanelHost(TViewWindow& view, QWidget& panel) : view_(view), panel_(panel) {}
+
+    void ShowView() override { view_.show(); }
+
+    void LayerDone() override {
+        // At once, not when the event loop next gets to it: the loop is
+        // held by the pass until its end.
+        view_.Image->repaint();
+        // Everything that is waiting, without waiting for more. A click of
+        // Start here runs a whole pass nested in this one; Exit ends the
+        // program.
+        QCoreApplication::processEvents();
+    }
+
+    void ShowError(const std::string& message) override {
+        ShowErrorBox(&panel_, QString::fromUtf8(message));
+    }
+
+  private:
+    TViewWindow& view_;
+    QWidget& panel_;
+};
+
+} // namespace
+
+TControl_Panel::TControl_Panel() {
+    setObjectName(QStringLiteral("Control_Panel"));
+    setWindowTitle(QStringLiteral("Lin. Perspective - Control Panel"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(FontPixels);
+    setFont(font);
+    // The view window is the main window and ends the program when it is
+    // closed; closing this one only hides it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    // The outer size 329 x 223 of a framed window, less its frame.
+    move(35, 100);
+    resize(321, 196);
+
+    Start_Button = AddButton("Start_Button", 124, 7, 39, 20, "Start");
+    StaticText10 = AddStaticText("StaticText10", 13, 7, 76, 20, "Perspectine");
+    EditAlfa = AddEdit("EditAlfa", 124, 33, 39, 21, "30");
+    EditBeta = AddEdit("EditBeta", 124, 59, 39, 21, "25");
+    StaticText14 = AddStaticText("StaticText14", 215, 33, 39, 20, "Scale");
+    StaticText15 = AddStaticText("StaticText15", 169, 59, 20, 20, "x =");
+    StaticText16 = AddStaticText("StaticText16", 169, 85, 21, 20, "y =");
+    EditX1 = AddEdit("EditX1", 189, 59, 39, 21, "-7");
+    EditX2 = AddEdit("EditX2", 234, 59, 40, 21, "7");
+    EditY1 = AddEdit("EditY1", 189, 85, 39, 21, "-6.5");
+    EditY2 = AddEdit("EditY2", 234, 85, 40, 21, "7.5");
+    Exit_Button = AddButton("Exit_Button", 169, 7, 40, 20, "Exit");
+    StaticText1 = AddStaticText("StaticText1", 169, 111, 111, 20, "Parameters Limits");
+    EditR1 = AddEdit("EditR1", 189, 137, 39, 21, "0");
+    EditR2 = AddEdit("EditR2", 234, 137, 40, 21, "6.28");
+    EditS1 = AddEdit("EditS1", 189, 163, 39, 21, "3.14");
+    EditS2 = AddEdit("EditS2", 234, 163, 40, 21, "6.28");
+    StaticText2 = AddStaticText("StaticText2", 169, 137, 15, 20, "r=");
+    StaticText3 = AddStaticText("StaticText3", 169, 163, 18, 20, "s=");
+    StaticText4 = AddStaticText("StaticText4", 13, 111, 39, 20, "x(r,s)=");
+    EditRovX = AddEdit("EditRovX", 59, 111, 104, 21, "sin(r)*(4+2*cos(s))");
+    EditRovY = AddEdit("EditRovY", 59, 137, 104, 21, "cos(r)*(4+2*cos(s))");
+    EditRovZ = AddEdit("EditRovZ", 59, 163, 104, 21, "2*sin(s)");
+    StaticText5 = AddStaticText("StaticText5", 13, 137, 40, 20, "y(r,s)=");
+    StaticText6 = AddStaticText("StaticText6", 13, 163, 39, 20, "z(r,s)=");
+    StaticText7 = AddStaticText("StaticText7", 13, 33, 93, 20, "Horizont. angle");
+    StaticText8 = AddStaticText("StaticText8", 13, 59, 86, 20, "Vertical angle");
+    StaticText9 = AddStaticText("StaticText9", 13, 85, 69, 20, "Center Dist");
+    EditD = AddEdit("EditD", 124, 85, 39, 21, "15");
+
+    // The top bound is computed, never typed.
+    EditY2->setEnabled(false);
+
+    // Tab order is the order of creation; static texts take no focus.
+    QWidget* previous = nullptr;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+
+    connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Plocha);
+    connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
+    for (QLineEdit* bound : {EditX1, EditX2, EditY1})
+        bound->installEventFilter(this);
+
+    SetDraw3D();
+}
+
+TControl_Panel::~TControl_Panel() {
+    // The edits outlive this part of the panel; a focus change while they
+    // are taken down must not run SetY2 on a view window that is gone.
+    for (QLineEdit* bound : {EditX1, EditX2, EditY1})
+        bound->removeEventFilter(this);
+}
+
+QPushButton* TControl_Panel::AddButton(const char* name, int left, int top, int width, int height,
+                                       const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+QLabel* TControl_Panel::AddStaticText(const char* name, int left, int top, int width, int height,
+                                      const char* caption) {
+    auto* text = new QLabel(QString::fromLatin1(caption), this);
+    text->setObjectName(QString::fromLatin1(name));
+    text->setGeometry(left, top, width, height);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // DejaVu Sans runs wider than the bitmap font the layout was made for:
+    // this is the largest height at which every caption fits its box.
+    QFont font = text->font();
+    font.setPixelSize(StaticTextPixels);
+    text->setFont(font);
+    return text;
+}
+
+QLineEdit* TControl_Panel::AddEdit(const char* name, int left, int top, int width, int height,
+                                   const char* text) {
+    auto* edit = new QLineEdit(QString::fromLatin1(text), this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(left, top, width, height);
+    return edit;
+}
+
+void TControl_Panel::SetDraw3D() {
+    Draw3D = std::make_unique<TViewWindow>();
+    Draw3D->SetImageAlign(TAlign::None);
+    Draw3D->resize(500, 500);
+    Draw3D->SetImageSize(500, 500);
+    Draw3D->move(370, 100);
+    Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
+    Draw3D->show();
+}
+
+bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Only when the focus moves on inside the panel, not when another
+        // window (or a popup menu of the edit) takes it for a while.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SetY2();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TControl_Panel::SetY2() {
+    RunHandler(this, [this] {
+        const std::string top = CompleteTopBound(Draw3D->State, Text(EditX1), Text(EditX2),
+                                                 Text(EditY1), Draw3D->width(), Draw3D->height());
+        EditY2->setText(QString::fromStdString(top));
+        EditY2->show();
+    });
+}
+
+void TControl_Panel::Exit() {
+    Draw3D->hide();
+    // At once, also in the middle of a drawing pass: no further messages,
+    // no unwinding into the pass.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void TControl_Panel::Plocha() {
+    RunHandler(this, [this] {
+        PassInputs inputs;
+        inputs.X1 = Text(EditX1);
+        inputs.X2 = Text(EditX2);
+        inputs.Y1 = Text(EditY1);
+        inputs.Y2 = Text(EditY2);
+        inputs.R1 = Text(EditR1);
+        inputs.R2 = Text(EditR2);
+        inputs.S1 = Text(EditS1);
+        inputs.S2 = Text(EditS2);
+        inputs.RovX = Text(EditRovX);
+        inputs.RovY = Text(EditRovY);
+        inputs.RovZ = Text(EditRovZ);
+        inputs.Alfa = Text(EditAlfa);
+        inputs.Beta = Text(EditBeta);
+        inputs.D = Text(EditD);
+        PanelHost host(*Draw3D, *this);
+        RunDrawingPass(Draw3D->State, inputs, host);
+    });
+}

@@ -1,0 +1,271 @@
+// The control panel: its form, the completion of the top bound, and the rules
+// by which the program ends.
+#include "ui/ControlPanel.h"
+#include "UiTestSupport.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Component {
+    const char* name;
+    const char* kind; // Qt class
+    int left, top, width, height;
+    const char* text;
+};
+
+// The form, in tab order.
+const Component kForm[] = {
+    {"Start_Button", "QPushButton", 124, 7, 39, 20, "Start"},
+    {"StaticText10", "QLabel", 13, 7, 76, 20, "Perspectine"},
+    {"EditAlfa", "QLineEdit", 124, 33, 39, 21, "30"},
+    {"EditBeta", "QLineEdit", 124, 59, 39, 21, "25"},
+    {"StaticText14", "QLabel", 215, 33, 39, 20, "Scale"},
+    {"StaticText15", "QLabel", 169, 59, 20, 20, "x ="},
+    {"StaticText16", "QLabel", 169, 85, 21, 20, "y ="},
+    {"EditX1", "QLineEdit", 189, 59, 39, 21, "-7"},
+    {"EditX2", "QLineEdit", 234, 59, 40, 21, "7"},
+    {"EditY1", "QLineEdit", 189, 85, 39, 21, "-6.5"},
+    {"EditY2", "QLineEdit", 234, 85, 40, 21, "7.5"},
+    {"Exit_Button", "QPushButton", 169, 7, 40, 20, "Exit"},
+    {"StaticText1", "QLabel", 169, 111, 111, 20, "Parameters Limits"},
+    {"EditR1", "QLineEdit", 189, 137, 39, 21, "0"},
+    {"EditR2", "QLineEdit", 234, 137, 40, 21, "6.28"},
+    {"EditS1", "QLineEdit", 189, 163, 39, 21, "3.14"},
+    {"EditS2", "QLineEdit", 234, 163, 40, 21, "6.28"},
+    {"StaticText2", "QLabel", 169, 137, 15, 20, "r="},
+    {"StaticText3", "QLabel", 169, 163, 18, 20, "s="},
+    {"StaticText4", "QLabel", 13, 111, 39, 20, "x(r,s)="},
+    {"EditRovX", "QLineEdit", 59, 111, 104, 21, "sin(r)*(4+2*cos(s))"},
+    {"EditRovY", "QLineEdit", 59, 137, 104, 21, "cos(r)*(4+2*cos(s))"},
+    {"EditRovZ", "QLineEdit", 59, 163, 104, 21, "2*sin(s)"},
+    {"StaticText5", "QLabel", 13, 137, 40, 20, "y(r,s)="},
+    {"StaticText6", "QLabel", 13, 163, 39, 20, "z(r,s)="},
+    {"StaticText7", "QLabel", 13, 33, 93, 20, "Horizont. angle"},
+    {"StaticText8", "QLabel", 13, 59, 86, 20, "Vertical angle"},
+    {"StaticText9", "QLabel", 13, 85, 69, 20, "Center Dist"},
+    {"EditD", "QLineEdit", 124, 85, 39, 21, "15"},
+};
+
+QString TextOf(const QWidget* w) {
+    if (auto* b = qobject_cast<const QPushButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    return {};
+}
+
+TEST(ControlPanelForm, ComponentsHaveTheirNamesPlacesSizesAndTextsInTabOrder) {
+    TControl_Panel panel;
+    Activate(panel);
+
+    const QList<QWidget*> children =
+        panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(children.size(), std::size(kForm));
+    for (std::size_t i = 0; i < std::size(kForm); ++i) {
+        const Component& c = kForm[i];
+        SCOPED_TRACE(c.name);
+        const QWidget* w = children[static_cast<qsizetype>(i)];
+        EXPECT_EQ(w->objectName().toStdString(), c.name);
+        EXPECT_STREQ(w->metaObject()->className(), c.kind);
+        EXPECT_EQ(w->geometry(), QRect(c.left, c.top, c.width, c.height));
+        EXPECT_EQ(TextOf(w).toStdString(), c.text);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->isEnabled(), std::string(c.name) != "EditY2");
+    }
+
+    // Tabbing visits the edits and buttons in the order of the table.
+    std::vector<std::string> expected, chain;
+    for (const Component& c : kForm)
+        if (std::string(c.kind) != "QLabel") expected.push_back(c.name);
+    QWidget* w = panel.Start_Button;
+    do {
+        if (w->parentWidget() == &panel && w->focusPolicy() != Qt::NoFocus)
+            chain.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+    } while (w != panel.Start_Button && chain.size() <= expected.size());
+    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(QApplication::focusWidget(), panel.Start_Button);
+}
+
+TEST(ControlPanelForm, CaptionsFitTheirBoxesInTheChosenFonts) {
+    TControl_Panel panel;
+    for (const Component& c : kForm) {
+        SCOPED_TRACE(c.name);
+        const auto* w = panel.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr);
+        const QFont font = w->font();
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
+        const bool staticText = std::string(c.kind) == "QLabel";
+        EXPECT_EQ(font.pixelSize(),
+                  staticText ? TControl_Panel::StaticTextPixels : TControl_Panel::FontPixels);
+        // An edit scrolls its text; buttons and static texts must show theirs whole.
+        if (std::string(c.kind) != "QLineEdit") {
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(TextOf(w)), c.width);
+        }
+    }
+}
+
+TEST(ControlPanelForm, BothWindowsStartWhereAndAsTheyShould) {
+    TControl_Panel panel;
+    Activate(panel);
+    EXPECT_EQ(panel.objectName(), QStringLiteral("Control_Panel"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Lin. Perspective - Control Panel"));
+    EXPECT_EQ(panel.pos(), QPoint(35, 100));
+    EXPECT_EQ(panel.size(), QSize(321, 196));
+
+    TViewWindow& view = *panel.Draw3D;
+    EXPECT_EQ(view.objectName(), QStringLiteral("Draw3D"));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Param Plane - Hide of Edges"));
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(view.pos(), QPoint(370, 100));
+    EXPECT_EQ(view.size(), QSize(500, 500));
+
+    EXPECT_EQ(view.Panel->objectName(), QStringLiteral("Panel"));
+    EXPECT_EQ(view.Panel->geometry(), QRect(0, 0, 500, 500));
+    EXPECT_EQ(view.Panel->frameShape(), QFrame::Panel);
+    EXPECT_EQ(view.Panel->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(view.Panel->lineWidth(), 1);
+    EXPECT_EQ(view.PanelAlign(), TAlign::None);
+
+    EXPECT_EQ(view.Image->objectName(), QStringLiteral("Image"));
+    EXPECT_EQ(view.Image->parentWidget(), view.Panel);
+    EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
+    EXPECT_EQ(view.ImageAlign(), TAlign::None);
+    EXPECT_TRUE(view.Image->isVisible());
+    EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
+    EXPECT_EQ(view.State.Surface.Width(), 500);
+    EXPECT_EQ(view.State.Surface.Height(), 500);
+
+    EXPECT_EQ(view.MemoryImage->objectName(), QStringLiteral("MemoryImage"));
+    EXPECT_EQ(view.MemoryImage->parentWidget(), view.Panel);
+    EXPECT_FALSE(view.MemoryImage->isVisible());
+}
+
+TEST(ControlPanel, LeavingABoundEditWritesTheCompletedTopBound) {
+    struct Case {
+        const char* label;
+        const char* edit;  // the edit typed into, or nullptr
+        const char* text;  // what is typed
+        const char* leave; // the edit the focus leaves
+        QSize viewSize;    // client size of the view window
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"x1 unchanged", nullptr, "", "EditX1", {500, 500}, "7.50"},
+        {"x2 = 10", "EditX2", "10", "EditX2", {500, 500}, "10.50"},
+        {"x1 = x2", "EditX1", "7", "EditX1", {500, 500}, "-6.50"},
+        {"y1 = 0", "EditY1", "0", "EditY1", {500, 500}, "14.00"},
+        {"y1 with a blank", "EditY1", " -2.25e0", "EditY1", {500, 500}, "11.75"},
+        {"view resized", nullptr, "", "EditX1", {700, 350}, "0.50"},
+        // Only the three bound edits complete the bound.
+        {"another edit", "EditX2", "10", "EditAlfa", {500, 500}, "7.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TControl_Panel panel;
+        panel.Draw3D->resize(c.viewSize);
+        Activate(panel);
+        if (c.edit) panel.findChild<QLineEdit*>(QString::fromLatin1(c.edit))->setText(c.text);
+        MessageBoxWatcher boxes;
+
+        panel.findChild<QLineEdit*>(QString::fromLatin1(c.leave))->setFocus(Qt::TabFocusReason);
+        panel.EditD->setFocus(Qt::TabFocusReason);
+
+        EXPECT_EQ(panel.EditY2->text().toStdString(), c.expected);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+TEST(ControlPanel, AFaultWhileCompletingTheTopBoundIsShownAndTheProgramGoesOn) {
+    TControl_Panel panel;
+    Activate(panel);
+    MessageBoxWatcher watcher;
+
+    panel.EditX1->setText(QStringLiteral("1e400"));
+    panel.EditX1->setFocus(Qt::TabFocusReason);
+    panel.EditD->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Floating point overflow"));
+    EXPECT_EQ(watcher.boxes[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(panel.EditY2->text(), QStringLiteral("7.5"));
+
+    // The box took the activation; the user comes back to the panel.
+    Activate(panel);
+    panel.EditX1->setText(QStringLiteral("-8"));
+    panel.EditX1->setFocus(Qt::TabFocusReason);
+    panel.EditD->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(panel.EditY2->text(), QStringLiteral("8.50"));
+}
+
+TEST(ControlPanel, ClickingStartCompletesATypedBoundBeforeThePassReadsIt) {
+    TControl_Panel panel;
+    Activate(panel);
+    MessageBoxWatcher watcher;
+    panel.EditX2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel.EditX2, Qt::Key_Backspace);
+    QTest::keyClicks(panel.EditX2, QStringLiteral("10"));
+
+    QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
+
+    EXPECT_EQ(panel.EditY2->text(), QStringLiteral("10.50"));
+    EXPECT_EQ(panel.Draw3D->State.WinX2, 10.0);
+    EXPECT_EQ(panel.Draw3D->State.WinY2, 10.5);
+    EXPECT_GT(panel.Draw3D->State.ParR.Value, 6.28); // the pass ran to its end
+    EXPECT_TRUE(watcher.boxes.empty());
+}
+
+TEST(ControlPanel, ExitEndsTheProgramAtOnceInTheMiddleOfAPass) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QApplication::applicationFilePath(), {QString::fromLatin1(kExitDuringPassArg)});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(kPassEndedLine));
+}
+
+TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterThePass) {
+    TControl_Panel panel;
+    Activate(panel);
+    bool viewShownAfterPanelClosed = false;
+    bool passReturned = false;
+    bool closedDuringPass = false;
+
+    QTimer::singleShot(0, &panel, [&] {
+        panel.close();
+        viewShownAfterPanelClosed = panel.Draw3D->isVisible() && !panel.isVisible();
+        // Close the view window from the first layer's event processing.
+        QTimer::singleShot(0, panel.Draw3D.get(), [&] {
+            closedDuringPass = !passReturned;
+            panel.Draw3D->close();
+        });
+        panel.Plocha();
+        passReturned = true;
+    });
+    // Ends the loop if nothing else does, so that a fault fails the test
+    // instead of hanging it.
+    QTimer::singleShot(60000, &panel, [] { QCoreApplication::exit(99); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(viewShownAfterPanelClosed);
+    EXPECT_TRUE(closedDuringPass);
+    EXPECT_TRUE(passReturned);
+    EXPECT_EQ(PictureBytes(panel.Draw3D->State.Surface), ReferencePicture(PassInputs{}));
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// The UI tests need one QApplication for the whole run. Started with
+// --exit-during-pass, the program instead plays the child of the Exit test.
+#include "UiTestSupport.h"
+#include "ui/ControlPanel.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Clicks Start, and Exit from the first layer's event processing. Exit ends
+// the process with status 0; if it did not, the pass would run to its end and
+// the child would report that.
+int ExitDuringPass() {
+    TControl_Panel panel;
+    panel.show();
+    // Nothing processes events between here and the click, so the Exit click
+    // can only be delivered inside the pass.
+    QTimer::singleShot(0, panel.Exit_Button, &QPushButton::click);
+    panel.Start_Button->click();
+    std::printf("%s\n", kPassEndedLine);
+    return 3;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The tests draw in memory; they need no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kExitDuringPassArg) == 0) return ExitDuringPass();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Smoke test of the real program on an X display (run it under xvfb-run):
+# both windows appear where they belong, Start draws the surface, and the view
+# window shows its colours. Usage: smoke.sh path/to/linpersp
+set -euo pipefail
+
+program=${1:?usage: smoke.sh path/to/linpersp}
+for tool in xdotool import python3; do
+    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing, skipped"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "smoke: no DISPLAY; run under xvfb-run" >&2; exit 1; }
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# Waits for a visible window with the title; prints its id.
+find_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || { echo "smoke: linpersp ended early" >&2; cat "$work/out.txt" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "smoke: no window named '$1'" >&2
+    return 1
+}
+
+# "x y width height" of a window's client area on the screen.
+client_geometry() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '
+        $1 == "X" { x = $2 } $1 == "Y" { y = $2 }
+        $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+        END { print x, y, w, h }'
+}
+
+view=$(find_window "Param Plane - Hide of Edges")
+panel=$(find_window "Lin. Perspective - Control Panel")
+
+read -r vx vy vw vh < <(client_geometry "$view")
+read -r px py pw ph < <(client_geometry "$panel")
+echo "view window: $vx,$vy ${vw}x$vh; control panel: $px,$py ${pw}x$ph"
+[ "$vx $vy $vw $vh" = "370 100 500 500" ] || { echo "smoke: view window misplaced" >&2; exit 1; }
+[ "$px $py" = "35 100" ] || { echo "smoke: control panel misplaced" >&2; exit 1; }
+
+# Start_Button: 39 x 20 at 124, 7 in the panel's client area; click its middle.
+xdotool mousemove --sync $((px + 124 + 19)) $((py + 7 + 10)) click 1
+sleep 2
+
+import -window root "$work/shot.png"
+# SMOKE_SHOT=file keeps the screenshot for a look.
+if [ -n "${SMOKE_SHOT:-}" ]; then cp "$work/shot.png" "$SMOKE_SHOT"; fi
+
+# The picture shows the front, back and edge colours; count them in the
+# view window's client area.
+import -window root -crop "${vw}x${vh}+${vx}+${vy}" -depth 8 "$work/view.ppm"
+python3 - "$work/view.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    start = pos
+    while not data[pos:pos + 1].isspace():
+        pos += 1
+    fields.append(data[start:pos])
+pixels = data[pos + 1:]
+assert fields[0] == b"P6" and fields[3] == b"255", fields
+counts = {}
+for i in range(0, len(pixels), 3):
+    rgb = tuple(pixels[i:i + 3])
+    counts[rgb] = counts.get(rgb, 0) + 1
+want = {"front": (255, 188, 112), "back": (143, 235, 255), "edge": (0, 0, 0),
+        "background": (255, 255, 230)}
+missing = [name for name, rgb in want.items() if counts.get(rgb, 0) < 100]
+print("smoke: " + ", ".join(f"{n} {counts.get(c, 0)}" for n, c in want.items()))
+if missing:
+    sys.exit("smoke: the view window lacks " + ", ".join(missing))
+PY
+
+kill -0 "$pid" || { echo "smoke: linpersp ended" >&2; exit 1; }
+echo "smoke: ok"
