@@ -1,0 +1,110 @@
+// Random typing and clicking: whatever is typed, and however often Start is
+// pressed (also while a pass is drawing), every pass ends with a picture, an
+// error box or a fault box, and the program goes on answering.
+#include "UiTestSupport.h"
+#include "ui/ControlPanel.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pieces a hurried user might type, good and bad.
+const char* const kPieces[] = {
+    "r",      "s",    "x",    "pi",      "2",    "0",     "-",       "+",       "*",
+    "/",      "^",    "(",    ")",       "sin(", "cos(",  "tan(",    "ln(",     "sqrt(",
+    "fa(",    "exp(", "abs(", "arcsin(", "1e",   ".",     ",",       " ",       "1000",
+    "0.0001", "e",    "é",    "π",       "\t",   "1e400", "-0",      "99",      "3.14",
+    "6.28",   "-6.5", "7",    "15",      "30",   "90",    "180",     "270",     "0.5",
+    "abc",    ";",    "%",    "$",       "\xc8", "sqr(",  "arccos(", "arctan(", "123456789"};
+
+QString RandomText(std::mt19937& rng) {
+    std::uniform_int_distribution<int> count(0, 6);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::string text;
+    for (int i = count(rng); i > 0; --i)
+        text += kPieces[piece(rng)];
+    return QString::fromUtf8(text);
+}
+
+TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
+    TControl_Panel panel;
+    MessageBoxWatcher watcher;
+    std::mt19937 rng(20261216);
+    QLineEdit* const edits[] = {panel.EditAlfa, panel.EditBeta, panel.EditD,    panel.EditX1,
+                                panel.EditX2,   panel.EditY1,   panel.EditR1,   panel.EditR2,
+                                panel.EditS1,   panel.EditS2,   panel.EditRovX, panel.EditRovY,
+                                panel.EditRovZ};
+    std::uniform_int_distribution<std::size_t> pickEdit(0, std::size(edits) - 1);
+    std::bernoulli_distribution keepDefault(0.6);
+
+    // Start pressed again from inside a pass now and then, a few levels deep.
+    int depth = 0;
+    int nested = 0;
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (depth < 3 && std::bernoulli_distribution(0.02)(rng)) {
+            ++depth;
+            ++nested;
+            panel.Start_Button->click();
+            --depth;
+        }
+    });
+    clicker.start();
+
+    const int rounds = 150;
+    for (int round = 0; round < rounds; ++round) {
+        for (QLineEdit* edit : edits)
+            if (!keepDefault(rng)) edit->setText(RandomText(rng));
+        // The bound completion runs as focus leaves a bound edit.
+        if (round % 5 == 0) panel.SetY2();
+        edits[pickEdit(rng)]->setText(RandomText(rng));
+        panel.Start_Button->click();
+        QCoreApplication::processEvents();
+        // Put the inputs back now and then, so that real surfaces are drawn too.
+        if (round % 3 == 0) {
+            const PassInputs defaults;
+            panel.EditRovX->setText(QString::fromStdString(defaults.RovX));
+            panel.EditRovY->setText(QString::fromStdString(defaults.RovY));
+            panel.EditRovZ->setText(QString::fromStdString(defaults.RovZ));
+        }
+    }
+    clicker.stop();
+    EXPECT_GT(nested, 0);
+
+    // Every box shown was one of the program's own.
+    for (const auto& box : watcher.boxes) {
+        EXPECT_EQ(box.title, QStringLiteral("Error"));
+        EXPECT_FALSE(box.text.isEmpty());
+    }
+
+    // Still answering: the initial texts draw the initial picture.
+    const PassInputs defaults;
+    QLineEdit* const all[] = {panel.EditX1,   panel.EditX2,   panel.EditY1,   panel.EditR1,
+                              panel.EditR2,   panel.EditS1,   panel.EditS2,   panel.EditRovX,
+                              panel.EditRovY, panel.EditRovZ, panel.EditAlfa, panel.EditBeta,
+                              panel.EditD};
+    const std::string* values[] = {&defaults.X1,   &defaults.X2,   &defaults.Y1,   &defaults.R1,
+                                   &defaults.R2,   &defaults.S1,   &defaults.S2,   &defaults.RovX,
+                                   &defaults.RovY, &defaults.RovZ, &defaults.Alfa, &defaults.Beta,
+                                   &defaults.D};
+    for (std::size_t i = 0; i < std::size(all); ++i)
+        all[i]->setText(QString::fromStdString(*values[i]));
+    panel.SetY2();
+    EXPECT_EQ(panel.EditY2->text(), QStringLiteral("7.50"));
+    const std::size_t boxesBefore = watcher.boxes.size();
+    panel.Start_Button->click();
+    EXPECT_EQ(watcher.boxes.size(), boxesBefore);
+    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(defaults));
+}
+
+} // namespace
