@@ -32,6 +32,18 @@ inline double CheckFinite(double v) {
     return v;
 }
 
+// Products, sums and differences checked as they are formed, so a result
+// beyond the range of a double is the overflow fault where it arises.
+inline double CheckedMul(double a, double b) {
+    return CheckFinite(a * b);
+}
+inline double CheckedAdd(double a, double b) {
+    return CheckFinite(a + b);
+}
+inline double CheckedSub(double a, double b) {
+    return CheckFinite(a - b);
+}
+
 // a / b with the division-by-zero fault (invalid operation for 0 / 0) and
 // the overflow fault for a quotient beyond the range of a double.
 double CheckedDivide(double a, double b);

@@ -17,10 +17,6 @@ double Radians(double degrees) {
     return CheckFinite(CheckFinite(degrees * kPi) * kInv180);
 }
 
-double Mul(double a, double b) {
-    return CheckFinite(a * b);
-}
-
 // Square root that reports a negative radicand as the invalid operation.
 // -0 is not negative and passes.
 double CheckedSqrt(double v) {
@@ -38,7 +34,7 @@ double Cosine(const TVec3& P, const TVec3& Q) {
 // angle b, both in radians.
 TVec3 Normal(double ar, double br) {
     const double cb = std::cos(br);
-    return TVec3{Mul(std::cos(ar), cb), Mul(std::sin(ar), cb), std::sin(br)};
+    return TVec3{CheckedMul(std::cos(ar), cb), CheckedMul(std::sin(ar), cb), std::sin(br)};
 }
 
 } // namespace
@@ -49,9 +45,9 @@ void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
     // The eye always uses the true horizontal angle.
     const double alphaR = Radians(alpha);
     const double betaR = Radians(beta);
-    out.Eye.x = Mul(Mul(std::cos(alphaR), D), std::cos(betaR));
-    out.Eye.y = Mul(Mul(std::sin(alphaR), D), std::cos(betaR));
-    out.Eye.z = Mul(std::sin(betaR), D);
+    out.Eye.x = CheckedMul(CheckedMul(std::cos(alphaR), D), std::cos(betaR));
+    out.Eye.y = CheckedMul(CheckedMul(std::sin(alphaR), D), std::cos(betaR));
+    out.Eye.z = CheckedMul(std::sin(betaR), D);
 
     // The construction below only knows the first quadrant, so the angle is
     // brought into (0, 90] by at most two quarter turns; k counts them.
@@ -100,10 +96,10 @@ void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
     // Stored one by one: a radicand that rounds below zero (a pair of vectors
     // parallel up to rounding) faults with the earlier values already written.
     // The x axis image lies left of the vertical, the y axis image right of it.
-    out.AxisImgX.u = Mul(-c3, CheckedSqrt(1.0 - Mul(c1, c1)));
-    out.AxisImgX.v = Mul(c3, c1);
-    out.AxisImgY.u = Mul(CheckedSqrt(1.0 - Mul(c2, c2)), c4);
-    out.AxisImgY.v = Mul(c4, c2);
+    out.AxisImgX.u = CheckedMul(-c3, CheckedSqrt(1.0 - CheckedMul(c1, c1)));
+    out.AxisImgX.v = CheckedMul(c3, c1);
+    out.AxisImgY.u = CheckedMul(CheckedSqrt(1.0 - CheckedMul(c2, c2)), c4);
+    out.AxisImgY.v = CheckedMul(c4, c2);
     out.AxisImgZ.u = 0.0;
     out.AxisImgZ.v = std::cos(betaR);
 

@@ -2,40 +2,35 @@
 
 #include "core/FloatFault.h"
 
-namespace {
-
-double Mul(double a, double b) {
-    return CheckFinite(a * b);
-}
-double Add(double a, double b) {
-    return CheckFinite(a + b);
-}
-double Sub(double a, double b) {
-    return CheckFinite(a - b);
-}
-
-} // namespace
+namespace {} // namespace
 
 TVec3 ProjectToPlane(const TVec3& eye, const TVec3& viewDir, const TVec3& P) {
     const TVec3& E = eye;
     const TVec3& n = viewDir;
     // Minus the eye's distance from the picture plane.
-    const double tNum = Sub(Sub(Mul(-n.x, E.x), Mul(n.y, E.y)), Mul(n.z, E.z));
-    const double dx = Sub(P.x, E.x);
-    const double dy = Sub(P.y, E.y);
-    const double dz = Sub(P.z, E.z);
-    const double tDen = Add(Add(Mul(dx, n.x), Mul(dy, n.y)), Mul(dz, n.z));
+    const double tNum =
+        CheckedSub(CheckedSub(CheckedMul(-n.x, E.x), CheckedMul(n.y, E.y)), CheckedMul(n.z, E.z));
+    const double dx = CheckedSub(P.x, E.x);
+    const double dy = CheckedSub(P.y, E.y);
+    const double dz = CheckedSub(P.z, E.z);
+    const double tDen =
+        CheckedAdd(CheckedAdd(CheckedMul(dx, n.x), CheckedMul(dy, n.y)), CheckedMul(dz, n.z));
     // Zero when P - E runs parallel to the plane: the ray never meets it.
     const double t = CheckedDivide(tNum, tDen);
     // No test of the sign of t: a point behind the eye lands on the plane
     // along the same line.
-    return TVec3{Add(Mul(dx, t), E.x), Add(Mul(dy, t), E.y), Add(Mul(dz, t), E.z)};
+    return TVec3{CheckedAdd(CheckedMul(dx, t), E.x), CheckedAdd(CheckedMul(dy, t), E.y),
+                 CheckedAdd(CheckedMul(dz, t), E.z)};
 }
 
 TVec2 PlaneTo2D(const TVec2& axisImgX, const TVec2& axisImgY, const TVec2& axisImgZ,
                 const TVec3& P) {
-    const double u = Add(Add(Mul(axisImgX.u, P.x), Mul(axisImgY.u, P.y)), Mul(axisImgZ.u, P.z));
-    const double v = Add(Add(Mul(axisImgX.v, P.x), Mul(axisImgY.v, P.y)), Mul(axisImgZ.v, P.z));
+    const double u =
+        CheckedAdd(CheckedAdd(CheckedMul(axisImgX.u, P.x), CheckedMul(axisImgY.u, P.y)),
+                   CheckedMul(axisImgZ.u, P.z));
+    const double v =
+        CheckedAdd(CheckedAdd(CheckedMul(axisImgX.v, P.x), CheckedMul(axisImgY.v, P.y)),
+                   CheckedMul(axisImgZ.v, P.z));
     return TVec2{u, v};
 }
 
@@ -43,11 +38,11 @@ void SetWindowMapping(double width, double height, double x1, double x2, double 
                       double& scaleX, double& scaleY, double& offsetX, double& offsetY) {
     // Each coefficient is stored the moment it is known, so an empty vertical
     // range faults with the horizontal scale already replaced.
-    scaleX = CheckedDivide(width, Sub(x2, x1));
-    scaleY = CheckedDivide(height, Sub(y2, y1));
+    scaleX = CheckedDivide(width, CheckedSub(x2, x1));
+    scaleY = CheckedDivide(height, CheckedSub(y2, y1));
     // u = x1 lands on column 0; v = y2 lands on row 0, the top.
-    offsetX = Mul(-x1, scaleX);
-    offsetY = Mul(y2, scaleY);
+    offsetX = CheckedMul(-x1, scaleX);
+    offsetY = CheckedMul(y2, scaleY);
 }
 
 // An infinite or NaN value reaches RoundToInt32 unchecked and is reported
