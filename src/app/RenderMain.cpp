@@ -1,29 +1,36 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
+#include "app/FormulaExplain.h"
 #include "app/ImageFile.h"
 #include "app/RenderOptions.h"
+#include "app/SvgWriter.h"
 #include "core/FloatFault.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
 enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4 };
 
+// Writes the picture after every reported layer as DIR/layer-0001.png, ...
+// The first file that cannot be written ends the frames.
 class RenderHost : public PassHost {
   public:
-    RenderHost(const TDraw3D& draw, const std::string& framesDir)
-        : draw_(draw), framesDir_(framesDir) {}
+    RenderHost(const TDraw3D& draw, std::filesystem::path framesDir)
+        : draw_(draw), framesDir_(std::move(framesDir)) {}
 
     void LayerDone() override {
         if (framesDir_.empty() || !frameError_.empty()) return;
         char name[32];
-        std::snprintf(name, sizeof name, "/layer-%04d.png", ++frame_);
-        frameError_ = WritePng(draw_.Surface, framesDir_ + name);
+        std::snprintf(name, sizeof name, "layer-%04d.png", ++frame_);
+        frameError_ = WritePng(draw_.Surface, (framesDir_ / name).string());
     }
     void ShowError(const std::string&) override {}
 
@@ -31,10 +38,18 @@ class RenderHost : public PassHost {
 
   private:
     const TDraw3D& draw_;
-    std::string framesDir_;
+    std::filesystem::path framesDir_;
     int frame_ = 0;
     std::string frameError_;
 };
+
+// Makes the frames' directory and its parents. Returns an empty string, or why not.
+std::string PrepareFramesDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot create " + dir + ": " + ec.message();
+    return {};
+}
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -61,12 +76,39 @@ int Run(const RenderOptions& options) {
     TDraw3D draw;
     draw.SetImageSize(options.width, options.height);
     PassInputs inputs = options.inputs;
+    std::vector<std::string> fileErrors;
+
+    if (options.explain) {
+        std::string text = ExplainFormula('x', inputs.RovX);
+        text += ExplainFormula('y', inputs.RovY);
+        text += ExplainFormula('z', inputs.RovZ);
+        std::fputs(text.c_str(), stdout);
+    }
+
+    std::string framesDir = options.framesDir;
+    if (!framesDir.empty()) {
+        if (std::string error = PrepareFramesDir(framesDir); !error.empty()) {
+            fileErrors.push_back(std::move(error));
+            framesDir.clear();
+        }
+    }
+    SvgWriter svg;
+    if (!options.svgPath.empty()) {
+        const std::string error =
+            svg.Begin(options.svgPath, options.width, options.height, PassColor::Background[0],
+                      PassColor::Background[1], PassColor::Background[2]);
+        if (error.empty())
+            draw.Recorder = &svg;
+        else
+            fileErrors.push_back(error);
+    }
 
     const char* outcome = "ok";
     std::string message;
+    std::string explained;
     int status = Ok;
     PassStats stats;
-    RenderHost host(draw, options.framesDir);
+    RenderHost host(draw, framesDir);
     try {
         // Without --y2 the top bound is completed as the control panel does
         // when a bound edit is left, and the pass reads it back from that text.
@@ -79,29 +121,37 @@ int Run(const RenderOptions& options) {
             message = result.message;
             status = PassError;
         }
+        if (options.explain) {
+            const char failed = result.outcome == PassOutcome::Error && result.formula == 0
+                                    ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
+                                    : 0;
+            explained = ExplainOutcome(result, failed, stats);
+        }
     } catch (const FloatFault& fault) {
         outcome = "fault";
         message = fault.what();
         status = PassFault;
+        explained = ExplainFault(message);
     }
+    draw.Recorder = nullptr;
 
+    if (options.explain) std::fputs(explained.c_str(), stdout);
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     if (options.json)
         std::printf("{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld}\n",
                     outcome, JsonString(message).c_str(), static_cast<long long>(stats.layers),
                     static_cast<long long>(stats.quads));
-    if (!host.frameError().empty()) {
-        std::fprintf(stderr, "linpersp-render: %s\n", host.frameError().c_str());
-        return FileError;
-    }
+
+    // The picture as it stands is written whatever the outcome of the pass.
+    if (!host.frameError().empty()) fileErrors.push_back(host.frameError());
+    if (std::string error = svg.Finish(); !error.empty()) fileErrors.push_back(std::move(error));
     if (!options.output.empty()) {
-        const std::string error = WriteImageFile(draw.Surface, options.output);
-        if (!error.empty()) {
-            std::fprintf(stderr, "linpersp-render: %s\n", error.c_str());
-            return FileError;
-        }
+        if (std::string error = WriteImageFile(draw.Surface, options.output); !error.empty())
+            fileErrors.push_back(std::move(error));
     }
-    return status;
+    for (const std::string& error : fileErrors)
+        std::fprintf(stderr, "linpersp-render: %s\n", error.c_str());
+    return fileErrors.empty() ? status : FileError;
 }
 
 } // namespace

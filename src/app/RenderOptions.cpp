@@ -144,11 +144,18 @@ Inputs:
 Output:
   -o, --output FILE  write the picture: PNG for .png, binary PPM for .ppm
   --size WxH         picture size in pixels (default 500x500)
-  --frames DIR       also write the picture after every layer as
-                     DIR/layer-0001.png, DIR/layer-0002.png, ...
-  --svg FILE         also write the drawing as SVG vector graphics
-  --explain          print the token string and compiled program of each
-                     formula, and where an error stopped the pass
+  --frames DIR       also write the picture after every layer, as the window
+                     shows it while the pass draws, to DIR/layer-0001.png,
+                     DIR/layer-0002.png, ... (DIR is created if missing, files
+                     of the same names are replaced). Layers that draw nothing
+                     add nothing to the picture: a run of them gives one
+                     frame, so there may be fewer frames than layers
+  --svg FILE         also write the drawing as SVG 1.1 vector graphics: every
+                     triangle and edge the picture receives, in drawing order
+  --explain          print, for each formula, its token string and compiled
+                     program (or the formula engine's message), and after the
+                     pass where it stopped: "stopped in formula x at r = ...,
+                     s = ...: MESSAGE" for an error in a formula
   --json             print one line: {"outcome": "ok"|"error"|"fault",
                      "message": ..., "layers": N, "quads": N}
   -h, --help         show this text
@@ -156,6 +163,7 @@ Output:
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line;
-1 when a file cannot be written.
+1 when a file or the frames' directory cannot be written (every other
+output is written all the same).
 )USAGE";
 }

@@ -1,60 +1,15 @@
 // linpersp-render as a user runs it: exit statuses, messages and files.
-#include "view/Draw3D.h"
-#include "view/DrawingPass.h"
+#include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace render_test;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class RenderCommand : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("linpersp-render-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the renderer with arguments already quoted for the shell.
-    Outcome Render(const std::string& args) {
-        const std::string cmd = std::string("'") + LINPERSP_RENDER + "' " + args + " >'" +
-                                (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-        const int raw = std::system(cmd.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = Slurp(dir_ / "out");
-        o.err = Slurp(dir_ / "err");
-        return o;
-    }
-    std::string File(const char* name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
+class RenderCommand : public RenderTest {};
 
 TEST_F(RenderCommand, DefaultTorusToPngAndPpm) {
     Outcome o = Render("-o '" + File("torus.png") + "'");
@@ -142,8 +97,9 @@ TEST_F(RenderCommand, BadCommandLinesGiveUsage) {
     const Outcome help = Render("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option :
-         {"--alpha", "--beta", "--dist", "--x1", "--x2", "--y1", "--y2", "--r1", "--r2", "--s1",
-          "--s2", "--fx", "--fy", "--fz", "--size", "--json", "-o"})
+         {"--alpha", "--beta", "--dist",   "--x1",  "--x2",      "--y1", "--y2",
+          "--r1",    "--r2",   "--s1",     "--s2",  "--fx",      "--fy", "--fz",
+          "--size",  "--json", "--frames", "--svg", "--explain", "-o"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

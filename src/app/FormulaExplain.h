@@ -1,0 +1,40 @@
+// Readable forms of what the formula engine makes of a formula, for
+// linpersp-render --explain.
+#pragma once
+
+#include "formula/FormulaProgram.h"
+#include "view/DrawingPass.h"
+
+#include <string>
+#include <string_view>
+
+// The name of a function's code byte ("SIN", "ARCTAN", "FA", ...), "NEG" for
+// unary minus, or null for any other byte.
+const char* FormulaCodeName(std::uint8_t code);
+
+// A token string item by item, separated by blanks: numbers as they stand,
+// variables by their letter, the constant pi as PI, code bytes by name.
+//   "\xC8(R)*(4+2*\xC9(S))"  ->  "SIN ( R ) * ( 4 + 2 * COS ( S ) )"
+std::string TokenStringText(std::string_view tokens);
+
+// A program item by item up to its end marker, separated by blanks: numbers
+// in their shortest form that reads back to the same double, variables by
+// their letter, operators as themselves, NEG and functions by name.
+//   "R SIN 4 2 S COS * + *"
+std::string ProgramText(const TFormulaProgram& program);
+
+// What --explain prints for one formula: its letter ('x', 'y' or 'z') and
+// text, then the token string and the program, or the engine's message in
+// place of what could not be made. Ends with a newline.
+std::string ExplainFormula(char letter, std::string_view formula);
+
+// The line --explain prints after the pass: where and why it stopped, or
+// that it finished. compileFailure is the letter of the first formula that
+// does not compile, or 0. Ends with a newline.
+std::string ExplainOutcome(const PassResult& result, char compileFailure, const PassStats& stats);
+
+// The line --explain prints after an arithmetic fault ended the pass.
+std::string ExplainFault(const std::string& text);
+
+// The letter of the first of the three formulas that does not compile, or 0.
+char FirstCompileFailure(std::string_view x, std::string_view y, std::string_view z);

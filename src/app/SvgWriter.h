@@ -1,0 +1,65 @@
+// The drawing as SVG 1.1 vector graphics, written as the pass draws it.
+//
+// Attached to the drawing state as its recorder, the writer turns every
+// triangle and segment into one element, in drawing order and in the colours
+// of the picture, so that later elements paint over earlier ones exactly as
+// the pass paints its layers. Coordinates are the unrounded pixel positions;
+// a group moves them by half a pixel, because pixel (i, j) covers the square
+// from (i, j) to (i + 1, j + 1) of the SVG's user space.
+//
+// Triangles are filled and stroked with a one-pixel line of their own colour:
+// the raster fills a triangle up to and including its outline's pixels, and
+// the stroke gives the vector triangle that same half-pixel margin. Without
+// it, neighbouring triangles would show hairline seams where anti-aliasing
+// lets the background through, and triangles of no area would vanish.
+//
+// The output goes through a fixed buffer: nothing is allocated per element.
+#pragma once
+
+#include "view/Draw3D.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class SvgWriter : public DrawRecorder {
+  public:
+    SvgWriter() = default;
+    SvgWriter(const SvgWriter&) = delete;
+    SvgWriter& operator=(const SvgWriter&) = delete;
+    ~SvgWriter() override;
+
+    // Creates the file and writes everything up to the first element: the
+    // XML declaration, the svg element of width x height pixels with a
+    // matching viewBox, and a background rectangle of the given colour.
+    // Returns an empty string, or why the file cannot be written.
+    std::string Begin(const std::string& path, int width, int height, std::uint8_t red,
+                      std::uint8_t green, std::uint8_t blue);
+
+    // Closes the elements and the file. Returns an empty string, or why the
+    // file could not be written completely.
+    std::string Finish();
+
+    void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
+                  std::uint8_t green, std::uint8_t blue) override;
+    void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
+                 std::uint8_t green, std::uint8_t blue) override;
+
+  private:
+    void Put(const char* text);
+    void PutNumber(double value);
+    void PutColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void Flush();
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    char buffer_[kBufferSize];
+    std::size_t used_ = 0;
+};
+
+// Writes a coordinate as SVG number text, locale-free: rounded to a thousandth
+// of a pixel, without trailing zeros or a trailing point, and never "-0".
+// out must have room for 32 characters; returns the end of the text.
+char* WriteSvgNumber(char* out, double value);

@@ -1,0 +1,259 @@
+// The SVG drawing: number text, the writer's elements, and linpersp-render
+// --svg against the primitives an in-process pass draws.
+#include "RenderTestSupport.h"
+#include "app/SvgWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace render_test;
+
+std::string NumberText(double value) {
+    char text[32];
+    return std::string(text, WriteSvgNumber(text, value));
+}
+
+TEST(SvgNumber, ThousandthsWithoutTrailingZeros) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"},          {-0.0, "0"},         {250.0, "250"},       {12.5, "12.5"},
+        {12.3456, "12.346"}, {12.3454, "12.345"}, {0.1, "0.1"},         {-0.25, "-0.25"},
+        {-0.0004, "0"},      {499.9996, "500"},   {16383.5, "16383.5"}, {1.0005e-3, "0.001"},
+        {1e300, "1e+300"}, // beyond any picture: the shortest exact form
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+class SvgFile : public RenderTest {};
+
+TEST_F(SvgFile, WriterPutsEachPrimitiveInOneElement) {
+    SvgWriter svg;
+    ASSERT_EQ(svg.Begin(File("w.svg"), 320, 200, 255, 255, 230), "");
+    const double tc[3] = {1.5, 300.25, 10.0}, tr[3] = {2.0, 3.125, 199.0};
+    svg.Triangle(tc, tr, 255, 188, 112);
+    const double sc[2] = {0.0, 319.0}, sr[2] = {-0.5, 0.75};
+    svg.Segment(sc, sr, 0, 10, 255);
+    ASSERT_EQ(svg.Finish(), "");
+    EXPECT_EQ(Slurp(File("w.svg")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"320\" "
+              "height=\"200\" viewBox=\"0 0 320 200\">\n"
+              "<rect x=\"0\" y=\"0\" width=\"320\" height=\"200\" fill=\"#ffffe6\"/>\n"
+              "<g transform=\"translate(0.5 0.5)\" stroke-width=\"1\" stroke-linejoin=\"round\" "
+              "stroke-linecap=\"round\">\n"
+              "<polygon points=\"1.5,2 300.25,3.125 10,199\" fill=\"#ffbc70\" "
+              "stroke=\"#ffbc70\"/>\n"
+              "<line x1=\"0\" y1=\"-0.5\" x2=\"319\" y2=\"0.75\" stroke=\"#000aff\"/>\n"
+              "</g>\n</svg>\n");
+}
+
+TEST_F(SvgFile, LongDrawingPassesThroughTheBufferWhole) {
+    // Far more than the writer's buffer holds, with numbers of every length.
+    SvgWriter svg;
+    ASSERT_EQ(svg.Begin(File("long.svg"), 500, 500, 255, 255, 230), "");
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        const double c[2] = {i * 0.001, 499 - i * 0.0237}, r[2] = {i % 500 + 0.5, 7.0};
+        svg.Segment(c, r, static_cast<std::uint8_t>(i), 0, 0);
+        expected += "<line x1=\"" + NumberText(c[0]) + "\" y1=\"" + NumberText(r[0]) + "\" x2=\"" +
+                    NumberText(c[1]) + "\" y2=\"" + NumberText(r[1]) + "\"";
+        char color[32];
+        std::snprintf(color, sizeof color, " stroke=\"#%02x0000\"/>\n", i % 256);
+        expected += color;
+    }
+    ASSERT_EQ(svg.Finish(), "");
+    const std::string text = Slurp(File("long.svg"));
+    const std::size_t first = text.find("<line");
+    const std::size_t end = text.rfind("</g>");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_TRUE(text.compare(first, end - first, expected) == 0);
+}
+
+TEST_F(SvgFile, UnwritableFileIsReported) {
+    SvgWriter svg;
+    EXPECT_NE(svg.Begin(File("missing-dir/x.svg"), 10, 10, 0, 0, 0).find("cannot write"),
+              std::string::npos);
+    EXPECT_EQ(svg.Finish(), "");
+}
+
+// One primitive as the pass reports it or as the SVG holds it.
+struct Primitive {
+    bool triangle = false;
+    std::vector<double> column, row;
+    unsigned color = 0; // 0xRRGGBB
+};
+
+class Recorder : public DrawRecorder {
+  public:
+    void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
+                  std::uint8_t green, std::uint8_t blue) override {
+        drawn.push_back({true, {column, column + 3}, {row, row + 3}, Rgb(red, green, blue)});
+    }
+    void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
+                 std::uint8_t green, std::uint8_t blue) override {
+        drawn.push_back({false, {column, column + 2}, {row, row + 2}, Rgb(red, green, blue)});
+    }
+    static unsigned Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return static_cast<unsigned>(r) << 16 | static_cast<unsigned>(g) << 8 | b;
+    }
+    std::vector<Primitive> drawn;
+};
+
+// The value of name="..." in the element that starts at at.
+std::string Attribute(const std::string& text, std::size_t at, const char* name) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const std::size_t end = text.find('>', at);
+    const std::size_t start = text.find(key, at);
+    if (start == std::string::npos || start > end) return {};
+    const std::size_t value = start + key.size();
+    return text.substr(value, text.find('"', value) - value);
+}
+
+unsigned ColorValue(const std::string& hex) {
+    return hex.size() == 7 && hex[0] == '#'
+               ? static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16))
+               : 0xFFFFFFFFu;
+}
+
+// The polygons and lines of an SVG file, in their order.
+std::vector<Primitive> ReadPrimitives(const std::string& text) {
+    std::vector<Primitive> out;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        Primitive p;
+        if (text.compare(at, 9, "<polygon ") == 0) {
+            p.triangle = true;
+            const std::string points = Attribute(text, at, "points");
+            const char* s = points.c_str();
+            char* end = nullptr;
+            for (double v = std::strtod(s, &end); end != s; v = std::strtod(s, &end)) {
+                (p.column.size() == p.row.size() ? p.column : p.row).push_back(v);
+                s = end + (*end == ',' || *end == ' ');
+            }
+            p.color = ColorValue(Attribute(text, at, "fill"));
+            EXPECT_EQ(Attribute(text, at, "stroke"), Attribute(text, at, "fill"));
+        } else if (text.compare(at, 6, "<line ") == 0) {
+            for (const char* name : {"x1", "x2"})
+                p.column.push_back(std::stod(Attribute(text, at, name)));
+            for (const char* name : {"y1", "y2"})
+                p.row.push_back(std::stod(Attribute(text, at, name)));
+            p.color = ColorValue(Attribute(text, at, "stroke"));
+        } else {
+            continue;
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+bool SameDrawing(const std::vector<Primitive>& svg, const std::vector<Primitive>& pass) {
+    if (svg.size() != pass.size()) {
+        ADD_FAILURE() << svg.size() << " elements for " << pass.size() << " primitives";
+        return false;
+    }
+    for (std::size_t i = 0; i < svg.size(); ++i) {
+        const Primitive &a = svg[i], &b = pass[i];
+        bool same = a.triangle == b.triangle && a.color == b.color &&
+                    a.column.size() == b.column.size() && a.row.size() == b.row.size();
+        for (std::size_t k = 0; same && k < a.column.size(); ++k)
+            same = std::fabs(a.column[k] - b.column[k]) <= 0.0005 + 1e-9 &&
+                   std::fabs(a.row[k] - b.row[k]) <= 0.0005 + 1e-9;
+        if (!same) {
+            ADD_FAILURE() << "element " << i << " differs from the pass's primitive";
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(SvgFile, RendererWritesWhatThePassDrawsInOrder) {
+    const struct {
+        const char* name;
+        std::vector<std::string> inputs;
+        int status;
+        bool drawsSomething;
+    } cases[] = {
+        {"torus", {}, 0, true},
+        // Zoomed in: triangles and edges with a corner off the picture are left out.
+        {"torus cut by the picture's edges", {"--x1=-3", "--x2=3", "--y1=-4"}, 0, true},
+        {"saddle on a wide picture",
+         {"--fz=r*r-s*s", "--fx=r", "--fy=s", "--r1=-3", "--r2=3", "--s1=-3", "--s2=3",
+          "--size=320x200", "--x1=-9", "--x2=9", "--y1=-6"},
+         0,
+         true},
+        {"error before anything is drawn", {"--fx=ln(r)"}, 3, false},
+        {"compile error", {"--fz=2*"}, 3, false},
+        {"fault", {"--x1=3", "--x2=3"}, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.inputs;
+        args.insert(args.end(), {"--svg", File("d.svg")});
+        const Outcome o = RenderArgs(args);
+        EXPECT_EQ(o.status, c.status) << o.err;
+
+        // Valid XML, whatever the pass's outcome.
+        const std::string lint = "xmllint --noout '" + File("d.svg") + "'";
+        EXPECT_EQ(std::system(lint.c_str()), 0) << "xmllint (libxml2-utils) rejects " << lint;
+
+        InProcessPass pass;
+        CountingHost host;
+        Recorder recorder;
+        RunInProcess(args, pass, host, &recorder);
+        EXPECT_EQ(!recorder.drawn.empty(), c.drawsSomething);
+
+        const std::string text = Slurp(File("d.svg"));
+        const int width = pass.draw.Surface.Width(), height = pass.draw.Surface.Height();
+        const std::size_t svgAt = text.find("<svg ");
+        ASSERT_NE(svgAt, std::string::npos);
+        EXPECT_EQ(text.rfind("<?xml version=\"1.0\"", 0), 0u);
+        EXPECT_EQ(Attribute(text, svgAt, "xmlns"), "http://www.w3.org/2000/svg");
+        EXPECT_EQ(Attribute(text, svgAt, "width"), std::to_string(width));
+        EXPECT_EQ(Attribute(text, svgAt, "height"), std::to_string(height));
+        EXPECT_EQ(Attribute(text, svgAt, "viewBox"),
+                  "0 0 " + std::to_string(width) + " " + std::to_string(height));
+        const std::size_t rectAt = text.find("<rect ");
+        ASSERT_NE(rectAt, std::string::npos);
+        EXPECT_EQ(Attribute(text, rectAt, "fill"), "#ffffe6");
+        EXPECT_EQ(Attribute(text, rectAt, "width"), std::to_string(width));
+
+        EXPECT_TRUE(SameDrawing(ReadPrimitives(text), recorder.drawn));
+        fs::remove(File("d.svg"));
+    }
+}
+
+TEST_F(SvgFile, PartOfTheDrawingOffThePictureIsLeftOut) {
+    // The recorder and so the SVG hold only what lands on the picture.
+    InProcessPass whole, cut;
+    CountingHost host;
+    Recorder all, some;
+    RunInProcess({"--svg=x"}, whole, host, &all);
+    RunInProcess({"--svg=x", "--x1=-3", "--x2=3", "--y1=-4"}, cut, host, &some);
+    EXPECT_EQ(whole.stats.quads, cut.stats.quads);
+    EXPECT_GT(some.drawn.size(), 0u);
+    EXPECT_LT(some.drawn.size(), all.drawn.size());
+    for (const Primitive& p : some.drawn)
+        for (std::size_t k = 0; k < p.column.size(); ++k) {
+            EXPECT_GE(p.column[k], -0.5);
+            EXPECT_LT(p.column[k], 499.5);
+            EXPECT_GE(p.row[k], -0.5);
+            EXPECT_LT(p.row[k], 499.5);
+        }
+}
+
+TEST_F(SvgFile, UnwritableSvgIsAFileErrorAndThePictureIsStillWritten) {
+    const Outcome o = RenderArgs({"--svg", File("missing-dir/d.svg"), "-o", File("p.png")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("linpersp-render: cannot write"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadPng(File("p.png")).width, 500);
+}
+
+} // namespace
