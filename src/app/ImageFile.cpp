@@ -87,6 +87,8 @@ std::string WritePng(const PixelSurface& surface, const std::string& path) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Flat colour areas compress well at the fastest level.
     png_set_compression_level(png, 1);
+    // One fixed filter: choosing per row costs more than the drawing itself.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     png_set_bgr(png); // the surface stores blue, green, red
     png_write_image(png, rows.data());

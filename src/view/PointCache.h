@@ -17,7 +17,7 @@
 
 class PointCache {
   public:
-    explicit PointCache(std::uint32_t capacityPow2 = 1u << 14)
+    explicit PointCache(std::uint32_t capacityPow2 = 1u << 13)
         : mask_(capacityPow2 - 1), limit_(capacityPow2 / 4 * 3), slots_(capacityPow2) {}
 
     bool Find(double r, double s, TVec3& point) const {
