@@ -14,9 +14,13 @@ namespace formula_detail {
 //
 // The product is looked at only after each block of multiplications: one that
 // has become zero stays zero (the remaining factors can only flip its sign),
-// and one that has become infinite stays infinite, the overflow fault. So the
-// result is that of the whole loop, and even |n| = 2147483648 ends quickly
-// unless x lies very close to 1 or -1; x = 1 and x = -1 go by the parity of |n|.
+// one that has become infinite stays infinite, the overflow fault, and one
+// that the next two factors carry back to itself stays on that cycle, so the
+// parity of the remaining factors picks its value. The last happens where a
+// product of |x| < 1 sinks into the subnormals: 0.9 times 5 * 2^-1074 rounds
+// back to 5 * 2^-1074, and the product never reaches zero. So the result is
+// that of the whole loop, and even |n| = 2147483648 ends quickly unless x lies
+// very close to 1 or -1; x = 1 and x = -1 go by the parity of |n|.
 inline double IntPower(std::int32_t n, double x) {
     constexpr std::uint32_t kBlock = 64;
     // |n| in unsigned arithmetic, so that -2147483648 has its true magnitude.
@@ -36,6 +40,13 @@ inline double IntPower(std::int32_t n, double x) {
                 break;
             }
             CheckFinite(product);
+            if (remaining != 0) {
+                const double next = product * x;
+                if (next * x == product) {
+                    if ((remaining & 1u) != 0) product = next;
+                    break;
+                }
+            }
         }
     }
     return n < 0 ? CheckedDivide(1.0, product) : product;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the engine, the renderer and their tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ and runs every test there. Any
+# report of either sanitizer ends the program that made it, so it fails its
+# test. Extra arguments go to the CMake configuration.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs="${JOBS:-$(nproc)}"
+
+cmake -S . -B build-asan -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLINPERSP_SANITIZE=ON \
+    -DLINPERSP_GUI=OFF \
+    -DLINPERSP_BENCH=OFF \
+    -DLINPERSP_TESTS=ON \
+    "$@"
+cmake --build build-asan -j"$jobs"
+
+# Leaks are reported too; a report makes the program exit non-zero.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+echo "sanitize: ok"
