@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,9 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     TControl_Panel panel;
     MessageBoxWatcher watcher;
     std::mt19937 rng(20261216);
+    // Its own generator: how often the timer fires depends on the machine,
+    // and must not change the texts typed.
+    std::mt19937 clickRng(7);
     QLineEdit* const edits[] = {panel.EditAlfa, panel.EditBeta, panel.EditD,    panel.EditX1,
                                 panel.EditX2,   panel.EditY1,   panel.EditR1,   panel.EditR2,
                                 panel.EditS1,   panel.EditS2,   panel.EditRovX, panel.EditRovY,
@@ -52,7 +56,9 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     QTimer clicker;
     clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
-        if (depth < 3 && std::bernoulli_distribution(0.02)(rng)) {
+        // A modal error box keeps the user away from the panel.
+        if (QApplication::activeModalWidget()) return;
+        if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
             ++depth;
             ++nested;
             panel.Start_Button->click();
