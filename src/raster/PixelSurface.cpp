@@ -1,5 +1,7 @@
 #include "raster/PixelSurface.h"
 
+#include <cstring>
+
 #include <limits>
 #include <stdexcept>
 
@@ -21,13 +23,17 @@ void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
 void ClearSurface(PixelSurface& surface, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     const std::int32_t height = surface.Height();
     const std::int32_t width = surface.Width();
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = surface.Row(y); // once per row; the padding is not touched
-        for (std::int32_t c = 0; c < width; ++c) {
-            std::uint8_t* pixel = row + 3 * static_cast<std::ptrdiff_t>(c);
-            pixel[0] = blue;
-            pixel[1] = green;
-            pixel[2] = red;
-        }
+    if (height <= 0 || width <= 0) return;
+    // The first row pixel by pixel, the others as copies of its pixel bytes;
+    // the padding after each row is not touched.
+    std::uint8_t* const first = surface.Row(0);
+    for (std::int32_t c = 0; c < width; ++c) {
+        std::uint8_t* pixel = first + 3 * static_cast<std::ptrdiff_t>(c);
+        pixel[0] = blue;
+        pixel[1] = green;
+        pixel[2] = red;
     }
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+    for (std::int32_t y = 1; y < height; ++y)
+        std::memcpy(surface.Row(y), first, rowBytes);
 }
