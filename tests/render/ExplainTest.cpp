@@ -1,6 +1,6 @@
 // Readable token strings and programs, and linpersp-render --explain.
 #include "RenderTestSupport.h"
-#include "app/FormulaExplain.h"
+#include "render/FormulaExplain.h"
 #include "formula/Formula.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // reading the pictures it writes.
 #pragma once
 
-#include "app/RenderOptions.h"
+#include "render/RenderOptions.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 

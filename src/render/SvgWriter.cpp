@@ -1,4 +1,4 @@
-#include "app/SvgWriter.h"
+#include "render/SvgWriter.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/ImageFile.h"
+#include "render/ImageFile.h"
 
 #include <png.h>
 

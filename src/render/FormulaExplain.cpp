@@ -1,4 +1,4 @@
-#include "app/FormulaExplain.h"
+#include "render/FormulaExplain.h"
 
 #include "core/FloatFault.h"
 #include "formula/Formula.h"
