@@ -14,7 +14,7 @@ enum class FloatFaultKind { DivisionByZero, Overflow, InvalidOperation };
 class FloatFault : public std::runtime_error {
   public:
     explicit FloatFault(FloatFaultKind kind);
-    FloatFaultKind kind() const noexcept { return kind_; }
+    FloatFaultKind Kind() const noexcept { return kind_; }
 
   private:
     FloatFaultKind kind_;

@@ -49,7 +49,7 @@ TEST(NumberRule, OverflowRaisesTheFault) {
             ReadNumber(text);
             FAIL() << "no fault";
         } catch (const FloatFault& fault) {
-            EXPECT_EQ(fault.kind(), FloatFaultKind::Overflow);
+            EXPECT_EQ(fault.Kind(), FloatFaultKind::Overflow);
             EXPECT_STREQ(fault.what(), "Floating point overflow");
         }
     }
@@ -86,7 +86,7 @@ TEST(FloatFaults, ChecksRaiseTheirKinds) {
             RoundToInt32(v);
             FAIL() << v;
         } catch (const FloatFault& f) {
-            EXPECT_EQ(f.kind(), FloatFaultKind::InvalidOperation);
+            EXPECT_EQ(f.Kind(), FloatFaultKind::InvalidOperation);
             EXPECT_STREQ(f.what(), "Invalid floating point operation");
         }
     }
@@ -100,7 +100,7 @@ TEST(FloatFaults, ChecksRaiseTheirKinds) {
         CheckedDivide(0.0, 0.0);
         FAIL();
     } catch (const FloatFault& f) {
-        EXPECT_EQ(f.kind(), FloatFaultKind::InvalidOperation);
+        EXPECT_EQ(f.Kind(), FloatFaultKind::InvalidOperation);
     }
     EXPECT_THROW(CheckedDivide(1e300, 1e-300), FloatFault);
     EXPECT_EQ(CheckedDivide(1.0, 4.0), 0.25);

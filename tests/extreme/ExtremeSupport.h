@@ -76,7 +76,7 @@ inline FormulaEnd EndOf(const std::string& formula, const TFormulaVariables& var
         if (!message.empty()) return FormulaEnd::Refused(message.c_str());
         return FormulaEnd::Of(value);
     } catch (const FloatFault& fault) {
-        return FormulaEnd::Faulted(fault.kind());
+        return FormulaEnd::Faulted(fault.Kind());
     }
 }
 

@@ -83,7 +83,7 @@ TEST(ScanItem, NumberBeyondDoubleRangeIsAnOverflowFault) {
         ScanItem(std::string(400, '9'), 1, value, kind, length);
         FAIL() << "no fault";
     } catch (const FloatFault& fault) {
-        EXPECT_EQ(fault.kind(), FloatFaultKind::Overflow);
+        EXPECT_EQ(fault.Kind(), FloatFaultKind::Overflow);
     }
 }
 
@@ -213,7 +213,7 @@ TEST(CompileFormula, NumberBeyondDoubleRangeIsAnOverflowFault) {
         CompileFormula(std::string(400, '9') + "+1", message, program);
         FAIL() << "no fault";
     } catch (const FloatFault& fault) {
-        EXPECT_EQ(fault.kind(), FloatFaultKind::Overflow);
+        EXPECT_EQ(fault.Kind(), FloatFaultKind::Overflow);
     }
     EXPECT_TRUE(SameProgram(program, before));
 }

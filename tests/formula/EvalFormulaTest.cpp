@@ -196,7 +196,7 @@ TEST(EvalFormula, ArithmeticFaults) {
             const double value = EvalFormula(program, {}, message);
             ADD_FAILURE() << row.formula << " gave " << value << " " << message;
         } catch (const FloatFault& fault) {
-            EXPECT_EQ(fault.kind(), row.kind) << row.formula;
+            EXPECT_EQ(fault.Kind(), row.kind) << row.formula;
         }
     }
 }

@@ -72,7 +72,7 @@ TEST(IntPower, FaultsOnZeroDivisorAndOverflow) {
             const double result = IntPower(row.n, row.x);
             ADD_FAILURE() << row.x << " ^ " << row.n << " gave " << result;
         } catch (const FloatFault& fault) {
-            EXPECT_EQ(fault.kind(), row.kind) << row.x << " ^ " << row.n;
+            EXPECT_EQ(fault.Kind(), row.kind) << row.x << " ^ " << row.n;
         }
     }
 }

@@ -107,7 +107,7 @@ void Evaluate(const TFormulaProgram& program, std::string_view formula) {
                     "unknown evaluation message", formula);
             if (message.empty()) Require(std::isfinite(value), "value that is not finite", formula);
         } catch (const FloatFault& fault) {
-            Require(std::strcmp(fault.what(), FloatFaultText(fault.kind())) == 0,
+            Require(std::strcmp(fault.what(), FloatFaultText(fault.Kind())) == 0,
                     "fault with a foreign text", formula);
         }
     }
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         CompileFormula(formula, message, program);
     } catch (const FloatFault& fault) {
-        Require(fault.kind() == FloatFaultKind::Overflow, "compile fault other than overflow",
+        Require(fault.Kind() == FloatFaultKind::Overflow, "compile fault other than overflow",
                 formula);
         Require(SameProgram(program, before), "program written before a fault", formula);
         return 0;

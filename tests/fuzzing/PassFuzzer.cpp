@@ -73,7 +73,7 @@ void RunPass(Run& run, const PassInputs& inputs, const PassTuning& tuning) {
     try {
         run.result = RunDrawingPass(run.draw, inputs, run.host, &run.stats, tuning);
     } catch (const FloatFault& fault) {
-        run.fault = fault.kind();
+        run.fault = fault.Kind();
     }
 }
 

@@ -9,7 +9,7 @@ template <class Operation> std::optional<FloatFaultKind> FaultOf(Operation&& ope
     try {
         operation();
     } catch (const FloatFault& fault) {
-        return fault.kind();
+        return fault.Kind();
     }
     return std::nullopt;
 }
