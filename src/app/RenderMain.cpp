@@ -1,9 +1,9 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
+#include "core/FloatFault.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/RenderOptions.h"
 #include "render/SvgWriter.h"
-#include "core/FloatFault.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 

@@ -1,21 +1,16 @@
 // Reading a token string item by item and turning it into a postfix program.
 #include "formula/Formula.h"
 
+#include "core/MathConstants.h"
 #include "core/NumberText.h"
 
 #include <cstddef>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793; // bit pattern 0x400921FB54442D18
-
 // Room for items before the end marker, and for pending operators and "(".
 constexpr int kMaxItems = kFormulaProgramSize - 1;
 constexpr int kMaxPending = kFormulaProgramSize - 1;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsOperatorTag(std::uint8_t t) {
     return t == '+' || t == '-' || t == '*' || t == '/' || t == '^' || t == FormulaCode::Negate ||
@@ -123,14 +118,6 @@ void CompileFormula(std::string_view formula, std::string& message, TFormulaProg
             fits = t.Append('$', value);
             advance = length;
             break;
-        case 'K':
-        case 'N':
-        case 'R':
-        case 'S':
-        case 'T':
-        case 'X':
-        case 'Y':
-        case 'Z': fits = t.Append(kind, 0.0); break;
         case 'P': fits = t.Append('$', kPi); break;
         case '(': fits = t.Push('('); break;
         case ')':
@@ -141,7 +128,9 @@ void CompileFormula(std::string_view formula, std::string& message, TFormulaProg
             if (fits) t.Drop();
             break;
         default:
-            if (IsOperatorTag(kind)) {
+            if (IsVariableLetter(static_cast<char>(kind))) {
+                fits = t.Append(kind, 0.0);
+            } else if (IsOperatorTag(kind)) {
                 while (fits && !t.Empty() && Pops(kind, t.Top()))
                     fits = t.PopToProgram();
                 fits = fits && t.Push(kind);

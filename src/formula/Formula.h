@@ -33,10 +33,6 @@ struct TFormulaVariables {
     double Z = 0.0;
 };
 
-// Names known to the checker; the lookup searches the first 13 only, and
-// "E" never matches because only words of two or more letters are looked up.
-extern const std::array<std::string_view, 14> FunctionNames;
-
 // Checks a formula and translates it into its token string; a rejected
 // formula yields the message "Chybny vyraz" in place of the token string.
 void NormalizeFormula(std::string formula, std::string& result);

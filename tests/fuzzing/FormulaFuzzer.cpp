@@ -15,6 +15,7 @@
 #include "FuzzCheck.h"
 
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
 #include "formula/Formula.h"
 
 #include <cmath>
@@ -30,8 +31,8 @@ using fuzzing::OneOf;
 using fuzzing::Require;
 
 bool IsTokenByte(unsigned char c) {
-    if (c >= '0' && c <= '9') return true;
-    if (c >= FormulaCode::Negate && c <= FormulaCode::Factorial) return true;
+    if (IsDigit(static_cast<char>(c))) return true;
+    if (c >= FormulaCode::Negate && c <= FormulaCode::LastFunction) return true;
     return std::string_view("().+-*/^KNRSTXYZP").find(static_cast<char>(c)) !=
            std::string_view::npos;
 }

@@ -1,7 +1,7 @@
 // Readable token strings and programs, and linpersp-render --explain.
 #include "RenderTestSupport.h"
-#include "render/FormulaExplain.h"
 #include "formula/Formula.h"
+#include "render/FormulaExplain.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +78,14 @@ TEST(FormulaText, TokenStringsAndProgramsAsTheEngineMakesThem) {
 
 TEST(FormulaText, EveryCodeByteHasItsOwnName) {
     std::string seen;
-    for (int code = FormulaCode::Negate; code <= FormulaCode::Factorial; ++code) {
+    for (int code = FormulaCode::Negate; code <= FormulaCode::LastFunction; ++code) {
         const char* name = FormulaCodeName(static_cast<std::uint8_t>(code));
         ASSERT_NE(name, nullptr) << code;
         EXPECT_EQ(seen.find(std::string(" ") + name + " "), std::string::npos) << name;
         seen += std::string(" ") + name + " ";
     }
     EXPECT_EQ(FormulaCodeName(FormulaCode::Negate - 1), nullptr);
-    EXPECT_EQ(FormulaCodeName(FormulaCode::Factorial + 1), nullptr);
+    EXPECT_EQ(FormulaCodeName(FormulaCode::LastFunction + 1), nullptr);
     EXPECT_EQ(FormulaCodeName('*'), nullptr);
 }
 
