@@ -40,8 +40,6 @@ TVec3 Normal(double ar, double br) {
 } // namespace
 
 void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
-    out.ProjectionKind = 2; // linear (central) perspective, the only kind drawn
-
     // The eye always uses the true horizontal angle.
     const double alphaR = Radians(alpha);
     const double betaR = Radians(beta);

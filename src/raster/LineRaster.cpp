@@ -5,27 +5,13 @@
 
 namespace {
 
-struct Colour {
-    std::uint8_t blue;
-    std::uint8_t green;
-    std::uint8_t red;
-};
-
-inline void Put(std::uint8_t* row, std::int32_t x, Colour c) {
-    std::uint8_t* pixel = row + 3 * static_cast<std::ptrdiff_t>(x);
-    pixel[0] = c.blue;
-    pixel[1] = c.green;
-    pixel[2] = c.red;
-}
-
-inline bool OnSurface(const PixelSurface& s, TPixelPoint p) {
-    return p.x >= 0 && p.x < s.Width() && p.y >= 0 && p.y < s.Height();
+inline void Put(std::uint8_t* row, std::int32_t x, Color c) {
+    PutPixel(row + 3 * static_cast<std::ptrdiff_t>(x), c);
 }
 
 } // namespace
 
-void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_t red,
-              std::uint8_t green, std::uint8_t blue) {
+void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, Color color) {
     // No clipping: a line with an end off the surface is not drawn at all.
     if (!OnSurface(surface, P1) || !OnSurface(surface, P2)) return;
 
@@ -38,7 +24,6 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
         dx = -dx;
     }
     const std::int64_t dy = std::int64_t{P2.y} - P1.y;
-    const Colour colour{blue, green, red};
     const std::int32_t x1 = P1.x;
     const std::int32_t y1 = P1.y;
     const std::int32_t x2 = P2.x;
@@ -51,37 +36,37 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
     const std::ptrdiff_t stride = surface.BytesPerLine();
     auto rowAt = [base, stride](std::int32_t r) { return base + r * stride; };
 
-    Put(rowAt(y1), x1, colour);
+    Put(rowAt(y1), x1, color);
 
     if (dx == 0) {
         if (dy > 0) {
             while (y < y2) {
                 ++y;
-                Put(rowAt(y), x1, colour);
+                Put(rowAt(y), x1, color);
             }
         } else {
             while (y > y2) {
                 --y;
-                Put(rowAt(y), x1, colour);
+                Put(rowAt(y), x1, color);
             }
         }
     } else if (dy == 0) {
         std::uint8_t* row = rowAt(y1);
         while (x < x2) {
             ++x;
-            Put(row, x, colour);
+            Put(row, x, color);
         }
     } else if (dy == dx) {
         while (x < x2) {
             ++x;
             ++y;
-            Put(rowAt(y), x, colour);
+            Put(rowAt(y), x, color);
         }
     } else if (dy == -dx) {
         while (x < x2) {
             ++x;
             --y;
-            Put(rowAt(y), x, colour);
+            Put(rowAt(y), x, color);
         }
     } else if (dy > dx) { // steep, downward
         std::int64_t e = 2 * dx - dy;
@@ -93,7 +78,7 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
             } else {
                 e += 2 * dx;
             }
-            Put(rowAt(y), x, colour);
+            Put(rowAt(y), x, color);
         }
     } else if (dy > 0) { // shallow, downward
         std::int64_t e = 2 * dy - dx;
@@ -107,7 +92,7 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
             } else {
                 e += 2 * dy;
             }
-            Put(row, x, colour);
+            Put(row, x, color);
         }
     } else if (-dy > dx) { // steep, upward
         // The decision value carries the opposite sign of the downward rule,
@@ -122,7 +107,7 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
                 ++x;
                 e += 2 * (a - dx);
             }
-            Put(rowAt(y), x, colour);
+            Put(rowAt(y), x, color);
         }
     } else { // shallow, upward
         const std::int64_t a = -dy;
@@ -137,7 +122,7 @@ void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_
             } else {
                 e += 2 * a;
             }
-            Put(row, x, colour);
+            Put(row, x, color);
         }
     }
 }
