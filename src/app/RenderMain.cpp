@@ -95,8 +95,7 @@ int Run(const RenderOptions& options) {
     SvgWriter svg;
     if (!options.svgPath.empty()) {
         const std::string error =
-            svg.Begin(options.svgPath, options.width, options.height, PassColor::Background[0],
-                      PassColor::Background[1], PassColor::Background[2]);
+            svg.Begin(options.svgPath, options.width, options.height, PassColor::Background);
         if (error.empty())
             draw.Recorder = &svg;
         else

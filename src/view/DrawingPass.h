@@ -11,6 +11,7 @@
 // over the drawing state as the inner pass left it.
 #pragma once
 
+#include "raster/Color.h"
 #include "view/PassInputs.h"
 
 #include <cstdint>
@@ -63,12 +64,12 @@ struct PassTuning {
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                           PassStats* stats = nullptr, const PassTuning& tuning = {});
 
-// The colours of the picture (red, green, blue).
+// The colours of the picture.
 namespace PassColor {
-inline constexpr std::uint8_t Background[3] = {255, 255, 230};
-inline constexpr std::uint8_t Front[3] = {255, 188, 112};
-inline constexpr std::uint8_t Back[3] = {143, 235, 255};
-inline constexpr std::uint8_t Edge[3] = {0, 0, 0};
+inline constexpr Color Background{255, 255, 230};
+inline constexpr Color Front{255, 188, 112}; // triangles that face the eye
+inline constexpr Color Back{143, 235, 255};  // triangles that face away
+inline constexpr Color Edge{0, 0, 0};        // mesh edges and fold diagonals
 } // namespace PassColor
 
 // Messages for inputs whose loops would never end.

@@ -110,7 +110,7 @@ TEST(DrawingPass, CompileErrorLeavesThePictureCleared) {
         SCOPED_TRACE(c.message);
         PassRun run;
         // Something in the picture beforehand, to see the clearing.
-        run.draw.ClearImage(1, 2, 3);
+        run.draw.ClearImage(Color{1, 2, 3});
         PassInputs inputs;
         inputs.RovX = c.x;
         inputs.RovY = c.y;
@@ -182,7 +182,7 @@ TEST(DrawingPass, ReversedSLimitsSweepOneSPerR) {
 TEST(DrawingPass, EqualWindowBoundsRaiseTheDivisionFault) {
     for (const bool horizontal : {true, false}) {
         PassRun run;
-        run.draw.ClearImage(1, 2, 3);
+        run.draw.ClearImage(Color{1, 2, 3});
         PassInputs inputs;
         (horizontal ? inputs.X2 : inputs.Y2) = horizontal ? inputs.X1 : inputs.Y1;
         try {
