@@ -34,7 +34,7 @@ class RenderHost : public PassHost {
     }
     void ShowError(const std::string&) override {}
 
-    const std::string& frameError() const { return frameError_; }
+    const std::string& FrameError() const { return frameError_; }
 
   private:
     const TDraw3D& draw_;
@@ -142,7 +142,7 @@ int Run(const RenderOptions& options) {
                     static_cast<long long>(stats.quads));
 
     // The picture as it stands is written whatever the outcome of the pass.
-    if (!host.frameError().empty()) fileErrors.push_back(host.frameError());
+    if (!host.FrameError().empty()) fileErrors.push_back(host.FrameError());
     if (std::string error = svg.Finish(); !error.empty()) fileErrors.push_back(std::move(error));
     if (!options.output.empty()) {
         if (std::string error = WriteImageFile(draw.Surface, options.output); !error.empty())
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
         return Ok;
     }
     if (!options->output.empty() && !HasImageEnding(options->output)) {
-        std::fprintf(stderr, "linpersp-render: -o wants a .png or .ppm file: %s\n\n%s",
-                     options->output.c_str(), RenderUsage().c_str());
+        std::fprintf(stderr, "linpersp-render: -o wants a %s file: %s\n\n%s",
+                     ImageEndingsText().c_str(), options->output.c_str(), RenderUsage().c_str());
         return Usage;
     }
     try {

@@ -1,22 +1,12 @@
 #include "render/RenderOptions.h"
 
+#include "render/ImageFile.h"
+
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace {
-
-struct TextOption {
-    const char* name;
-    std::string PassInputs::*field;
-};
-
-const TextOption kTextOptions[] = {
-    {"alpha", &PassInputs::Alfa}, {"beta", &PassInputs::Beta}, {"dist", &PassInputs::D},
-    {"x1", &PassInputs::X1},      {"x2", &PassInputs::X2},     {"y1", &PassInputs::Y1},
-    {"y2", &PassInputs::Y2},      {"r1", &PassInputs::R1},     {"r2", &PassInputs::R2},
-    {"s1", &PassInputs::S1},      {"s2", &PassInputs::S2},     {"fx", &PassInputs::RovX},
-    {"fy", &PassInputs::RovY},    {"fz", &PassInputs::RovZ},
-};
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
@@ -91,18 +81,17 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!v) return std::nullopt;
             options.svgPath = *v;
         } else {
-            const TextOption* found = nullptr;
-            if (name.rfind("--", 0) == 0)
-                for (const TextOption& option : kTextOptions)
-                    if (name.compare(2, std::string::npos, option.name) == 0) found = &option;
+            const PassInput* found = name.rfind("--", 0) == 0
+                                         ? FindPassInput(std::string_view(name).substr(2))
+                                         : nullptr;
             if (!found) {
                 error = "unknown argument: " + arg;
                 return std::nullopt;
             }
             auto v = takeValue();
             if (!v) return std::nullopt;
-            options.inputs.*(found->field) = *v;
-            if (found->field == &PassInputs::Y2) options.topBoundGiven = true;
+            options.inputs.*(found->text) = *v;
+            if (found->text == &PassInputs::Y2) options.topBoundGiven = true;
         }
     }
     if (!options.help && options.output.empty() && options.svgPath.empty() &&
@@ -114,7 +103,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
 }
 
 std::string RenderUsage() {
-    return R"USAGE(Usage: linpersp-render [OPTIONS] -o FILE
+    std::string text = R"(Usage: linpersp-render [OPTIONS] -o FILE
 
 Draws the parametric surface x(r,s), y(r,s), z(r,s) in central perspective,
 exactly as the linpersp window draws it, and writes the picture to a file.
@@ -124,26 +113,25 @@ write --fx=TEXT for a text that begins with "-". Defaults are the control
 panel's initial texts.
 
 Inputs:
-  --fx TEXT      formula x(r,s)          (default "sin(r)*(4+2*cos(s))")
-  --fy TEXT      formula y(r,s)          (default "cos(r)*(4+2*cos(s))")
-  --fz TEXT      formula z(r,s)          (default "2*sin(s)")
-  --r1 TEXT      lower limit of r        (default "0")
-  --r2 TEXT      upper limit of r        (default "6.28")
-  --s1 TEXT      lower limit of s        (default "3.14")
-  --s2 TEXT      upper limit of s        (default "6.28")
-  --alpha TEXT   horizontal angle, degrees (default "30")
-  --beta TEXT    vertical angle, degrees   (default "25")
-  --dist TEXT    distance of the eye from the origin (default "15")
-  --x1 TEXT      picture window, left bound   (default "-7")
-  --x2 TEXT      picture window, right bound  (default "7")
-  --y1 TEXT      picture window, bottom bound (default "-6.5")
-  --y2 TEXT      picture window, top bound; without it the top bound is
-                 completed from x1, x2 and y1 so that the window has the
-                 picture's proportions, and rounded to two decimals
-
-Output:
-  -o, --output FILE  write the picture: PNG for .png, binary PPM for .ppm
-  --size WxH         picture size in pixels (default 500x500)
+)";
+    for (const PassInput& input : kPassInputs) {
+        std::string line = "  --" + std::string(input.name) + " TEXT";
+        line.resize(17, ' ');
+        line += input.description;
+        if (input.text == &PassInputs::Y2)
+            line += "; without it the top bound is\n"
+                    "                 completed from x1, x2 and y1 so that the window has the\n"
+                    "                 picture's proportions, and rounded to two decimals";
+        else
+            line += std::string("; default \"") + input.initialText + "\"";
+        text += line + "\n";
+    }
+    std::string formats;
+    for (const ImageEnding& ending : kImageEndings)
+        formats +=
+            std::string(formats.empty() ? "" : ", ") + ending.description + " for " + ending.ending;
+    text += "\nOutput:\n  -o, --output FILE  write the picture: " + formats + "\n";
+    text += R"(  --size WxH         picture size in pixels (default 500x500)
   --frames DIR       also write the picture after every layer, as the window
                      shows it while the pass draws, to DIR/layer-0001.png,
                      DIR/layer-0002.png, ... (DIR is created if missing, files
@@ -165,5 +153,6 @@ error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line;
 1 when a file or the frames' directory cannot be written (every other
 output is written all the same).
-)USAGE";
+)";
+    return text;
 }
