@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry, the MIME type and the AppStream metainfo pass their
-# validators without a remark, and a desktop that knows the MIME type tells
+# validators without a remark, they and the changelog name the version being
+# built, and a desktop that knows the MIME type tells
 # surface files by their name and by their first line.
 #
 #   data_test.sh DATA_DIR VERSION
@@ -27,6 +28,9 @@ out=$(appstreamcli validate --no-net --pedantic "$data/linpersp.metainfo.xml" 2>
 release=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' \
     "$data/linpersp.metainfo.xml")
 [[ $release == "$version" ]] || fail "the metainfo's newest release is '$release', not $version"
+# So is the newest entry of the package's changelog.
+entry=$(dpkg-parsechangelog -l "$data/debian/changelog" -S Version)
+[[ $entry == "$version" ]] || fail "the changelog's newest entry is '$entry', not $version"
 
 # A MIME database of its own, holding the system's types and this one.
 scratch=$(mktemp -d)
