@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   locales clang-format libxml2-utils
   clang libclang-rt-14-dev
+  dpkg-dev fakeroot file lintian appstream desktop-file-utils shared-mime-info
+  mandoc groff-base bash-completion libglib2.0-bin
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
 #include "core/FloatFault.h"
+#include "core/Version.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/RenderOptions.h"
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(RenderUsage().c_str(), stdout);
+        return Ok;
+    }
+    if (options->version) {
+        std::printf("linpersp-render %s\n", kLinperspVersion);
         return Ok;
     }
     if (!options->output.empty() && !HasImageEnding(options->output)) {

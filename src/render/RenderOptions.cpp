@@ -55,6 +55,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         if (name == "--help" || name == "-h") {
             if (!noValue()) return std::nullopt;
             options.help = true;
+        } else if (name == "--version") {
+            if (!noValue()) return std::nullopt;
+            options.version = true;
         } else if (name == "--json") {
             if (!noValue()) return std::nullopt;
             options.json = true;
@@ -94,7 +97,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (found->text == &PassInputs::Y2) options.topBoundGiven = true;
         }
     }
-    if (!options.help && options.output.empty() && options.svgPath.empty() &&
+    if (!options.help && !options.version && options.output.empty() && options.svgPath.empty() &&
         options.framesDir.empty() && !options.json && !options.explain) {
         error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain)";
         return std::nullopt;
@@ -147,6 +150,7 @@ Inputs:
   --json             print one line: {"outcome": "ok"|"error"|"fault",
                      "message": ..., "layers": N, "quads": N}
   -h, --help         show this text
+  --version          show the program's version
 
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is

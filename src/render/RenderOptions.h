@@ -15,6 +15,7 @@ struct RenderOptions {
     int height = 500;
     bool json = false;     // --json
     bool help = false;     // --help
+    bool version = false;  // --version
     std::string framesDir; // --frames DIR
     std::string svgPath;   // --svg FILE
     bool explain = false;  // --explain

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The bash completion of linpersp-render offers the right files and options.
+#
+#   completion_test.sh COMPLETION_FILE
+set -uo pipefail
+completion=$1
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+mkdir frames.d
+touch torus.lps SADDLE.LPS picture.png picture.ppm drawing.svg notes.txt
+
+# shellcheck disable=SC1091
+source /usr/share/bash-completion/bash_completion || exit 1
+# shellcheck disable=SC1090
+source "$completion" || exit 1
+
+failed=0
+# check EXPECTED WORD...: completes the last WORD as bash would, and compares
+# the offers, sorted and joined by blanks, with EXPECTED.
+check() {
+    local expected=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _linpersp_render linpersp-render "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ')
+    if [[ $got != "$expected" ]]; then
+        echo "FAIL: '${COMP_WORDS[*]}': expected '$expected', got '$got'"
+        failed=1
+    else
+        echo "ok: '${COMP_WORDS[*]}' -> '$got'"
+    fi
+}
+
+[[ $(complete -p linpersp-render) == *_linpersp_render* ]] || {
+    echo "FAIL: linpersp-render has no completion"
+    failed=1
+}
+
+# Surface files first, in either case of the ending; directories to descend.
+check "SADDLE.LPS frames.d torus.lps" linpersp-render ""
+check "torus.lps" linpersp-render t
+check "SADDLE.LPS frames.d torus.lps" linpersp-render --save-surface ""
+check "frames.d picture.png picture.ppm" linpersp-render torus.lps -o ""
+check "frames.d picture.png picture.ppm" linpersp-render --output ""
+check "drawing.svg frames.d" linpersp-render --svg ""
+check "frames.d" linpersp-render --frames ""
+check "drawing.svg frames.d" linpersp-render --svg=
+# Options, by their beginning; nothing for a formula or a number.
+check "--s1 --s2 --save-surface --size --strict --svg" linpersp-render torus.lps --s
+check "--frames --fx --fy --fz" linpersp-render --f
+check "--version" linpersp-render --fx 'r*s' --vers
+check "" linpersp-render --fx ""
+check "" linpersp-render --alpha 3
+exit "$failed"
