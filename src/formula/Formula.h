@@ -57,5 +57,7 @@ double EvalFormula(const TFormulaProgram& program, const TFormulaVariables& vari
 // x to the integer power n by |n| rounded multiplications; 1 / product for n < 0.
 double IntPower(std::int32_t n, double x);
 
-// n! in 32-bit arithmetic (the low 32 bits of the product from 13 on).
-std::int32_t Factorial(std::int32_t n);
+// n! as the product 1 * 2 * ... * n in doubles, multiplied in ascending order
+// and rounded after each step: exact up to 22!, 1 for n <= 1, and the
+// overflow fault from 171 on.
+double Factorial(std::int32_t n);

@@ -97,17 +97,17 @@ TEST(FormulaExtremes, FactorialsAndPowersAtTheLimitsOfThirtyTwoBits) {
     const long double huge = 1e300;
     const double tanOfHuge = static_cast<double>(std::sin(huge) / std::cos(huge));
     const FormulaRow rows[] = {
-        // The factorial keeps the low 32 bits of the product.
+        // The factorial is a product of doubles, which overflows from 171! on,
+        // however far beyond 32 bits the argument lies.
         {"fa(12)", FormulaEnd::Of(479001600.0)},
-        {"fa(13)", FormulaEnd::Of(1932053504.0)},
-        {"fa(33)", FormulaEnd::Of(-2147483648.0)},
-        {"fa(34)", FormulaEnd::Of(0.0)},
-        {"fa(100000)", FormulaEnd::Of(0.0)},
-        {"FA(100000)*r+1", FormulaEnd::Of(1.0)},
-        {"fa(2147483647)", FormulaEnd::Of(0.0)},
-        {"fa(2147483648)", FormulaEnd::Faulted(FloatFaultKind::InvalidOperation)},
-        {Cat("fa(", std::string(300, '9'), ")"),
-         FormulaEnd::Faulted(FloatFaultKind::InvalidOperation)},
+        {"fa(13)", FormulaEnd::Of(6227020800.0)},
+        {"fa(170)", FormulaEnd::Of(0x1.4ab7864418635p+1019)},
+        {"fa(171)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"fa(100000)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"FA(100000)*r+1", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"fa(2147483647)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"fa(2147483648)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {Cat("fa(", std::string(300, '9'), ")"), FormulaEnd::Faulted(FloatFaultKind::Overflow)},
         {"fa(-100000)", FormulaEnd::Refused(BadFactorialArgument)},
         {"fa(100000.5)", FormulaEnd::Refused(BadFactorialArgument)},
         // Integer exponents are multiplied out one factor at a time.
