@@ -103,6 +103,11 @@ void CompileFormula(std::string_view formula, std::string& message, TFormulaProg
         message = tokens;
         return;
     }
+    // An empty formula, or one of unary pluses only, has nothing to compute.
+    if (tokens.empty()) {
+        message = FormulaMessage::BadExpression;
+        return;
+    }
 
     Translator t;
     std::int32_t position = 1;

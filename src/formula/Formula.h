@@ -45,7 +45,7 @@ bool ScanItem(std::string_view tokens, std::int32_t position, double& value, std
 
 // Compiles a formula into a postfix program. The message is empty on success;
 // on failure it is "Chybny vyraz" or "Chybne cislo" and the program is left
-// as it was.
+// as it was. A formula whose token string is empty ("" or "+") is malformed.
 void CompileFormula(std::string_view formula, std::string& message, TFormulaProgram& program);
 
 // Evaluates a program for the given variables. On entry a compiler message

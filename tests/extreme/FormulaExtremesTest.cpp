@@ -191,10 +191,11 @@ std::optional<double> LetterValue(int byte, const TFormulaVariables& v) {
 }
 
 // A single byte is a formula of its own when it is a digit or a variable
-// letter. A lone operator passes the checker and the compiler but leaves the
-// evaluator without operands. Every other byte, control characters, blanks,
-// punctuation, the other letters and every byte above 127 included, is
-// refused by the checker.
+// letter. A lone operator other than "+" passes the checker and the compiler
+// but leaves the evaluator without operands; a lone "+" is dropped as unary
+// and leaves the compiler nothing. Every other byte, control characters,
+// blanks, punctuation, the other letters and every byte above 127 included,
+// is refused by the checker.
 TEST(FormulaBytes, EveryByteAlone) {
     const TFormulaVariables vars = DistinctLetters();
     for (int byte = 0; byte < 256; ++byte) {
@@ -205,7 +206,7 @@ TEST(FormulaBytes, EveryByteAlone) {
             expected = FormulaEnd::Of(byte - '0');
         else if (const auto v = LetterValue(byte, vars))
             expected = FormulaEnd::Of(*v);
-        else if (std::string_view("+-*/^").find(static_cast<char>(byte)) != std::string_view::npos)
+        else if (std::string_view("-*/^").find(static_cast<char>(byte)) != std::string_view::npos)
             expected = FormulaEnd::Refused(BadExpressionEval);
         EXPECT_EQ(EndOf(formula, vars), expected);
     }

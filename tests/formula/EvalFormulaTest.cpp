@@ -124,9 +124,7 @@ TEST(EvalFormula, ValuesAndDomainMessages) {
         {"sin()", 0, BadExpressionEval},
         {"-", 0, BadExpressionEval},
         {"(*2)*(*3)", 0, BadExpressionEval}, // the last * finds no value at all
-        {"+", 0, BadExpressionEval},
         {"()", 0, BadExpressionEval},
-        {"", 0, BadExpressionEval},
     };
     TFormulaVariables variables;
     variables.X = 5.0;
