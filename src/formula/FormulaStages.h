@@ -16,9 +16,9 @@ namespace formula_detail {
 // Why the checker rejects a formula.
 enum class CheckFault : std::uint8_t {
     None,
-    ForeignCharacter,       // a character outside the allowed set
-    OperatorAfterOperator,  // the second of two operators in a row
-    OperatorBeforeClose,    // an operator followed by ")"
+    ForeignCharacter,      // a character outside the allowed set
+    OperatorAfterOperator, // the second of two operators in a row
+    OperatorBeforeClose,   // an operator followed by ")"
     PointWithoutDigitBefore,
     PointWithoutDigitAfter,
     LoneLetter,             // a letter alone that is no variable

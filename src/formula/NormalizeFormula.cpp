@@ -139,7 +139,8 @@ CheckResult CheckSyntax(std::string_view f) {
             } else if (word != kPiName) {
                 if (FindFormulaFunction(word) == nullptr)
                     return Stop(CheckFault::UnknownName, i, word.size());
-                if (At(f, end) != '(') return Stop(CheckFault::NameWithoutParenthesis, i, word.size());
+                if (At(f, end) != '(')
+                    return Stop(CheckFault::NameWithoutParenthesis, i, word.size());
             }
             i = end;
         } else {
