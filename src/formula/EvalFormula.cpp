@@ -103,10 +103,10 @@ long double ArcSinInside(double v) {
 }
 
 [[gnu::noinline]] Outcome FactorialOf(double v) {
-    if (v < 0.0) return Refuse(FormulaMessage::BadFactorialArgument);
-    const std::int32_t k = RoundToInt32(v);
-    if (static_cast<double>(k) != v) return Refuse(FormulaMessage::BadFactorialArgument);
-    return Value(static_cast<double>(Factorial(k)));
+    if (!(v >= 0.0) || std::nearbyint(v) != v) return Refuse(FormulaMessage::BadFactorialArgument);
+    // Every factorial from 171 on overflows, so a larger argument, within
+    // 32 bits or beyond, faults as 171 does.
+    return Value(Factorial(v < 171.0 ? static_cast<std::int32_t>(v) : 171));
 }
 
 // The result of + - * / and the other operations that can overflow: the

@@ -45,7 +45,7 @@ bool ScanItem(std::string_view tokens, std::int32_t position, double& value, std
 
 // Compiles a formula into a postfix program. The message is empty on success;
 // on failure it is "Chybny vyraz" or "Chybne cislo" and the program is left
-// as it was.
+// as it was. A formula whose token string is empty ("" or "+") is malformed.
 void CompileFormula(std::string_view formula, std::string& message, TFormulaProgram& program);
 
 // Evaluates a program for the given variables. On entry a compiler message
@@ -57,5 +57,7 @@ double EvalFormula(const TFormulaProgram& program, const TFormulaVariables& vari
 // x to the integer power n by |n| rounded multiplications; 1 / product for n < 0.
 double IntPower(std::int32_t n, double x);
 
-// n! in 32-bit arithmetic (the low 32 bits of the product from 13 on).
-std::int32_t Factorial(std::int32_t n);
+// n! as the product 1 * 2 * ... * n in doubles, multiplied in ascending order
+// and rounded after each step: exact up to 22!, 1 for n <= 1, and the
+// overflow fault from 171 on.
+double Factorial(std::int32_t n);

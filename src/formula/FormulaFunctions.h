@@ -3,8 +3,9 @@
 // The checker takes the names and the letters a formula may hold from this
 // table, the translator the letters that tell one name from another, the
 // compiler and the evaluator the code bytes, the evaluator the operation and
-// the inspector the name it shows. A new function is one row here and one
-// operation in the evaluator.
+// the inspector the name it shows. A new function is one row here, with its
+// operation named in FORMULA_OPERATIONS and carried out by a block of the
+// evaluator.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 #include "formula/Formula.h"
 
 #include "core/NumberText.h"
+#include "formula/FormulaStages.h"
 
 #include <array>
 #include <cstddef>
@@ -91,9 +92,16 @@ constexpr bool KeysTellNamesApart() {
 }
 static_assert(KeysTellNamesApart(), "each function name needs a key of its own letters");
 
+using formula_detail::CheckFault;
+using formula_detail::CheckResult;
+
+CheckResult Stop(CheckFault fault, std::size_t index, std::size_t length = 1) {
+    return {fault, index, length};
+}
+
 // Operators, digits, points, words and parentheses in their places; the two
 // parenthesis counts must agree at the end, their order is left to the compiler.
-bool SyntaxIsValid(const std::string& f) {
+CheckResult CheckSyntax(std::string_view f) {
     std::size_t open = 0;
     std::size_t close = 0;
     std::size_t i = 0;
@@ -107,14 +115,17 @@ bool SyntaxIsValid(const std::string& f) {
             ++i;
         } else if (IsOperator(c)) {
             const char next = At(f, i + 1);
-            if (next == ')' || IsOperator(next)) return false;
+            if (next == ')') return Stop(CheckFault::OperatorBeforeClose, i);
+            if (IsOperator(next)) return Stop(CheckFault::OperatorAfterOperator, i + 1);
             ++i;
         } else if (c == '.') {
-            if (i == 0) return false;
+            if (i == 0) return Stop(CheckFault::PointWithoutDigitBefore, i);
             const char before = f[i - 1];
             const char after = At(f, i + 1);
-            if (!(IsDigit(before) || before == '.') || !(IsDigit(after) || after == '.'))
-                return false;
+            if (!(IsDigit(before) || before == '.'))
+                return Stop(CheckFault::PointWithoutDigitBefore, i);
+            if (!(IsDigit(after) || after == '.'))
+                return Stop(CheckFault::PointWithoutDigitAfter, i);
             ++i;
         } else if (IsDigit(c)) {
             ++i;
@@ -122,18 +133,37 @@ bool SyntaxIsValid(const std::string& f) {
             std::size_t end = i;
             while (end < f.size() && IsFormulaLetter(f[end]))
                 ++end;
-            const std::string_view word = std::string_view(f).substr(i, end - i);
+            const std::string_view word = f.substr(i, end - i);
             if (word.size() == 1) {
-                if (!IsVariableLetter(c)) return false;
+                if (!IsVariableLetter(c)) return Stop(CheckFault::LoneLetter, i);
             } else if (word != kPiName) {
-                if (FindFormulaFunction(word) == nullptr || At(f, end) != '(') return false;
+                if (FindFormulaFunction(word) == nullptr)
+                    return Stop(CheckFault::UnknownName, i, word.size());
+                if (At(f, end) != '(')
+                    return Stop(CheckFault::NameWithoutParenthesis, i, word.size());
             }
             i = end;
         } else {
-            return false;
+            return Stop(CheckFault::NoWordBeginsHere, i);
         }
     }
-    return open == close;
+    if (open != close) return Stop(CheckFault::UnbalancedParentheses, 0, f.size());
+    return {};
+}
+
+} // namespace
+
+namespace formula_detail {
+
+CheckResult CheckFormula(std::string& formula) {
+    for (char& c : formula)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        char& c = formula[i];
+        if (c == ',') c = '.';
+        if (!IsAllowed(c)) return Stop(CheckFault::ForeignCharacter, i);
+    }
+    return CheckSyntax(formula);
 }
 
 // Names become their code bytes, a leading or bracketed minus becomes the
@@ -141,19 +171,21 @@ bool SyntaxIsValid(const std::string& f) {
 // has made every word a variable, "PI" or a function name, so the first
 // letter after a word's first tells a variable from the rest, and a few of
 // its letters, the function's key, tell which name it is.
-std::string Translate(std::string_view f) {
+std::string TranslateFormula(std::string_view f, std::vector<std::size_t>* sources) {
     std::string tokens;
     tokens.reserve(f.size());
     std::size_t i = 0;
     while (i < f.size()) {
         const char c = f[i];
         const bool leading = i == 0 || f[i - 1] == '(';
+        const std::size_t start = i;
         if (c == '-') {
             tokens += leading ? static_cast<char>(FormulaCode::Negate) : '-';
             ++i;
         } else if (c == '+') {
-            if (!leading) tokens += '+';
             ++i;
+            if (leading) continue;
+            tokens += '+';
         } else if (BeginsWord(c) && IsFormulaLetter(At(f, i + 1))) {
             if (c == kPiName.front()) {
                 tokens += 'P';
@@ -167,25 +199,17 @@ std::string Translate(std::string_view f) {
             tokens += c; // variables, digits, points, parentheses, * / ^
             ++i;
         }
+        if (sources != nullptr) sources->push_back(start);
     }
     return tokens;
 }
 
-} // namespace
+} // namespace formula_detail
 
 void NormalizeFormula(std::string formula, std::string& result) {
-    for (char& c : formula)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (char& c : formula) {
-        if (c == ',') c = '.';
-        if (!IsAllowed(c)) {
-            result = FormulaMessage::BadExpression;
-            return;
-        }
-    }
-    if (!SyntaxIsValid(formula)) {
+    if (formula_detail::CheckFormula(formula).fault != CheckFault::None) {
         result = FormulaMessage::BadExpression;
         return;
     }
-    result = Translate(formula);
+    result = formula_detail::TranslateFormula(formula, nullptr);
 }

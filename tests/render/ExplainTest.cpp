@@ -61,12 +61,12 @@ TEST(FormulaText, TokenStringsAndProgramsAsTheEngineMakesThem) {
          "ARCTAN ( R ) * ARCSIN ( S ) / ARCCOS ( R ) - FA ( 5 )",
          "R ARCTAN S ARCSIN * R ARCCOS / 5 FA -"},
         // What compiles although it cannot be evaluated.
-        {"+", "", ""},
         {"2x", "2 X", "2 X"},
         {"1+", "1 +", "1 +"},
         // The compiler's own messages.
         {"1.2.3", "1.2.3", "message: Chybne cislo"},
         {")x(", ") X (", "message: Chybny vyraz"},
+        {"+", "", "message: Chybny vyraz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
