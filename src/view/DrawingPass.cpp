@@ -90,8 +90,8 @@ class Pass {
 
     // Evaluate x, then y, then z at the current (r, s) into corner. The first
     // stops at the first formula that meets a message and leaves the message
-    // in message_; the second goes on past messages. Both return the first
-    // formula that met one.
+    // in message_; the second goes on past messages and keeps the first one
+    // in failedMessage_. Both return the first formula that met one.
     FailedFormula EvalStoppingAtMessage(TVec3& corner);
     FailedFormula EvalIgnoringMessages(TVec3& corner);
     // Evaluates one formula into value; true when it met no message.
@@ -112,8 +112,10 @@ class Pass {
         const TVec3& n = d_.ViewDir();
         return CheckFinite(n.x * p.x + n.y * p.y + n.z * p.z);
     }
-    // Ends the pass at an error box.
+    // Ends the pass at an error box; where, unless given, is the current
+    // (r, s).
     bool Fail(const std::string& message, FailedFormula formula = FailedFormula::None);
+    bool Fail(const std::string& message, FailedFormula formula, double r, double s);
 
     TDraw3D& d_;
     PassHost& host_;
@@ -122,9 +124,19 @@ class Pass {
     PassResult result_;
     TFormulaProgram px_, py_, pz_;
     std::string message_;
+    std::string failedMessage_;
     PointCache cache_;
     double least_ = 1e10;
     double greatest_ = -1e10;
+
+    // The first evaluation of the first sweep that met a message.
+    struct SweepFailure {
+        FailedFormula formula = FailedFormula::None;
+        double r = 0.0;
+        double s = 0.0;
+        std::string message;
+    };
+    SweepFailure sweepFailure_;
 
     // The first sweep, for passing over empty layers.
     EmptyLayers empty_;
@@ -187,8 +199,10 @@ bool Pass::CompileFormulas(const PassInputs& in) {
     return true;
 }
 
-// The depth range. Both loops test at their end, so each runs at least once;
-// evaluation errors pass silently here and are met again in the first layer.
+// The depth range. Both loops test at their end, so each runs at least once.
+// Evaluation errors pass silently here and are met again in the first layer;
+// when no layer is to run, the first of them ends the pass instead, so that a
+// surface that fails everywhere is not taken for an empty picture.
 bool Pass::FindDepthRange() {
     TDraw3D& d = d_;
     std::vector<double> depths;
@@ -203,6 +217,9 @@ bool Pass::FindDepthRange() {
     sweepEndR_ = d.ParR.Value;
     sweepEndS_ = d.ParS.Value;
     sweepLastPoint_ = d.CornerA;
+    const SweepFailure& failure = sweepFailure_;
+    if (!(least_ < greatest_) && failure.formula != FailedFormula::None)
+        return Fail(failure.message, failure.formula, failure.r, failure.s);
     return true;
 }
 
@@ -213,7 +230,12 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     rowDepths.clear();
     d.ParS.Value = d.ParS.Lo;
     do {
-        if (EvalIgnoringMessages(d.CornerA) != FailedFormula::None) sweepClean_ = false;
+        if (const FailedFormula failed = EvalIgnoringMessages(d.CornerA);
+            failed != FailedFormula::None) {
+            sweepClean_ = false;
+            if (sweepFailure_.formula == FailedFormula::None)
+                sweepFailure_ = {failed, d.ParR.Value, d.ParS.Value, failedMessage_};
+        }
         const double depth = Depth(d.CornerA);
         depths.push_back(depth);
         rowDepths.push_back(depth);
@@ -355,9 +377,15 @@ FailedFormula Pass::EvalIgnoringMessages(TVec3& corner) {
         return FailedFormula::None;
     }
     FailedFormula failed = FailedFormula::None;
-    if (!Eval(px_, corner.x)) failed = FailedFormula::X;
-    if (!Eval(py_, corner.y) && failed == FailedFormula::None) failed = FailedFormula::Y;
-    if (!Eval(pz_, corner.z) && failed == FailedFormula::None) failed = FailedFormula::Z;
+    // Copied only at a failure, into storage kept for the pass.
+    auto note = [&](FailedFormula formula) {
+        if (failed != FailedFormula::None) return;
+        failed = formula;
+        failedMessage_ = message_;
+    };
+    if (!Eval(px_, corner.x)) note(FailedFormula::X);
+    if (!Eval(py_, corner.y)) note(FailedFormula::Y);
+    if (!Eval(pz_, corner.z)) note(FailedFormula::Z);
     if (failed == FailedFormula::None && tuning_.reusePoints) cache_.Store(r, s, corner);
     return failed;
 }
@@ -425,11 +453,15 @@ bool Pass::AdvanceS() {
 }
 
 bool Pass::Fail(const std::string& message, FailedFormula formula) {
+    return Fail(message, formula, d_.ParR.Value, d_.ParS.Value);
+}
+
+bool Pass::Fail(const std::string& message, FailedFormula formula, double r, double s) {
     result_.outcome = PassOutcome::Error;
     result_.message = message;
     result_.formula = Letter(formula);
-    result_.r = d_.ParR.Value;
-    result_.s = d_.ParS.Value;
+    result_.r = r;
+    result_.s = s;
     host_.ShowError(message);
     return false;
 }

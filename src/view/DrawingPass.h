@@ -32,15 +32,21 @@ class PassHost {
 };
 
 enum class PassOutcome {
-    Finished, // after the last layer (also when no layer runs)
-    Error,    // at an error box
+    // After the last layer, also when no layer runs because the surface has
+    // one depth only.
+    Finished,
+    // At an error box: a formula that does not compile, an evaluation error
+    // at a corner A of a layer, an evaluation error of the depth sweep when
+    // no layer runs, or inputs whose loops would never end.
+    Error,
 };
 
 struct PassResult {
     PassOutcome outcome = PassOutcome::Finished;
     std::string message;
     // Where an evaluation error stopped the pass: 'x', 'y' or 'z' and the
-    // parameters; 0 when the pass did not stop at an evaluation.
+    // parameters at which it was met; 0 when the pass did not stop at an
+    // evaluation.
     char formula = 0;
     double r = 0.0;
     double s = 0.0;
