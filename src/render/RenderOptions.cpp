@@ -33,7 +33,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 } // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
-                                                std::string& error) {
+                                                std::string& error, OptionReader reader) {
     RenderOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -62,6 +62,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             return true;
         };
 
+        if (reader == OptionReader::Desktop &&
+            (name == "--json" || name == "--explain" || name == "-o" || name == "--output" ||
+             name == "--size" || name == "--frames" || name == "--svg")) {
+            error = "option " + name + " is for linpersp-render only: linpersp draws in its" +
+                    " window and writes no file";
+            return std::nullopt;
+        }
         if (name == "--help" || name == "-h") {
             if (!noValue()) return std::nullopt;
             options.help = true;
@@ -105,8 +112,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (found->field == &PassInputs::Y2) options.topBoundGiven = true;
         }
     }
-    if (!options.help && options.output.empty() && options.svgPath.empty() &&
-        options.framesDir.empty() && !options.json && !options.explain) {
+    if (reader == OptionReader::Renderer && !options.help && options.output.empty() &&
+        options.svgPath.empty() && options.framesDir.empty() && !options.json && !options.explain) {
         error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain)";
         return std::nullopt;
     }

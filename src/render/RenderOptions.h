@@ -20,10 +20,16 @@ struct RenderOptions {
     bool explain = false;  // --explain
 };
 
+// Who reads the command line: the renderer, or the desktop program, which
+// shares the input options and --help but has nothing to write, so that the
+// options of the output are errors for it.
+enum class OptionReader { Renderer, Desktop };
+
 // Parses the arguments after the program's name. On a bad command line,
 // returns nothing and sets error to a one-line reason.
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
-                                                std::string& error);
+                                                std::string& error,
+                                                OptionReader reader = OptionReader::Renderer);
 
 // The text --help prints.
 std::string RenderUsage();
