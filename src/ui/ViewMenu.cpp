@@ -143,6 +143,7 @@ ViewMenu::ViewMenu(TControl_Panel& panel)
         action->setObjectName(QStringLiteral("Example:") + QFileInfo(example).fileName());
         connect(action, &QAction::triggered, this, [this, example] { OpenSurface(example); });
     }
+    ExamplesMenu->setEnabled(!ExamplesMenu->isEmpty());
     Menu->addSeparator();
     Menu->addAction(SavePictureAction);
     Menu->addAction(SavePictureSvgAction);
