@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -32,14 +33,34 @@ std::string OpenError(const std::string& path) {
 
 } // namespace
 
+const ImageEnding* FindImageEnding(const std::string& path) {
+    for (const ImageEnding& ending : kImageEndings)
+        if (EndsWith(path, ending.ending)) return &ending;
+    return nullptr;
+}
+
 bool HasImageEnding(const std::string& path) {
-    return EndsWith(path, ".png") || EndsWith(path, ".ppm");
+    return FindImageEnding(path) != nullptr;
+}
+
+std::string ImageEndingsText() {
+    std::string text;
+    const std::size_t count = std::size(kImageEndings);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += i + 1 == count ? " or " : ", ";
+        text += kImageEndings[i].ending;
+    }
+    return text;
 }
 
 std::string WriteImageFile(const PixelSurface& surface, const std::string& path) {
-    if (EndsWith(path, ".png")) return WritePng(surface, path);
-    if (EndsWith(path, ".ppm")) return WritePpm(surface, path);
-    return "unknown picture format (use .png or .ppm): " + path;
+    const ImageEnding* ending = FindImageEnding(path);
+    if (!ending) return "unknown picture format (use " + ImageEndingsText() + "): " + path;
+    switch (ending->format) {
+    case ImageFormat::Png: return WritePng(surface, path);
+    case ImageFormat::Ppm: return WritePpm(surface, path);
+    }
+    return {};
 }
 
 std::string WritePpm(const PixelSurface& surface, const std::string& path) {

@@ -1,22 +1,15 @@
 #include "render/RenderOptions.h"
 
+#include "core/NumberText.h"
+#include "render/ImageFile.h"
+#include "render/SurfaceFile.h"
+
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
-
-struct TextOption {
-    const char* name;
-    std::string PassInputs::*field;
-};
-
-const TextOption kTextOptions[] = {
-    {"alpha", &PassInputs::Alfa}, {"beta", &PassInputs::Beta}, {"dist", &PassInputs::D},
-    {"x1", &PassInputs::X1},      {"x2", &PassInputs::X2},     {"y1", &PassInputs::Y1},
-    {"y2", &PassInputs::Y2},      {"r1", &PassInputs::R1},     {"r2", &PassInputs::R2},
-    {"s1", &PassInputs::S1},      {"s2", &PassInputs::S2},     {"fx", &PassInputs::RovX},
-    {"fy", &PassInputs::RovY},    {"fz", &PassInputs::RovZ},
-};
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
@@ -30,12 +23,52 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            height >= 1 && width <= 16384 && height <= 16384;
 }
 
+// The options that only the renderer takes: its outputs and how it reports.
+bool IsRendererOnly(std::string_view name) {
+    for (const std::string_view option : {"-o", "--output", "--size", "--frames", "--svg", "--json",
+                                          "--explain", "--save-surface", "--strict"})
+        if (name == option) return true;
+    return false;
+}
+
+std::size_t RowOf(const PassInput& input) {
+    return static_cast<std::size_t>(&input - kPassInputs);
+}
+
+// A text as a one-line message quotes it: control bytes as \xNN.
+std::string QuotedText(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+// The shortest text that reads back as the same double.
+std::string NumberText(double value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
 } // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error, OptionReader reader) {
     RenderOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0].rfind('-', 0) != 0) {
+        options.surfaceFile = args[0];
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string name = arg;
         std::optional<std::string> value;
@@ -62,9 +95,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             return true;
         };
 
-        if (reader == OptionReader::Desktop &&
-            (name == "--json" || name == "--explain" || name == "-o" || name == "--output" ||
-             name == "--size" || name == "--frames" || name == "--svg")) {
+        if (reader == OptionReader::Desktop && IsRendererOnly(name)) {
             error = "option " + name + " is for linpersp-render only: linpersp draws in its" +
                     " window and writes no file";
             return std::nullopt;
@@ -78,6 +109,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (name == "--explain") {
             if (!noValue()) return std::nullopt;
             options.explain = true;
+        } else if (name == "--strict") {
+            if (!noValue()) return std::nullopt;
+            options.strict = true;
+        } else if (name == "--save-surface") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            options.saveSurface = *v;
         } else if (name == "-o" || name == "--output") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -98,59 +136,120 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!v) return std::nullopt;
             options.svgPath = *v;
         } else {
-            const TextOption* found = nullptr;
-            if (name.rfind("--", 0) == 0)
-                for (const TextOption& option : kTextOptions)
-                    if (name.compare(2, std::string::npos, option.name) == 0) found = &option;
+            const PassInput* found = name.rfind("--", 0) == 0
+                                         ? FindPassInput(std::string_view(name).substr(2))
+                                         : nullptr;
             if (!found) {
                 error = "unknown argument: " + arg;
                 return std::nullopt;
             }
             auto v = takeValue();
             if (!v) return std::nullopt;
-            options.inputs.*(found->field) = *v;
-            if (found->field == &PassInputs::Y2) options.topBoundGiven = true;
+            options.texts[RowOf(*found)] = *v;
         }
     }
     if (reader == OptionReader::Renderer && !options.help && options.output.empty() &&
-        options.svgPath.empty() && options.framesDir.empty() && !options.json && !options.explain) {
-        error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain)";
+        options.svgPath.empty() && options.framesDir.empty() && !options.json && !options.explain &&
+        options.saveSurface.empty()) {
+        error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, "
+                "--save-surface)";
         return std::nullopt;
     }
     return options;
 }
 
+std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std::string& error) {
+    RenderInputs gathered;
+    bool fileHasTopBound = false;
+    if (!options.surfaceFile.empty()) {
+        const SurfaceReadResult read = ReadSurfaceFile(options.surfaceFile);
+        if (!read.texts) {
+            error = read.error;
+            return std::nullopt;
+        }
+        gathered.inputs = read.texts->inputs;
+        for (const PassInput& input : kPassInputs)
+            if (read.texts->Has(input))
+                gathered.origins[RowOf(input)] =
+                    options.surfaceFile + ":" + std::to_string(read.texts->LineOf(input));
+        fileHasTopBound = read.texts->Has(*FindPassInput("y2"));
+    }
+    bool boundReplaced = false;
+    bool topBoundGiven = false;
+    for (const PassInput& input : kPassInputs) {
+        const std::optional<std::string>& text = options.texts[RowOf(input)];
+        if (!text) continue;
+        gathered.inputs.*input.text = *text;
+        gathered.origins[RowOf(input)] = std::string("--") + input.name;
+        if (input.text == &PassInputs::Y2) topBoundGiven = true;
+        if (input.text == &PassInputs::X1 || input.text == &PassInputs::X2 ||
+            input.text == &PassInputs::Y1)
+            boundReplaced = true;
+    }
+    gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
+    return gathered;
+}
+
+std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs) {
+    std::vector<NumberWarning> warnings;
+    for (const PassInput& input : kPassInputs) {
+        if (!IsNumericInput(input)) continue;
+        if (input.text == &PassInputs::Y2 && inputs.completeTopBound) continue;
+        const std::string& text = inputs.inputs.*input.text;
+        if (IsValidNumber(text)) continue;
+        warnings.push_back({&input, inputs.origins[RowOf(input)], text, ReadNumber(text)});
+    }
+    return warnings;
+}
+
+std::string NumberWarningText(const NumberWarning& warning) {
+    std::string text = warning.origin;
+    if (text.rfind("--", 0) != 0) text += std::string(": ") + warning.input->name;
+    return text + " " + QuotedText(warning.text) + " is no valid number; it is read as " +
+           NumberText(warning.value);
+}
+
+PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, int height) {
+    PassInputs texts = inputs.inputs;
+    if (inputs.completeTopBound)
+        texts.Y2 = CompleteTopBound(draw, texts.X1, texts.X2, texts.Y1, width, height);
+    return texts;
+}
+
 std::string RenderUsage() {
-    return R"USAGE(Usage: linpersp-render [OPTIONS] -o FILE
+    std::string text = R"(Usage: linpersp-render [SURFACE] [OPTIONS] -o FILE
 
 Draws the parametric surface x(r,s), y(r,s), z(r,s) in central perspective,
 exactly as the linpersp window draws it, and writes the picture to a file.
 
-Each input option takes the text as it would be typed into the control panel;
-write --fx=TEXT for a text that begins with "-". Defaults are the control
-panel's initial texts.
+SURFACE, a surface file (.lps) given as the first argument, holds the
+fourteen input texts; without it the texts are the control panel's initial
+ones. Each input option after it replaces one text, taken as it would be
+typed into the control panel; write --fx=TEXT for a text that begins with
+"-". A numeric text that is no valid number is read as the window reads it,
+with a warning on standard error.
 
 Inputs:
-  --fx TEXT      formula x(r,s)          (default "sin(r)*(4+2*cos(s))")
-  --fy TEXT      formula y(r,s)          (default "cos(r)*(4+2*cos(s))")
-  --fz TEXT      formula z(r,s)          (default "2*sin(s)")
-  --r1 TEXT      lower limit of r        (default "0")
-  --r2 TEXT      upper limit of r        (default "6.28")
-  --s1 TEXT      lower limit of s        (default "3.14")
-  --s2 TEXT      upper limit of s        (default "6.28")
-  --alpha TEXT   horizontal angle, degrees (default "30")
-  --beta TEXT    vertical angle, degrees   (default "25")
-  --dist TEXT    distance of the eye from the origin (default "15")
-  --x1 TEXT      picture window, left bound   (default "-7")
-  --x2 TEXT      picture window, right bound  (default "7")
-  --y1 TEXT      picture window, bottom bound (default "-6.5")
-  --y2 TEXT      picture window, top bound; without it the top bound is
-                 completed from x1, x2 and y1 so that the window has the
-                 picture's proportions, and rounded to two decimals
-
-Output:
-  -o, --output FILE  write the picture: PNG for .png, binary PPM for .ppm
-  --size WxH         picture size in pixels (default 500x500)
+)";
+    for (const PassInput& input : kPassInputs) {
+        std::string line = "  --" + std::string(input.name) + " TEXT";
+        line.resize(17, ' ');
+        line += input.description;
+        if (input.text == &PassInputs::Y2)
+            line += "; without it, and when the surface file\n"
+                    "                 lacks it or x1, x2 or y1 is replaced, the top bound is\n"
+                    "                 completed from x1, x2 and y1 so that the window has the\n"
+                    "                 picture's proportions, and rounded to two decimals";
+        else
+            line += std::string("; default \"") + input.initialText + "\"";
+        text += line + "\n";
+    }
+    std::string formats;
+    for (const ImageEnding& ending : kImageEndings)
+        formats +=
+            std::string(formats.empty() ? "" : ", ") + ending.description + " for " + ending.ending;
+    text += "\nOutput:\n  -o, --output FILE  write the picture: " + formats + "\n";
+    text += R"(  --size WxH         picture size in pixels (default 500x500)
   --frames DIR       also write the picture after every layer, as the window
                      shows it while the pass draws, to DIR/layer-0001.png,
                      DIR/layer-0002.png, ... (DIR is created if missing, files
@@ -164,13 +263,22 @@ Output:
                      pass where it stopped: "stopped in formula x at r = ...,
                      s = ...: MESSAGE" for an error in a formula
   --json             print one line: {"outcome": "ok"|"error"|"fault",
-                     "message": ..., "layers": N, "quads": N}
+                     "message": ..., "layers": N, "quads": N}; after an
+                     error also "formula": "x"|"y"|"z"|null and "r", "s"
+                     (numbers, or null) where it happened
+  --save-surface FILE
+                     write the fourteen texts as the pass read them (the
+                     top bound as completed) to a surface file, from which
+                     the same picture can be drawn again
+  --strict           a numeric text that is no valid number is a bad command
+                     line instead of a warning
   -h, --help         show this text
 
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
-written); 4 at an arithmetic fault (likewise); 2 for a bad command line;
-1 when a file or the frames' directory cannot be written (every other
-output is written all the same).
-)USAGE";
+written); 4 at an arithmetic fault (likewise); 2 for a bad command line or
+a surface file that cannot be read; 1 when a file or the frames' directory
+cannot be written (every other output is written all the same).
+)";
+    return text;
 }

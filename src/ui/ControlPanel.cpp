@@ -60,7 +60,7 @@ TControl_Panel::TControl_Panel() {
     setObjectName(QStringLiteral("Control_Panel"));
     setWindowTitle(QStringLiteral("Lin. Perspective - Control Panel"));
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(FontPixels);
+    font.setPixelSize(kFontPixels);
     setFont(font);
     // The view window is the main window and ends the program when it is
     // closed; closing this one only hides it.
@@ -71,35 +71,36 @@ TControl_Panel::TControl_Panel() {
     move(35, 100);
     resize(321, 196);
 
+    const PassInputs initial;
     Start_Button = AddButton("Start_Button", 124, 7, 39, 20, "Start");
     StaticText10 = AddStaticText("StaticText10", 13, 7, 76, 20, "Perspectine");
-    EditAlfa = AddEdit("EditAlfa", 124, 33, 39, 21, "30");
-    EditBeta = AddEdit("EditBeta", 124, 59, 39, 21, "25");
+    EditAlfa = AddEdit("EditAlfa", 124, 33, 39, 21, initial.Alfa);
+    EditBeta = AddEdit("EditBeta", 124, 59, 39, 21, initial.Beta);
     StaticText14 = AddStaticText("StaticText14", 215, 33, 39, 20, "Scale");
     StaticText15 = AddStaticText("StaticText15", 169, 59, 20, 20, "x =");
     StaticText16 = AddStaticText("StaticText16", 169, 85, 21, 20, "y =");
-    EditX1 = AddEdit("EditX1", 189, 59, 39, 21, "-7");
-    EditX2 = AddEdit("EditX2", 234, 59, 40, 21, "7");
-    EditY1 = AddEdit("EditY1", 189, 85, 39, 21, "-6.5");
-    EditY2 = AddEdit("EditY2", 234, 85, 40, 21, "7.5");
+    EditX1 = AddEdit("EditX1", 189, 59, 39, 21, initial.X1);
+    EditX2 = AddEdit("EditX2", 234, 59, 40, 21, initial.X2);
+    EditY1 = AddEdit("EditY1", 189, 85, 39, 21, initial.Y1);
+    EditY2 = AddEdit("EditY2", 234, 85, 40, 21, initial.Y2);
     Exit_Button = AddButton("Exit_Button", 169, 7, 40, 20, "Exit");
     StaticText1 = AddStaticText("StaticText1", 169, 111, 111, 20, "Parameters Limits");
-    EditR1 = AddEdit("EditR1", 189, 137, 39, 21, "0");
-    EditR2 = AddEdit("EditR2", 234, 137, 40, 21, "6.28");
-    EditS1 = AddEdit("EditS1", 189, 163, 39, 21, "3.14");
-    EditS2 = AddEdit("EditS2", 234, 163, 40, 21, "6.28");
+    EditR1 = AddEdit("EditR1", 189, 137, 39, 21, initial.R1);
+    EditR2 = AddEdit("EditR2", 234, 137, 40, 21, initial.R2);
+    EditS1 = AddEdit("EditS1", 189, 163, 39, 21, initial.S1);
+    EditS2 = AddEdit("EditS2", 234, 163, 40, 21, initial.S2);
     StaticText2 = AddStaticText("StaticText2", 169, 137, 15, 20, "r=");
     StaticText3 = AddStaticText("StaticText3", 169, 163, 18, 20, "s=");
     StaticText4 = AddStaticText("StaticText4", 13, 111, 39, 20, "x(r,s)=");
-    EditRovX = AddEdit("EditRovX", 59, 111, 104, 21, "sin(r)*(4+2*cos(s))");
-    EditRovY = AddEdit("EditRovY", 59, 137, 104, 21, "cos(r)*(4+2*cos(s))");
-    EditRovZ = AddEdit("EditRovZ", 59, 163, 104, 21, "2*sin(s)");
+    EditRovX = AddEdit("EditRovX", 59, 111, 104, 21, initial.RovX);
+    EditRovY = AddEdit("EditRovY", 59, 137, 104, 21, initial.RovY);
+    EditRovZ = AddEdit("EditRovZ", 59, 163, 104, 21, initial.RovZ);
     StaticText5 = AddStaticText("StaticText5", 13, 137, 40, 20, "y(r,s)=");
     StaticText6 = AddStaticText("StaticText6", 13, 163, 39, 20, "z(r,s)=");
     StaticText7 = AddStaticText("StaticText7", 13, 33, 93, 20, "Horizont. angle");
     StaticText8 = AddStaticText("StaticText8", 13, 59, 86, 20, "Vertical angle");
     StaticText9 = AddStaticText("StaticText9", 13, 85, 69, 20, "Center Dist");
-    EditD = AddEdit("EditD", 124, 85, 39, 21, "15");
+    EditD = AddEdit("EditD", 124, 85, 39, 21, initial.D);
 
     // The top bound is computed, never typed.
     EditY2->setEnabled(false);
@@ -145,14 +146,14 @@ QLabel* TControl_Panel::AddStaticText(const char* name, int left, int top, int w
     // DejaVu Sans runs wider than the bitmap font the layout was made for:
     // this is the largest height at which every caption fits its box.
     QFont font = text->font();
-    font.setPixelSize(StaticTextPixels);
+    font.setPixelSize(kStaticTextPixels);
     text->setFont(font);
     return text;
 }
 
 QLineEdit* TControl_Panel::AddEdit(const char* name, int left, int top, int width, int height,
-                                   const char* text) {
-    auto* edit = new QLineEdit(QString::fromLatin1(text), this);
+                                   const std::string& text) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(left, top, width, height);
     return edit;

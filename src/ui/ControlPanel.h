@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -55,8 +56,8 @@ class TControl_Panel : public QWidget {
     QLineEdit* EditD = nullptr;
 
     // Pixel heights of the fonts: edits and buttons, and the static texts.
-    static constexpr int FontPixels = 10;
-    static constexpr int StaticTextPixels = 11;
+    static constexpr int kFontPixels = 10;
+    static constexpr int kStaticTextPixels = 11;
 
     // Handlers.
     void SetDraw3D(); // at creation: creates, places and shows the view window
@@ -82,7 +83,7 @@ class TControl_Panel : public QWidget {
     QLabel* AddStaticText(const char* name, int left, int top, int width, int height,
                           const char* caption);
     QLineEdit* AddEdit(const char* name, int left, int top, int width, int height,
-                       const char* text);
+                       const std::string& text);
 
     int passDepth_ = 0;
 };

@@ -1,11 +1,12 @@
 // The command line of the desktop program:
 //
-//     linpersp [OPTIONS]
+//     linpersp [FILE] [OPTIONS]
 //
-// The options are the renderer's input options (--fx TEXT, --alpha TEXT, ...).
-// Given any, the program fills its edits from them and draws at once, as a
-// click of Start would; without arguments it starts with the initial texts
-// and draws nothing.
+// FILE is a surface file, the options are the renderer's input options
+// (--fx TEXT, --alpha TEXT, ...), read by the renderer's parser. Given either,
+// the program fills its edits from the file, then from the options, and
+// draws at once, as a click of Start would; without arguments it starts with
+// the initial texts and draws nothing.
 #pragma once
 
 #include "view/PassInputs.h"
@@ -17,21 +18,25 @@
 class TControl_Panel;
 
 struct StartRequest {
-    bool help = false;          // --help: print the usage and end
-    bool draw = false;          // fill the edits from inputs and draw at once
-    PassInputs inputs;          // the fourteen texts
-    bool topBoundGiven = false; // --y2 given; otherwise the top bound is completed
+    bool help = false; // --help: print the usage and end
+    bool draw = false; // fill the edits from inputs and draw at once
+    PassInputs inputs; // the fourteen texts
+    // The top bound is completed from the other bounds, as the renderer
+    // completes it: given neither by --y2 nor by the file, or the file's
+    // other bounds replaced by options.
+    bool completeTopBound = false;
 };
 
-// Parses the arguments after the program's name. On a bad command line,
-// returns nothing and sets error to a one-line reason.
+// Parses the arguments after the program's name and reads the surface file.
+// On a bad command line or file, returns nothing and sets error to a
+// one-line reason.
 std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& args,
                                                 std::string& error);
 
 // The text --help prints.
 std::string StartUsage();
 
-// Carries out a request to draw: fills the edits, completes the top bound as
-// leaving a bound edit would unless it was given, and draws once the message
+// Carries out a request to draw: fills the edits, completes the top bound
+// when it is to be, as leaving a bound edit does, and draws once the message
 // loop runs.
 void ApplyStartRequest(TControl_Panel& panel, const StartRequest& request);

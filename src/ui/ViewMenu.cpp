@@ -1,6 +1,7 @@
 #include "ui/ViewMenu.h"
 
 #include "core/FloatFault.h"
+#include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
 #include "ui/ControlPanel.h"
 #include "ui/ErrorBox.h"
@@ -204,12 +205,35 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
 }
 
 bool ViewMenu::OpenSurface(const QString& path) {
-    (void)path;
-    return false;
+    SurfaceReadResult read;
+    if (path.startsWith(QLatin1Char(':'))) {
+        // An embedded example.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = file.read(qint64(kSurfaceFileMaxBytes) + 1);
+        read = ParseSurfaceFile(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                QFileInfo(path).fileName().toStdString());
+    } else {
+        read = ReadSurfaceFile(QFile::encodeName(path).toStdString());
+    }
+    if (!read.texts) {
+        ShowErrorBox(&view_, QString::fromStdString(read.error));
+        return false;
+    }
+    FillPanelInputs(panel_, read.texts->inputs);
+    // A file without a top bound has it completed, as leaving a bound edit does.
+    if (!read.texts->Has(*FindPassInput("y2"))) panel_.SetY2();
+    DrawWhenIdle();
+    return true;
 }
 
 bool ViewMenu::SaveSurface(const QString& path) {
-    (void)path;
+    std::string error;
+    const std::optional<std::string> bytes = SurfaceFileBytes(ReadPanelInputs(panel_), error);
+    QString reason = QString::fromStdString(error);
+    if (bytes) reason = SaveBytes(path, QByteArray::fromStdString(*bytes));
+    if (reason.isEmpty()) return true;
+    ShowErrorBox(&view_, QStringLiteral("Cannot save the surface to %1: %2").arg(path, reason));
     return false;
 }
 
@@ -264,11 +288,6 @@ void ViewMenu::ShowControlPanel() {
     panel_.show();
     panel_.raise();
     panel_.activateWindow();
-}
-
-void ViewMenu::Show(const PassInputs& inputs) {
-    FillPanelInputs(panel_, inputs);
-    DrawWhenIdle();
 }
 
 void ViewMenu::DrawWhenIdle() {

@@ -9,8 +9,6 @@
 // undisturbed, and the opened surface is then drawn on its own.
 #pragma once
 
-#include "view/PassInputs.h"
-
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,8 +61,7 @@ class ViewMenu : public QObject {
     // Asks for a file name, then does the work with it.
     void Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&));
     QString AskWithDialog(FileQuestion question);
-    // Fills the edits with the texts and draws them (see the top of the file).
-    void Show(const PassInputs& inputs);
+    // Draws the edits now, or once the running pass has returned.
     void DrawWhenIdle();
     void PassEnded();
 

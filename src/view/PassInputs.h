@@ -1,24 +1,70 @@
-// The fourteen texts a drawing pass reads, as typed into the control panel.
+// The fourteen texts a drawing pass reads, as typed into the control panel,
+// and the one table that names them, gives their initial texts and says what
+// they mean. The control panel, the renderer's options and its help, and the
+// surface files all read that table.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 struct PassInputs {
-    std::string X1 = "-7";   // picture window, left
-    std::string X2 = "7";    // right
-    std::string Y1 = "-6.5"; // bottom
-    std::string Y2 = "7.5";  // top, as the bound completion last wrote it
-    std::string R1 = "0";    // parameter limits
-    std::string R2 = "6.28";
-    std::string S1 = "3.14";
-    std::string S2 = "6.28";
-    std::string RovX = "sin(r)*(4+2*cos(s))"; // the formulas x(r,s), y(r,s), z(r,s)
-    std::string RovY = "cos(r)*(4+2*cos(s))";
-    std::string RovZ = "2*sin(s)";
-    std::string Alfa = "30"; // horizontal angle, degrees
-    std::string Beta = "25"; // vertical angle, degrees
-    std::string D = "15";    // distance of the eye from the origin
+    // Every text its initial one, as the control panel starts.
+    PassInputs();
+
+    std::string X1; // picture window, left
+    std::string X2; // right
+    std::string Y1; // bottom
+    std::string Y2; // top, as the bound completion last wrote it
+    std::string R1; // parameter limits
+    std::string R2;
+    std::string S1;
+    std::string S2;
+    std::string RovX; // the formulas x(r,s), y(r,s), z(r,s)
+    std::string RovY;
+    std::string RovZ;
+    std::string Alfa; // horizontal angle, degrees
+    std::string Beta; // vertical angle, degrees
+    std::string D;    // distance of the eye from the origin
+
+    bool operator==(const PassInputs&) const = default;
 };
+
+// One input of the pass.
+struct PassInput {
+    const char* name;        // the renderer's option (without "--") and the surface files' name
+    const char* initialText; // the control panel's initial text
+    const char* description; // what it means, for help texts
+    std::string PassInputs::*text;
+};
+
+inline constexpr std::size_t kPassInputCount = 14;
+
+// Formulas first, then the parameter limits, the view and the picture window.
+// The initial top bound "7.5" is what the completion gives for the other
+// initial bounds and a 500 x 500 picture.
+inline constexpr PassInput kPassInputs[kPassInputCount] = {
+    {"fx", "sin(r)*(4+2*cos(s))", "formula x(r,s)", &PassInputs::RovX},
+    {"fy", "cos(r)*(4+2*cos(s))", "formula y(r,s)", &PassInputs::RovY},
+    {"fz", "2*sin(s)", "formula z(r,s)", &PassInputs::RovZ},
+    {"r1", "0", "lower limit of r", &PassInputs::R1},
+    {"r2", "6.28", "upper limit of r", &PassInputs::R2},
+    {"s1", "3.14", "lower limit of s", &PassInputs::S1},
+    {"s2", "6.28", "upper limit of s", &PassInputs::S2},
+    {"alpha", "30", "horizontal angle, degrees", &PassInputs::Alfa},
+    {"beta", "25", "vertical angle, degrees", &PassInputs::Beta},
+    {"dist", "15", "distance of the eye from the origin", &PassInputs::D},
+    {"x1", "-7", "picture window, left bound", &PassInputs::X1},
+    {"x2", "7", "picture window, right bound", &PassInputs::X2},
+    {"y1", "-6.5", "picture window, bottom bound", &PassInputs::Y1},
+    {"y2", "7.5", "picture window, top bound", &PassInputs::Y2},
+};
+
+// The row of a name ("alpha", "fx", ...), or null.
+const PassInput* FindPassInput(std::string_view name);
+
+// True for the inputs read by the number rule, false for the three formulas.
+bool IsNumericInput(const PassInput& input);
 
 class TDraw3D;
 

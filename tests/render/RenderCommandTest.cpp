@@ -80,39 +80,67 @@ TEST_F(RenderCommand, OutcomesAndExitStatuses) {
     }
 }
 
-TEST_F(RenderCommand, BadCommandLinesGiveUsage) {
-    const char* cases[] = {"",
-                           "--bogus -o x.png",
-                           "--fx",
-                           "-o picture.gif",
-                           "--size 0x10 -o x.png",
-                           "--size 10 -o x.png",
-                           "--json=yes"};
-    for (const char* args : cases) {
-        SCOPED_TRACE(args);
-        const Outcome o = Render(args);
+TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
+    const struct {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"", "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, --save-surface)"},
+        {"--bogus -o x.png", "unknown argument: --bogus"},
+        {"-o x.png stray", "unknown argument: stray"},
+        {"--fx", "option --fx needs a value"},
+        {"-o picture.gif", "-o wants a .png or .ppm file: picture.gif"},
+        {"--size 0x10 -o x.png", "--size wants WIDTHxHEIGHT, each from 1 to 16384: 0x10"},
+        {"--size 10 -o x.png", "--size wants WIDTHxHEIGHT, each from 1 to 16384: 10"},
+        {"--json=yes", "option --json takes no value"},
+        {"--strict=1 --json", "option --strict takes no value"},
+        {"--save-surface", "option --save-surface needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Render(c.args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_NE(o.err.find("Usage: linpersp-render"), std::string::npos);
+        EXPECT_EQ(o.err,
+                  std::string("linpersp-render: ") + c.error + "\nTry 'linpersp-render --help'.\n");
+        EXPECT_EQ(o.out, "");
     }
     const Outcome help = Render("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option :
-         {"--alpha", "--beta", "--dist",   "--x1",  "--x2",      "--y1", "--y2",
-          "--r1",    "--r2",   "--s1",     "--s2",  "--fx",      "--fy", "--fz",
-          "--size",  "--json", "--frames", "--svg", "--explain", "-o"})
+         {"--alpha",   "--beta", "--dist",         "--x1",    "--x2",     "--y1",
+          "--y2",      "--r1",   "--r2",           "--s1",    "--s2",     "--fx",
+          "--fy",      "--fz",   "--size",         "--json",  "--frames", "--svg",
+          "--explain", "-o",     "--save-surface", "--strict"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 TEST_F(RenderCommand, TopBoundIsCompletedWithTwoDecimals) {
-    // x from -7 to 8 gives a top bound of 8.5 exactly as typed.
-    const Outcome completed = Render("--x2 8 -o '" + File("a.ppm") + "'");
-    const Outcome typed = Render("--x2 8 --y2 8.50 -o '" + File("b.ppm") + "'");
-    EXPECT_EQ(completed.status, 0);
-    EXPECT_EQ(Slurp(File("a.ppm")), Slurp(File("b.ppm")));
-    // Rounded to two decimals: -6.5 + 500 * (1/3) / 500 = -6.1666... -> -6.17
-    Render("--x1 0 --x2 0.3333333333 -o '" + File("c.ppm") + "'");
-    Render("--x1 0 --x2 0.3333333333 --y2=-6.17 -o '" + File("d.ppm") + "'");
-    EXPECT_EQ(Slurp(File("c.ppm")), Slurp(File("d.ppm")));
+    // Each pair draws the same picture, once with the top bound completed and
+    // once with it typed as the completion writes it; the first picture of
+    // each pair differs from the default one, so the options took effect.
+    const struct {
+        const char* completed;
+        const char* typed;
+    } cases[] = {
+        // x from -7 to 8 gives a top bound of 8.5 exactly.
+        {"--x2 8", "--x2 8 --y2 8.50"},
+        // Rounded to two decimals: -6.5 + 500 * (1/3) / 500 = -6.1666... -> -6.17
+        {"--x1 0 --x2 0.3333333333", "--x1 0 --x2 0.3333333333 --y2=-6.17"},
+    };
+    ASSERT_EQ(Render("-o '" + File("default.ppm") + "'").status, 0);
+    const Picture initial = ReadPpm(File("default.ppm"));
+    ASSERT_EQ(initial.width, 500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.completed);
+        const Outcome completed = Render(std::string(c.completed) + " -o '" + File("a.ppm") + "'");
+        const Outcome typed = Render(std::string(c.typed) + " -o '" + File("b.ppm") + "'");
+        ASSERT_EQ(completed.status, 0) << completed.err;
+        ASSERT_EQ(typed.status, 0) << typed.err;
+        const Picture a = ReadPpm(File("a.ppm"));
+        EXPECT_EQ(a.width, 500);
+        EXPECT_TRUE(a == ReadPpm(File("b.ppm")));
+        EXPECT_FALSE(a == initial);
+    }
 }
 
 TEST_F(RenderCommand, SizeChangesThePicture) {

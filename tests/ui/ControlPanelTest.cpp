@@ -2,6 +2,7 @@
 // by which the program ends.
 #include "ui/ControlPanel.h"
 #include "UiTestSupport.h"
+#include "view/PassInputs.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -25,37 +26,40 @@ struct Component {
     const char* text;
 };
 
+// The edits start with the initial texts of the pass inputs.
+const PassInputs kInitial;
+
 // The form, in tab order.
 const Component kForm[] = {
     {"Start_Button", "QPushButton", 124, 7, 39, 20, "Start"},
     {"StaticText10", "QLabel", 13, 7, 76, 20, "Perspectine"},
-    {"EditAlfa", "QLineEdit", 124, 33, 39, 21, "30"},
-    {"EditBeta", "QLineEdit", 124, 59, 39, 21, "25"},
+    {"EditAlfa", "QLineEdit", 124, 33, 39, 21, kInitial.Alfa.c_str()},
+    {"EditBeta", "QLineEdit", 124, 59, 39, 21, kInitial.Beta.c_str()},
     {"StaticText14", "QLabel", 215, 33, 39, 20, "Scale"},
     {"StaticText15", "QLabel", 169, 59, 20, 20, "x ="},
     {"StaticText16", "QLabel", 169, 85, 21, 20, "y ="},
-    {"EditX1", "QLineEdit", 189, 59, 39, 21, "-7"},
-    {"EditX2", "QLineEdit", 234, 59, 40, 21, "7"},
-    {"EditY1", "QLineEdit", 189, 85, 39, 21, "-6.5"},
-    {"EditY2", "QLineEdit", 234, 85, 40, 21, "7.5"},
+    {"EditX1", "QLineEdit", 189, 59, 39, 21, kInitial.X1.c_str()},
+    {"EditX2", "QLineEdit", 234, 59, 40, 21, kInitial.X2.c_str()},
+    {"EditY1", "QLineEdit", 189, 85, 39, 21, kInitial.Y1.c_str()},
+    {"EditY2", "QLineEdit", 234, 85, 40, 21, kInitial.Y2.c_str()},
     {"Exit_Button", "QPushButton", 169, 7, 40, 20, "Exit"},
     {"StaticText1", "QLabel", 169, 111, 111, 20, "Parameters Limits"},
-    {"EditR1", "QLineEdit", 189, 137, 39, 21, "0"},
-    {"EditR2", "QLineEdit", 234, 137, 40, 21, "6.28"},
-    {"EditS1", "QLineEdit", 189, 163, 39, 21, "3.14"},
-    {"EditS2", "QLineEdit", 234, 163, 40, 21, "6.28"},
+    {"EditR1", "QLineEdit", 189, 137, 39, 21, kInitial.R1.c_str()},
+    {"EditR2", "QLineEdit", 234, 137, 40, 21, kInitial.R2.c_str()},
+    {"EditS1", "QLineEdit", 189, 163, 39, 21, kInitial.S1.c_str()},
+    {"EditS2", "QLineEdit", 234, 163, 40, 21, kInitial.S2.c_str()},
     {"StaticText2", "QLabel", 169, 137, 15, 20, "r="},
     {"StaticText3", "QLabel", 169, 163, 18, 20, "s="},
     {"StaticText4", "QLabel", 13, 111, 39, 20, "x(r,s)="},
-    {"EditRovX", "QLineEdit", 59, 111, 104, 21, "sin(r)*(4+2*cos(s))"},
-    {"EditRovY", "QLineEdit", 59, 137, 104, 21, "cos(r)*(4+2*cos(s))"},
-    {"EditRovZ", "QLineEdit", 59, 163, 104, 21, "2*sin(s)"},
+    {"EditRovX", "QLineEdit", 59, 111, 104, 21, kInitial.RovX.c_str()},
+    {"EditRovY", "QLineEdit", 59, 137, 104, 21, kInitial.RovY.c_str()},
+    {"EditRovZ", "QLineEdit", 59, 163, 104, 21, kInitial.RovZ.c_str()},
     {"StaticText5", "QLabel", 13, 137, 40, 20, "y(r,s)="},
     {"StaticText6", "QLabel", 13, 163, 39, 20, "z(r,s)="},
     {"StaticText7", "QLabel", 13, 33, 93, 20, "Horizont. angle"},
     {"StaticText8", "QLabel", 13, 59, 86, 20, "Vertical angle"},
     {"StaticText9", "QLabel", 13, 85, 69, 20, "Center Dist"},
-    {"EditD", "QLineEdit", 124, 85, 39, 21, "15"},
+    {"EditD", "QLineEdit", 124, 85, 39, 21, kInitial.D.c_str()},
 };
 
 QString TextOf(const QWidget* w) {
@@ -108,7 +112,7 @@ TEST(ControlPanelForm, CaptionsFitTheirBoxesInTheChosenFonts) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
         const bool staticText = std::string(c.kind) == "QLabel";
         EXPECT_EQ(font.pixelSize(),
-                  staticText ? TControl_Panel::StaticTextPixels : TControl_Panel::FontPixels);
+                  staticText ? TControl_Panel::kStaticTextPixels : TControl_Panel::kFontPixels);
         // An edit scrolls its text; buttons and static texts must show theirs whole.
         if (std::string(c.kind) != "QLineEdit") {
             EXPECT_LE(QFontMetrics(font).horizontalAdvance(TextOf(w)), c.width);

@@ -18,9 +18,12 @@
 
 namespace {
 
-std::vector<std::string> Texts(const PassInputs& i) {
-    return {i.X1, i.X2,   i.Y1,   i.Y2,   i.R1,   i.R2,   i.S1,
-            i.S2, i.RovX, i.RovY, i.RovZ, i.Alfa, i.Beta, i.D};
+// Writes a file into the folder and returns its path as a command line has it.
+std::string WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName().toStdString();
 }
 
 TEST(StartArguments, InputOptionsAskToDrawAndTheRenderersOutputOptionsAreRefused) {
@@ -28,21 +31,21 @@ TEST(StartArguments, InputOptionsAskToDrawAndTheRenderersOutputOptionsAreRefused
     const auto none = ParseStartArguments({}, error);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->draw);
-    EXPECT_EQ(Texts(none->inputs), Texts(PassInputs{}));
+    EXPECT_TRUE(none->inputs == PassInputs{});
 
     const auto some = ParseStartArguments({"--fx", "r", "--alpha=-40", "--y1", "-3"}, error);
     ASSERT_TRUE(some) << error;
     EXPECT_TRUE(some->draw);
-    EXPECT_FALSE(some->topBoundGiven);
+    EXPECT_TRUE(some->completeTopBound);
     PassInputs expected;
     expected.RovX = "r";
     expected.Alfa = "-40";
     expected.Y1 = "-3";
-    EXPECT_EQ(Texts(some->inputs), Texts(expected));
+    EXPECT_TRUE(some->inputs == expected);
 
     const auto top = ParseStartArguments({"--y2", "3"}, error);
     ASSERT_TRUE(top) << error;
-    EXPECT_TRUE(top->topBoundGiven);
+    EXPECT_FALSE(top->completeTopBound);
     EXPECT_EQ(top->inputs.Y2, "3");
 
     const auto help = ParseStartArguments({"--help"}, error);
@@ -72,6 +75,58 @@ TEST(StartArguments, InputOptionsAskToDrawAndTheRenderersOutputOptionsAreRefused
         EXPECT_EQ(error.substr(0, b.error.size()), b.error);
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(StartArguments, TheFileGivesTheTextsAndOptionsReplaceSingleOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file =
+        WriteFile(dir, "own.lps", "linpersp-surface 1\nfx=r\nfy=s\nfz=r*s\nx1=-4\ny2=4\n");
+    PassInputs fromFile;
+    fromFile.RovX = "r";
+    fromFile.RovY = "s";
+    fromFile.RovZ = "r*s";
+    fromFile.X1 = "-4";
+    fromFile.Y2 = "4";
+    struct Case {
+        std::vector<std::string> args;
+        std::string PassInputs::*changed; // the text an option replaces, or null
+        std::string text;
+        bool completeTopBound;
+    };
+    const Case cases[] = {
+        {{file}, nullptr, "", false},
+        {{file, "--fz", "1"}, &PassInputs::RovZ, "1", false},
+        // A bound of the file replaced: its top bound no longer fits.
+        {{file, "--x2=5"}, &PassInputs::X2, "5", true},
+        {{file, "--y2", "9"}, &PassInputs::Y2, "9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::string error;
+        const auto request = ParseStartArguments(c.args, error);
+        ASSERT_TRUE(request) << error;
+        EXPECT_TRUE(request->draw);
+        PassInputs expected = fromFile;
+        if (c.changed) expected.*c.changed = c.text;
+        EXPECT_TRUE(request->inputs == expected);
+        EXPECT_EQ(request->completeTopBound, c.completeTopBound);
+    }
+
+    // A file without a top bound has it completed.
+    std::string error;
+    const auto torus = ParseStartArguments({LINPERSP_EXAMPLES "/torus.lps"}, error);
+    ASSERT_TRUE(torus) << error;
+    EXPECT_TRUE(torus->completeTopBound);
+    EXPECT_EQ(torus->inputs.RovZ, "1.5*sin(s)");
+
+    // A file that is refused is a bad command line, with the reader's message.
+    const std::string bad = WriteFile(dir, "bad.lps", "linpersp-surface 1\nfq=1\n");
+    EXPECT_FALSE(ParseStartArguments({bad, "--fx", "r"}, error));
+    EXPECT_EQ(error, bad + ":2: unknown name 'fq'");
+    const std::string missing = dir.filePath(QStringLiteral("missing.lps")).toStdString();
+    EXPECT_FALSE(ParseStartArguments({missing}, error));
+    EXPECT_EQ(error.rfind(missing + ": cannot read", 0), 0u) << error;
 }
 
 TEST(StartArguments, TheWindowDrawsWhatTheRendererDrawsForTheSameOptions) {
@@ -120,7 +175,12 @@ TEST(StartArguments, ABadCommandLineEndsWithStatus2AndItsMessageOnStandardError)
         QStringList args;
         const char* message;
     };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bad = QString::fromStdString(WriteFile(dir, "bad.lps", "linpersp-surface 2\n"));
+    const std::string badLine = "linpersp: " + bad.toStdString() + ":1:";
     const Case cases[] = {
+        {{bad}, badLine.c_str()},
         {{QStringLiteral("--svg"), QStringLiteral("x.svg")},
          "linpersp: option --svg is for linpersp-render only"},
         {{QStringLiteral("--fx")}, "linpersp: option --fx needs a value"},

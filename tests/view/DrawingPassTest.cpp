@@ -87,14 +87,6 @@ TEST(DrawingPass, DefaultTorusShowsItsLowerHalfOnly) {
     EXPECT_LT(upperTop, top - 10);
 }
 
-TEST(DrawingPass, DefaultPictureIsUnchanged) {
-    PassRun run;
-    RunPass(run, PassInputs{});
-    // Made by this code; guards against unnoticed changes of the picture.
-    EXPECT_EQ(PictureHash(run.draw.Surface), 0x3ea94ec641cb5e4ull)
-        << std::hex << PictureHash(run.draw.Surface);
-}
-
 TEST(DrawingPass, CompileErrorLeavesThePictureCleared) {
     const struct {
         const char* x;

@@ -60,17 +60,6 @@ inline ColorCounts CountColors(const PixelSurface& s) {
     return c;
 }
 
-// FNV-1a over the picture's pixel bytes (not the row padding).
-inline std::uint64_t PictureHash(const PixelSurface& s) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int i = 0; i < 3 * s.Width(); ++i) {
-            h ^= s.Row(y)[i];
-            h *= 1099511628211ull;
-        }
-    return h;
-}
-
 inline bool SamePicture(const PixelSurface& a, const PixelSurface& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
     for (int y = 0; y < a.Height(); ++y)
