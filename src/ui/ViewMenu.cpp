@@ -300,7 +300,15 @@ void ViewMenu::DrawWhenIdle() {
 }
 
 void ViewMenu::PassEnded() {
-    if (drawPending_ && !panel_.Drawing()) DrawWhenIdle();
+    // From the message loop, once the pass has returned all the way: the
+    // pass that ends here is done before the next one starts.
+    if (drawPending_ && !panel_.Drawing())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (drawPending_) DrawWhenIdle();
+            },
+            Qt::QueuedConnection);
 }
 
 bool ViewMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -61,7 +61,8 @@ class ViewMenu : public QObject {
     // Asks for a file name, then does the work with it.
     void Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&));
     QString AskWithDialog(FileQuestion question);
-    // Draws the edits now, or once the running pass has returned.
+    // Draws the edits now, or once the running pass has returned (then, as
+    // a click of Start would, with the texts that the edits hold by then).
     void DrawWhenIdle();
     void PassEnded();
 
