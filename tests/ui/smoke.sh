@@ -104,8 +104,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$box" ] || { echo "smoke: no error box for a bad option" >&2; cat "$work/bad.txt" >&2; exit 1; }
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Return
+# Without a window manager the box gets the focus from us; Return is OK.
+xdotool windowfocus --sync "$box"
+xdotool key Return
 status=0
 wait "$bad" || status=$?
 [ "$status" = 2 ] || { echo "smoke: a bad option gave status $status" >&2; exit 1; }
