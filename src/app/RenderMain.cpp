@@ -197,9 +197,9 @@ int main(int argc, char** argv) {
         if (!gathered) return UsageError(error);
         // Nothing is drawn under --strict while a text is no valid number.
         for (const NumberWarning& warning : InvalidNumbers(*gathered)) {
-            if (options->strict) return UsageError(NumberWarningText(warning));
+            if (options->strict) return UsageError(NumberWarningText(warning, false));
             std::fprintf(stderr, "linpersp-render: warning: %s\n",
-                         NumberWarningText(warning).c_str());
+                         NumberWarningText(warning, true).c_str());
         }
         return Run(*options, *gathered);
     } catch (const std::exception& e) {

@@ -189,11 +189,12 @@ std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs) {
     return warnings;
 }
 
-std::string NumberWarningText(const NumberWarning& warning) {
+std::string NumberWarningText(const NumberWarning& warning, bool withValue) {
     std::string text = warning.origin;
-    if (text.rfind("--", 0) != 0) text += std::string(": ") + warning.input->name;
-    return text + " " + QuotedText(warning.text) + " is no valid number; it is read as " +
-           NumberText(warning.value);
+    if (text.rfind("--", 0) != 0) text.append(": ").append(warning.input->name);
+    text.append(" ").append(QuotedText(warning.text)).append(" is no valid number");
+    if (withValue) text.append("; it is read as ").append(NumberText(warning.value));
+    return text;
 }
 
 PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, int height) {
