@@ -8,7 +8,6 @@
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -77,10 +76,7 @@ std::string JsonString(const std::string& text) {
 
 // A JSON number, or null for a value JSON cannot hold.
 std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : "null";
+    return std::isfinite(value) ? ShortestNumber(value) : "null";
 }
 
 // A usage error: its one line and where to find more.
