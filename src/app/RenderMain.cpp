@@ -8,7 +8,6 @@
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -77,10 +76,7 @@ std::string JsonString(const std::string& text) {
 
 // A JSON number, or null for a value JSON cannot hold.
 std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : "null";
+    return std::isfinite(value) ? ShortestNumber(value) : "null";
 }
 
 // A usage error: its one line and where to find more.
@@ -197,9 +193,9 @@ int main(int argc, char** argv) {
         if (!gathered) return UsageError(error);
         // Nothing is drawn under --strict while a text is no valid number.
         for (const NumberWarning& warning : InvalidNumbers(*gathered)) {
-            if (options->strict) return UsageError(NumberWarningText(warning));
+            if (options->strict) return UsageError(NumberWarningText(warning, false));
             std::fprintf(stderr, "linpersp-render: warning: %s\n",
-                         NumberWarningText(warning).c_str());
+                         NumberWarningText(warning, true).c_str());
         }
         return Run(*options, *gathered);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "render/RenderOptions.h"
 
 #include "core/NumberText.h"
+#include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/SurfaceFile.h"
 
@@ -49,13 +50,6 @@ std::string QuotedText(const std::string& text) {
         }
     }
     return quoted + "'";
-}
-
-// The shortest text that reads back as the same double.
-std::string NumberText(double value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 } // namespace
@@ -202,11 +196,12 @@ std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs) {
     return warnings;
 }
 
-std::string NumberWarningText(const NumberWarning& warning) {
+std::string NumberWarningText(const NumberWarning& warning, bool withValue) {
     std::string text = warning.origin;
-    if (text.rfind("--", 0) != 0) text += std::string(": ") + warning.input->name;
-    return text + " " + QuotedText(warning.text) + " is no valid number; it is read as " +
-           NumberText(warning.value);
+    if (text.rfind("--", 0) != 0) text.append(": ").append(warning.input->name);
+    text.append(" ").append(QuotedText(warning.text)).append(" is no valid number");
+    if (withValue) text.append("; it is read as ").append(ShortestNumber(warning.value));
+    return text;
 }
 
 PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, int height) {
@@ -236,10 +231,11 @@ Inputs:
         line.resize(17, ' ');
         line += input.description;
         if (input.text == &PassInputs::Y2)
-            line += "; without it, and when the surface file\n"
-                    "                 lacks it or x1, x2 or y1 is replaced, the top bound is\n"
-                    "                 completed from x1, x2 and y1 so that the window has the\n"
-                    "                 picture's proportions, and rounded to two decimals";
+            line += ". Unless this option or the surface\n"
+                    "                 file gives it, it is completed from x1, x2 and y1 so\n"
+                    "                 that the window has the picture's proportions, and\n"
+                    "                 rounded to two decimals; an option for x1, x2 or y1\n"
+                    "                 completes a top bound from the file as well";
         else
             line += std::string("; default \"") + input.initialText + "\"";
         text += line + "\n";

@@ -67,10 +67,11 @@ struct NumberWarning {
 // bound only when it is not completed), in the order of kPassInputs.
 std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs);
 
-// The line for one such text, without the program's name:
+// The line for one such text, without the program's name, with the value it
+// is read as or without:
 //   "--dist 'abc' is no valid number; it is read as 0"
-//   "torus.lps:12: dist 'abc' is no valid number; it is read as 0"
-std::string NumberWarningText(const NumberWarning& warning);
+//   "torus.lps:12: dist 'abc' is no valid number"
+std::string NumberWarningText(const NumberWarning& warning, bool withValue);
 
 class TDraw3D;
 

@@ -241,7 +241,7 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
 std::string WriteSurfaceFile(const PassInputs& inputs, const std::string& path) {
     std::string error;
     const std::optional<std::string> bytes = SurfaceFileBytes(inputs, error);
-    if (!bytes) return error;
+    if (!bytes) return "cannot write " + path + ": " + error;
 
     const std::filesystem::path target(path);
     std::filesystem::path folder = target.parent_path();

@@ -241,7 +241,8 @@ TEST_F(SurfaceFileOnDisk, AFailedWriteKeepsTheOldFileAndLeavesNothingElse) {
     PassInputs bad;
     bad.RovX = "line\nend";
     EXPECT_EQ(WriteSurfaceFile(bad, File("s.lps")),
-              "the text of 'fx' cannot be written to a surface file: it holds a line end");
+              "cannot write " + File("s.lps") +
+                  ": the text of 'fx' cannot be written to a surface file: it holds a line end");
     EXPECT_EQ(Slurp(File("s.lps")), oldBytes);
 
     // A folder in the way of the file: the new file cannot take its place.
