@@ -306,7 +306,8 @@ void ViewMenu::PassEnded() {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (drawPending_) DrawWhenIdle();
+                // A closed view window is the program ending: nothing to draw.
+                if (drawPending_ && view_.isVisible()) DrawWhenIdle();
             },
             Qt::QueuedConnection);
 }
