@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer (plus AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for SECONDS
-# seconds (default 60), starting from a copy of its seed corpus in
-# tests/fuzzing/corpus. Fails when a target finds a crash, a leak, undefined
-# behaviour or an input that runs too long: 10 seconds for a drawing pass, 30
-# for a formula, where one power of exponent 2^31 may multiply out for a few
-# seconds by design (FUZZ_TIMEOUT sets both). The inputs that did it are kept
-# in build-fuzz/findings/.
+# Builds the fuzz targets (formula, pass and surface file) with clang and
+# libFuzzer (plus AddressSanitizer and UndefinedBehaviorSanitizer) in
+# build-fuzz/ and runs each for SECONDS seconds (default 60), starting from a
+# copy of its seed corpus in tests/fuzzing/corpus. Fails when a target finds a
+# crash, a leak, undefined behaviour or an input that runs too long: 10
+# seconds for a drawing pass or a surface file, 30 for a formula, where one
+# power of exponent 2^31 may multiply out for a few seconds by design
+# (FUZZ_TIMEOUT sets all). The inputs that did it are kept in
+# build-fuzz/findings/.
 #
 #   scripts/fuzz.sh            # one minute per target
 #   scripts/fuzz.sh 600        # ten minutes per target
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-targets=(${FUZZ_TARGETS:-formula pass})
+targets=(${FUZZ_TARGETS:-formula pass surface})
 jobs="${JOBS:-$(nproc)}"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
@@ -45,11 +46,13 @@ for target in "${targets[@]}"; do
     formula) timeout="${FUZZ_TIMEOUT:-30}" ;;
     *) timeout="${FUZZ_TIMEOUT:-10}" ;;
     esac
+    dict=tests/fuzzing/formula.dict
+    if [ "$target" = surface ]; then dict=tests/fuzzing/surface.dict; fi
 
     status=0
     "build-fuzz/bin/${target}_fuzzer" \
         -max_total_time="$seconds" -timeout="$timeout" -max_len=4096 \
-        -dict=tests/fuzzing/formula.dict -print_final_stats=1 \
+        -dict="$dict" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" >"$work/$target.log" 2>&1 || status=$?
 
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log" | tail -n 1)

@@ -2,11 +2,21 @@
 #include "core/Version.h"
 #include "ui/ControlPanel.h"
 #include "ui/DisplayCheck.h"
+#include "ui/ErrorBox.h"
+#include "ui/StartArguments.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum ExitStatus { NoDisplay = 1, Usage = 2 };
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Answered before anything looks for a display.
@@ -14,17 +24,47 @@ int main(int argc, char** argv) {
         std::printf("linpersp %s\n", kLinperspVersion);
         return 0;
     }
-    // Before QApplication, which aborts when it finds no display.
-    if (!HasDisplay(ReadDisplayEnvironment(argc, argv))) {
+    const DisplayEnvironment env = ReadDisplayEnvironment(argc, argv);
+    std::string error;
+    // Before QApplication, which aborts when it finds no display. Without
+    // one, the arguments are all the program's own; --help and a bad
+    // command line are answered all the same.
+    if (!HasDisplay(env)) {
+        const auto request =
+            ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+        if (!request) {
+            std::fprintf(stderr, "linpersp: %s\n", error.c_str());
+            return Usage;
+        }
+        if (request->help) {
+            std::fputs(StartUsage().c_str(), stdout);
+            return 0;
+        }
         std::fprintf(stderr, "%s\n", NoDisplayMessage(argc > 0 ? argv[0] : "linpersp").c_str());
-        return 1;
+        return NoDisplay;
     }
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("linpersp"));
     QGuiApplication::setDesktopFileName(QStringLiteral("linpersp"));
 
+    // QApplication has taken its own arguments (-platform, -style, ...) out
+    // of argv by now.
+    const auto request =
+        ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!request) {
+        const std::string message = "linpersp: " + error;
+        std::fprintf(stderr, "%s\n", message.c_str());
+        if (ShowsWindows(env)) ShowErrorBox(nullptr, QString::fromStdString(message));
+        return Usage;
+    }
+    if (request->help) {
+        std::fputs(StartUsage().c_str(), stdout);
+        return 0;
+    }
+
     // Creating the panel creates and shows the view window first.
     TControl_Panel panel;
     panel.show();
+    ApplyStartRequest(panel, *request);
     return QApplication::exec();
 }

@@ -4,10 +4,12 @@
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/RenderOptions.h"
+#include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -73,10 +75,21 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
-int Run(const RenderOptions& options) {
+// A JSON number, or null for a value JSON cannot hold.
+std::string JsonNumber(double value) {
+    return std::isfinite(value) ? ShortestNumber(value) : "null";
+}
+
+// A usage error: its one line and where to find more.
+int UsageError(const std::string& error) {
+    std::fprintf(stderr, "linpersp-render: %s\nTry 'linpersp-render --help'.\n", error.c_str());
+    return Usage;
+}
+
+int Run(const RenderOptions& options, const RenderInputs& gathered) {
     TDraw3D draw;
     draw.SetImageSize(options.width, options.height);
-    PassInputs inputs = options.inputs;
+    PassInputs inputs = gathered.inputs;
     std::vector<std::string> fileErrors;
 
     if (options.explain) {
@@ -105,28 +118,32 @@ int Run(const RenderOptions& options) {
 
     const char* outcome = "ok";
     std::string message;
+    std::string where; // the --json fields of an error's place
     std::string explained;
     int status = Ok;
     PassStats stats;
     RenderHost host(draw, framesDir);
     try {
-        // Without --y2 the top bound is completed as the control panel does
-        // when a bound edit is left, and the pass reads it back from that text.
-        if (!options.topBoundGiven)
-            inputs.Y2 = CompleteTopBound(draw, inputs.X1, inputs.X2, inputs.Y1, options.width,
-                                         options.height);
+        // The top bound is completed as the control panel does when a bound
+        // edit is left, and the pass reads it back from that text.
+        inputs = PassInputsFor(gathered, draw, options.width, options.height);
         const PassResult result = RunDrawingPass(draw, inputs, host, &stats);
+        const char failed = result.outcome == PassOutcome::Error && result.formula == 0
+                                ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
+                                : 0;
         if (result.outcome == PassOutcome::Error) {
             outcome = "error";
             message = result.message;
             status = PassError;
+            // A formula that does not compile stops the pass before any r and s.
+            const char formula = result.formula != 0 ? result.formula : failed;
+            where = formula != 0 ? std::string(", \"formula\": \"") + formula + "\""
+                                 : ", \"formula\": null";
+            where += result.formula != 0
+                         ? ", \"r\": " + JsonNumber(result.r) + ", \"s\": " + JsonNumber(result.s)
+                         : ", \"r\": null, \"s\": null";
         }
-        if (options.explain) {
-            const char failed = result.outcome == PassOutcome::Error && result.formula == 0
-                                    ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
-                                    : 0;
-            explained = ExplainOutcome(result, failed, stats);
-        }
+        if (options.explain) explained = ExplainOutcome(result, failed, stats);
     } catch (const FloatFault& fault) {
         outcome = "fault";
         message = fault.what();
@@ -138,15 +155,19 @@ int Run(const RenderOptions& options) {
     if (options.explain) std::fputs(explained.c_str(), stdout);
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     if (options.json)
-        std::printf("{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld}\n",
+        std::printf("{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s}\n",
                     outcome, JsonString(message).c_str(), static_cast<long long>(stats.layers),
-                    static_cast<long long>(stats.quads));
+                    static_cast<long long>(stats.quads), where.c_str());
 
     // The picture as it stands is written whatever the outcome of the pass.
     if (!host.FrameError().empty()) fileErrors.push_back(host.FrameError());
     if (std::string error = svg.Finish(); !error.empty()) fileErrors.push_back(std::move(error));
     if (!options.output.empty()) {
         if (std::string error = WriteImageFile(draw.Surface, options.output); !error.empty())
+            fileErrors.push_back(std::move(error));
+    }
+    if (!options.saveSurface.empty()) {
+        if (std::string error = WriteSurfaceFile(inputs, options.saveSurface); !error.empty())
             fileErrors.push_back(std::move(error));
     }
     for (const std::string& error : fileErrors)
@@ -160,10 +181,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = ParseRenderOptions(args, error);
-    if (!options) {
-        std::fprintf(stderr, "linpersp-render: %s\n\n%s", error.c_str(), RenderUsage().c_str());
-        return Usage;
-    }
+    if (!options) return UsageError(error);
     if (options->help) {
         std::fputs(RenderUsage().c_str(), stdout);
         return Ok;
@@ -172,13 +190,18 @@ int main(int argc, char** argv) {
         std::printf("linpersp-render %s\n", kLinperspVersion);
         return Ok;
     }
-    if (!options->output.empty() && !HasImageEnding(options->output)) {
-        std::fprintf(stderr, "linpersp-render: -o wants a %s file: %s\n\n%s",
-                     ImageEndingsText().c_str(), options->output.c_str(), RenderUsage().c_str());
-        return Usage;
-    }
+    if (!options->output.empty() && !HasImageEnding(options->output))
+        return UsageError("-o wants a " + ImageEndingsText() + " file: " + options->output);
     try {
-        return Run(*options);
+        const auto gathered = GatherRenderInputs(*options, error);
+        if (!gathered) return UsageError(error);
+        // Nothing is drawn under --strict while a text is no valid number.
+        for (const NumberWarning& warning : InvalidNumbers(*gathered)) {
+            if (options->strict) return UsageError(NumberWarningText(warning, false));
+            std::fprintf(stderr, "linpersp-render: warning: %s\n",
+                         NumberWarningText(warning, true).c_str());
+        }
+        return Run(*options, *gathered);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

@@ -20,12 +20,6 @@ std::string UnknownByte(std::uint8_t byte) {
     return hex;
 }
 
-std::string ShortestNumber(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 void AddItem(std::string& text, std::string_view item) {
     if (!text.empty()) text += ' ';
     text += item;
@@ -168,4 +162,10 @@ std::string ExplainOutcome(const PassResult& result, char compileFailure, const 
 
 std::string ExplainFault(const std::string& text) {
     return "stopped by an arithmetic fault: " + text + '\n';
+}
+
+std::string ShortestNumber(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }

@@ -1,8 +1,12 @@
 #include "render/RenderOptions.h"
 
+#include "core/NumberText.h"
+#include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
+#include "render/SurfaceFile.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -20,12 +24,45 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            height >= 1 && width <= 16384 && height <= 16384;
 }
 
+// The options that only the renderer takes: its outputs and how it reports.
+bool IsRendererOnly(std::string_view name) {
+    for (const std::string_view option : {"-o", "--output", "--size", "--frames", "--svg", "--json",
+                                          "--explain", "--save-surface", "--strict"})
+        if (name == option) return true;
+    return false;
+}
+
+std::size_t RowOf(const PassInput& input) {
+    return static_cast<std::size_t>(&input - kPassInputs);
+}
+
+// A text as a one-line message quotes it: control bytes as \xNN.
+std::string QuotedText(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
 } // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
-                                                std::string& error) {
+                                                std::string& error, OptionReader reader) {
     RenderOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0].rfind('-', 0) != 0) {
+        options.surfaceFile = args[0];
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string name = arg;
         std::optional<std::string> value;
@@ -52,6 +89,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             return true;
         };
 
+        if (reader == OptionReader::Desktop && IsRendererOnly(name)) {
+            error = "option " + name + " is for linpersp-render only: linpersp draws in its" +
+                    " window and writes no file";
+            return std::nullopt;
+        }
         if (name == "--help" || name == "-h") {
             if (!noValue()) return std::nullopt;
             options.help = true;
@@ -64,6 +106,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (name == "--explain") {
             if (!noValue()) return std::nullopt;
             options.explain = true;
+        } else if (name == "--strict") {
+            if (!noValue()) return std::nullopt;
+            options.strict = true;
+        } else if (name == "--save-surface") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            options.saveSurface = *v;
         } else if (name == "-o" || name == "--output") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -93,27 +142,90 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             }
             auto v = takeValue();
             if (!v) return std::nullopt;
-            options.inputs.*(found->text) = *v;
-            if (found->text == &PassInputs::Y2) options.topBoundGiven = true;
+            options.texts[RowOf(*found)] = *v;
         }
     }
-    if (!options.help && !options.version && options.output.empty() && options.svgPath.empty() &&
-        options.framesDir.empty() && !options.json && !options.explain) {
-        error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain)";
+    if (reader == OptionReader::Renderer && !options.help && !options.version &&
+        options.output.empty() && options.svgPath.empty() && options.framesDir.empty() &&
+        !options.json && !options.explain && options.saveSurface.empty()) {
+        error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, "
+                "--save-surface)";
         return std::nullopt;
     }
     return options;
 }
 
+std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std::string& error) {
+    RenderInputs gathered;
+    bool fileHasTopBound = false;
+    if (!options.surfaceFile.empty()) {
+        const SurfaceReadResult read = ReadSurfaceFile(options.surfaceFile);
+        if (!read.texts) {
+            error = read.error;
+            return std::nullopt;
+        }
+        gathered.inputs = read.texts->inputs;
+        for (const PassInput& input : kPassInputs)
+            if (read.texts->Has(input))
+                gathered.origins[RowOf(input)] =
+                    options.surfaceFile + ":" + std::to_string(read.texts->LineOf(input));
+        fileHasTopBound = read.texts->Has(*FindPassInput("y2"));
+    }
+    bool boundReplaced = false;
+    bool topBoundGiven = false;
+    for (const PassInput& input : kPassInputs) {
+        const std::optional<std::string>& text = options.texts[RowOf(input)];
+        if (!text) continue;
+        gathered.inputs.*input.text = *text;
+        gathered.origins[RowOf(input)] = std::string("--") + input.name;
+        if (input.text == &PassInputs::Y2) topBoundGiven = true;
+        if (input.text == &PassInputs::X1 || input.text == &PassInputs::X2 ||
+            input.text == &PassInputs::Y1)
+            boundReplaced = true;
+    }
+    gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
+    return gathered;
+}
+
+std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs) {
+    std::vector<NumberWarning> warnings;
+    for (const PassInput& input : kPassInputs) {
+        if (!IsNumericInput(input)) continue;
+        if (input.text == &PassInputs::Y2 && inputs.completeTopBound) continue;
+        const std::string& text = inputs.inputs.*input.text;
+        if (IsValidNumber(text)) continue;
+        warnings.push_back({&input, inputs.origins[RowOf(input)], text, ReadNumber(text)});
+    }
+    return warnings;
+}
+
+std::string NumberWarningText(const NumberWarning& warning, bool withValue) {
+    std::string text = warning.origin;
+    if (text.rfind("--", 0) != 0) text.append(": ").append(warning.input->name);
+    text.append(" ").append(QuotedText(warning.text)).append(" is no valid number");
+    if (withValue) text.append("; it is read as ").append(ShortestNumber(warning.value));
+    return text;
+}
+
+PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, int height) {
+    PassInputs texts = inputs.inputs;
+    if (inputs.completeTopBound)
+        texts.Y2 = CompleteTopBound(draw, texts.X1, texts.X2, texts.Y1, width, height);
+    return texts;
+}
+
 std::string RenderUsage() {
-    std::string text = R"(Usage: linpersp-render [OPTIONS] -o FILE
+    std::string text = R"(Usage: linpersp-render [SURFACE] [OPTIONS] -o FILE
 
 Draws the parametric surface x(r,s), y(r,s), z(r,s) in central perspective,
 exactly as the linpersp window draws it, and writes the picture to a file.
 
-Each input option takes the text as it would be typed into the control panel;
-write --fx=TEXT for a text that begins with "-". Defaults are the control
-panel's initial texts.
+SURFACE, a surface file (.lps) given as the first argument, holds the
+fourteen input texts; without it the texts are the control panel's initial
+ones. Each input option after it replaces one text, taken as it would be
+typed into the control panel; write --fx=TEXT for a text that begins with
+"-". A numeric text that is no valid number is read as the window reads it,
+with a warning on standard error.
 
 Inputs:
 )";
@@ -122,9 +234,11 @@ Inputs:
         line.resize(17, ' ');
         line += input.description;
         if (input.text == &PassInputs::Y2)
-            line += "; without it the top bound is\n"
-                    "                 completed from x1, x2 and y1 so that the window has the\n"
-                    "                 picture's proportions, and rounded to two decimals";
+            line += ". Unless this option or the surface\n"
+                    "                 file gives it, it is completed from x1, x2 and y1 so\n"
+                    "                 that the window has the picture's proportions, and\n"
+                    "                 rounded to two decimals; an option for x1, x2 or y1\n"
+                    "                 completes a top bound from the file as well";
         else
             line += std::string("; default \"") + input.initialText + "\"";
         text += line + "\n";
@@ -148,15 +262,23 @@ Inputs:
                      pass where it stopped: "stopped in formula x at r = ...,
                      s = ...: MESSAGE" for an error in a formula
   --json             print one line: {"outcome": "ok"|"error"|"fault",
-                     "message": ..., "layers": N, "quads": N}
+                     "message": ..., "layers": N, "quads": N}; after an
+                     error also "formula": "x"|"y"|"z"|null and "r", "s"
+                     (numbers, or null) where it happened
+  --save-surface FILE
+                     write the fourteen texts as the pass read them (the
+                     top bound as completed) to a surface file, from which
+                     the same picture can be drawn again
+  --strict           a numeric text that is no valid number is a bad command
+                     line instead of a warning
   -h, --help         show this text
   --version          show the program's version
 
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
-written); 4 at an arithmetic fault (likewise); 2 for a bad command line;
-1 when a file or the frames' directory cannot be written (every other
-output is written all the same).
+written); 4 at an arithmetic fault (likewise); 2 for a bad command line or
+a surface file that cannot be read; 1 when a file or the frames' directory
+cannot be written (every other output is written all the same).
 )";
     return text;
 }

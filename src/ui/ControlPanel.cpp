@@ -1,6 +1,8 @@
 #include "ui/ControlPanel.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/PanelInputs.h"
+#include "ui/ViewMenu.h"
 #include "view/DrawingPass.h"
 #include "view/PassInputs.h"
 
@@ -117,6 +119,7 @@ TControl_Panel::TControl_Panel() {
         bound->installEventFilter(this);
 
     SetDraw3D();
+    new ViewMenu(*this); // owned by the view window
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -194,23 +197,13 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Plocha() {
+    ++passDepth_;
     RunHandler(this, [this] {
-        PassInputs inputs;
-        inputs.X1 = Text(EditX1);
-        inputs.X2 = Text(EditX2);
-        inputs.Y1 = Text(EditY1);
-        inputs.Y2 = Text(EditY2);
-        inputs.R1 = Text(EditR1);
-        inputs.R2 = Text(EditR2);
-        inputs.S1 = Text(EditS1);
-        inputs.S2 = Text(EditS2);
-        inputs.RovX = Text(EditRovX);
-        inputs.RovY = Text(EditRovY);
-        inputs.RovZ = Text(EditRovZ);
-        inputs.Alfa = Text(EditAlfa);
-        inputs.Beta = Text(EditBeta);
-        inputs.D = Text(EditD);
+        const PassInputs inputs = ReadPanelInputs(*this);
+        DrawnInputs = inputs;
         PanelHost host(*Draw3D, *this);
         RunDrawingPass(Draw3D->State, inputs, host);
     });
+    --passDepth_;
+    emit PassEnded();
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "ui/ViewWindow.h"
+#include "view/PassInputs.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -63,6 +65,15 @@ class TControl_Panel : public QWidget {
     void Exit();      // Exit button: hides the view window and ends the program at once
     void Plocha();    // Start button: one drawing pass
 
+    // True while a drawing pass runs (also one nested in another).
+    bool Drawing() const { return passDepth_ > 0; }
+    // The texts the latest drawing pass started with; none before the first.
+    std::optional<PassInputs> DrawnInputs;
+
+  signals:
+    // A drawing pass has returned (Drawing() tells whether another still runs).
+    void PassEnded();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,4 +84,6 @@ class TControl_Panel : public QWidget {
                           const char* caption);
     QLineEdit* AddEdit(const char* name, int left, int top, int width, int height,
                        const std::string& text);
+
+    int passDepth_ = 0;
 };

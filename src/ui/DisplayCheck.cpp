@@ -42,6 +42,16 @@ bool HasDisplay(const DisplayEnvironment& env) {
     return false;
 }
 
+bool ShowsWindows(const DisplayEnvironment& env) {
+    if (!HasDisplay(env)) return false;
+    // Qt takes the first entry of a list that it can load; the display check
+    // has found one usable entry, and the first one is what a list usually
+    // means.
+    const std::string_view platform = env.platform;
+    const std::string_view name = platform.substr(0, platform.find_first_of(";:"));
+    return name != "offscreen" && name != "minimal";
+}
+
 std::string NoDisplayMessage(const std::string& program) {
     return program + ": no display to open windows on; start it in a desktop session, or" +
            " under a virtual X server: xvfb-run " + program;

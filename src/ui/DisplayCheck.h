@@ -21,5 +21,10 @@ DisplayEnvironment ReadDisplayEnvironment(int argc, char** argv);
 // framebuffer, VNC). An unknown platform is left for Qt to judge.
 bool HasDisplay(const DisplayEnvironment& env);
 
+// True when the windows can be seen: there is a display as HasDisplay says,
+// and the platform is not one that draws into memory only (offscreen,
+// minimal). A message box is worth showing only then.
+bool ShowsWindows(const DisplayEnvironment& env);
+
 // The one line printed when there is no display.
 std::string NoDisplayMessage(const std::string& program);

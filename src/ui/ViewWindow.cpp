@@ -1,17 +1,13 @@
 #include "ui/ViewWindow.h"
 
 #include "raster/PixelSurface.h"
-#include "ui/ErrorBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFont>
-#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QShortcut>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
@@ -63,9 +59,6 @@ TViewWindow::TViewWindow() {
     Panel->setGeometry(0, 0, 500, 500);
     Realign();
     MemoryImage->setGeometry(Image->geometry());
-
-    auto* save = new QShortcut(QKeySequence::Save, this);
-    connect(save, &QShortcut::activated, this, &TViewWindow::SavePictureAs);
 }
 
 void TViewWindow::SetPanelAlign(TAlign align) {
@@ -94,24 +87,6 @@ void TViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
     Image->SetSurface(&State.Surface);
     Image->resize(W, H);
     Image->show();
-}
-
-bool TViewWindow::SavePicture(const QString& path) const {
-    return WrapSurface(State.Surface).save(path, "PNG");
-}
-
-void TViewWindow::SavePictureAs() {
-    RunHandler(this, [this] {
-        QFileDialog dialog(this, QStringLiteral("Save Picture"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QStringLiteral("PNG images (*.png)"));
-        dialog.setDefaultSuffix(QStringLiteral("png"));
-        dialog.selectFile(QStringLiteral("surface.png"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        const QString path = dialog.selectedFiles().constFirst();
-        if (!SavePicture(path))
-            ShowErrorBox(this, QStringLiteral("Cannot save the picture to %1").arg(path));
-    });
 }
 
 void TViewWindow::resizeEvent(QResizeEvent* event) {

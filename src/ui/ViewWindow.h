@@ -60,11 +60,6 @@ class TViewWindow : public QWidget {
     // so that resizing it later changes neither the picture nor its size.
     void SetImageSize(std::int32_t W, std::int32_t H);
 
-    // Writes the current picture to a PNG file; false when it cannot.
-    bool SavePicture(const QString& path) const;
-    // Asks for a file name and saves the picture there (Ctrl+S).
-    void SavePictureAs();
-
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -80,26 +80,37 @@ TEST_F(RenderCommand, OutcomesAndExitStatuses) {
     }
 }
 
-TEST_F(RenderCommand, BadCommandLinesGiveUsage) {
-    const char* cases[] = {"",
-                           "--bogus -o x.png",
-                           "--fx",
-                           "-o picture.gif",
-                           "--size 0x10 -o x.png",
-                           "--size 10 -o x.png",
-                           "--json=yes"};
-    for (const char* args : cases) {
-        SCOPED_TRACE(args);
-        const Outcome o = Render(args);
+TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
+    const struct {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"", "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, --save-surface)"},
+        {"--bogus -o x.png", "unknown argument: --bogus"},
+        {"-o x.png stray", "unknown argument: stray"},
+        {"--fx", "option --fx needs a value"},
+        {"-o picture.gif", "-o wants a .png or .ppm file: picture.gif"},
+        {"--size 0x10 -o x.png", "--size wants WIDTHxHEIGHT, each from 1 to 16384: 0x10"},
+        {"--size 10 -o x.png", "--size wants WIDTHxHEIGHT, each from 1 to 16384: 10"},
+        {"--json=yes", "option --json takes no value"},
+        {"--strict=1 --json", "option --strict takes no value"},
+        {"--save-surface", "option --save-surface needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Render(c.args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_NE(o.err.find("Usage: linpersp-render"), std::string::npos);
+        EXPECT_EQ(o.err,
+                  std::string("linpersp-render: ") + c.error + "\nTry 'linpersp-render --help'.\n");
+        EXPECT_EQ(o.out, "");
     }
     const Outcome help = Render("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option :
-         {"--alpha", "--beta", "--dist",   "--x1",  "--x2",      "--y1", "--y2",
-          "--r1",    "--r2",   "--s1",     "--s2",  "--fx",      "--fy", "--fz",
-          "--size",  "--json", "--frames", "--svg", "--explain", "-o"})
+         {"--alpha",   "--beta", "--dist",         "--x1",    "--x2",     "--y1",
+          "--y2",      "--r1",   "--r2",           "--s1",    "--s2",     "--fx",
+          "--fy",      "--fz",   "--size",         "--json",  "--frames", "--svg",
+          "--explain", "-o",     "--save-surface", "--strict"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -169,13 +169,13 @@ inline void RunInProcess(const std::vector<std::string>& args, InProcessPass& pa
     std::string error;
     const auto options = ParseRenderOptions(args, error);
     ASSERT_TRUE(options) << error;
+    const auto gathered = GatherRenderInputs(*options, error);
+    ASSERT_TRUE(gathered) << error;
     pass.draw.SetImageSize(options->width, options->height);
     pass.draw.Recorder = recorder;
-    PassInputs inputs = options->inputs;
     try {
-        if (!options->topBoundGiven)
-            inputs.Y2 = CompleteTopBound(pass.draw, inputs.X1, inputs.X2, inputs.Y1, options->width,
-                                         options->height);
+        const PassInputs inputs =
+            PassInputsFor(*gathered, pass.draw, options->width, options->height);
         pass.result = RunDrawingPass(pass.draw, inputs, host, &pass.stats);
     } catch (const std::exception&) {
         pass.fault = true;

@@ -32,6 +32,28 @@ TEST(DisplayCheck, IsFoundWhereTheChosenPlatformCanOpenWindows) {
     }
 }
 
+TEST(DisplayCheck, OnlyADisplayThatShowsTheWindowsGetsAMessageBox) {
+    struct Case {
+        DisplayEnvironment env; // DISPLAY, WAYLAND_DISPLAY, platform
+        bool shows;
+    };
+    const Case cases[] = {
+        {{":0", "", ""}, true},
+        {{"", "wayland-0", ""}, true},
+        {{":0", "", "xcb"}, true},
+        {{"", "", "vnc"}, true},
+        {{":0", "", "offscreen"}, false},
+        {{"", "", "minimal"}, false},
+        {{"", "", "offscreen;xcb"}, false},
+        {{"", "", ""}, false},
+        {{"", "", "xcb"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("DISPLAY=" + c.env.display + " platform=" + c.env.platform);
+        EXPECT_EQ(ShowsWindows(c.env), c.shows);
+    }
+}
+
 TEST(DisplayCheck, APlatformArgumentWinsOverTheEnvironment) {
     const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -91,4 +91,27 @@ if missing:
 PY
 
 kill -0 "$pid" || { echo "smoke: linpersp ended" >&2; exit 1; }
+
+# A bad command line: the message on standard error and in an error box;
+# once the box is closed, status 2.
+QT_QPA_PLATFORM=xcb "$program" --svg x.svg >"$work/bad.txt" 2>&1 &
+bad=$!
+box=
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --pid "$bad" --name '^Error$' 2>/dev/null | head -n 1 || true)
+    [ -n "$box" ] && break
+    kill -0 "$bad" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$box" ] || { echo "smoke: no error box for a bad option" >&2; cat "$work/bad.txt" >&2; exit 1; }
+# Without a window manager the box gets the focus from us; Return is OK.
+xdotool windowfocus --sync "$box"
+xdotool key Return
+status=0
+wait "$bad" || status=$?
+[ "$status" = 2 ] || { echo "smoke: a bad option gave status $status" >&2; exit 1; }
+grep -q '^linpersp: option --svg is for linpersp-render only' "$work/bad.txt" ||
+    { echo "smoke: no message on standard error" >&2; cat "$work/bad.txt" >&2; exit 1; }
+echo "smoke: a bad option is answered with a box and status 2"
+
 echo "smoke: ok"

@@ -1,0 +1,283 @@
+#include "render/SurfaceFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kHeaderStart = "linpersp-surface ";
+// Longest name or version quoted in a message, in characters.
+constexpr std::size_t kShownLength = 32;
+
+// Decodes the UTF-8 character at text[at], advancing at past it. Returns
+// false for a byte that starts no valid character: a stray continuation
+// byte, a sequence cut short, an overlong form, a surrogate, or a value
+// beyond U+10FFFF.
+bool NextCharacter(std::string_view text, std::size_t& at, char32_t& character) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        character = lead;
+        ++at;
+        return true;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        character = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        character = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        character = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (text.size() - at < length) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return false;
+        character = character << 6 | (byte(at + i) & 0x3F);
+    }
+    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return false;
+    at += length;
+    return true;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    char32_t character = 0;
+    for (std::size_t at = 0; at < text.size();)
+        if (!NextCharacter(text, at, character)) return false;
+    return true;
+}
+
+bool IsControl(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+// "U+000A"
+std::string CodePoint(char32_t character) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+    return text;
+}
+
+// The first control character of a valid UTF-8 text, if it has one.
+std::optional<char32_t> FirstControl(std::string_view text) {
+    char32_t character = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        NextCharacter(text, at, character);
+        if (IsControl(character)) return character;
+    }
+    return std::nullopt;
+}
+
+// A name or version in quotes.
+std::string Quoted(std::string_view text) {
+    std::string quoted("'");
+    return quoted.append(text).append("'");
+}
+
+// A piece of a valid UTF-8 line as a message quotes it: control characters
+// as <U+XXXX>, and cut short after kShownLength characters.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    std::size_t count = 0;
+    char32_t character = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (count == kShownLength) return shown + "...";
+        const std::size_t start = at;
+        NextCharacter(text, at, character);
+        if (IsControl(character))
+            shown.append("<").append(CodePoint(character)).append(">");
+        else
+            shown.append(text.substr(start, at - start));
+    }
+    return shown;
+}
+
+SurfaceReadResult Refused(std::string_view fileName, int line, const std::string& reason) {
+    std::string error(fileName);
+    if (line > 0) error.append(":").append(std::to_string(line));
+    error.append(": ").append(reason);
+    return {std::nullopt, std::move(error)};
+}
+
+std::string WriteError(const std::string& path, int error) {
+    return "cannot write " + path + ": " + std::strerror(error);
+}
+
+// Writes all of bytes to fd. Returns 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+} // namespace
+
+int SurfaceTexts::LineOf(const PassInput& input) const {
+    return lines[static_cast<std::size_t>(&input - kPassInputs)];
+}
+
+SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view fileName) {
+    if (bytes.size() > kSurfaceFileMaxBytes)
+        return Refused(fileName, 0, "larger than 64 KiB, too large for a surface file");
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        bytes.remove_prefix(kByteOrderMark.size());
+
+    SurfaceTexts texts;
+    int number = 0;
+    bool more = true;
+    while (more) {
+        ++number;
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        more = end != std::string_view::npos && end + 1 < bytes.size();
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        if (!IsValidUtf8(line)) return Refused(fileName, number, "not valid UTF-8");
+        if (number == 1) {
+            if (line == kSurfaceFileHeader) continue;
+            if (line.substr(0, kHeaderStart.size()) == kHeaderStart)
+                return Refused(fileName, number,
+                               "version " + Quoted(Shown(line.substr(kHeaderStart.size()))) +
+                                   " of the surface file format is not known (this program "
+                                   "reads version 1)");
+            return Refused(fileName, number,
+                           "not a surface file: the first line is not " +
+                               Quoted(kSurfaceFileHeader));
+        }
+        if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') continue;
+
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return Refused(fileName, number, "no '=' in the line (expected NAME=TEXT)");
+        const std::string_view name = line.substr(0, equals);
+        const std::string_view text = line.substr(equals + 1);
+        const PassInput* input = FindPassInput(name);
+        if (!input) return Refused(fileName, number, "unknown name " + Quoted(Shown(name)));
+        int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
+        if (given != 0)
+            return Refused(fileName, number,
+                           Quoted(name) + " given twice (first on line " + std::to_string(given) +
+                               ")");
+        if (const std::optional<char32_t> control = FirstControl(text))
+            return Refused(fileName, number,
+                           "control character " + CodePoint(*control) + " in the text of " +
+                               Quoted(name));
+        texts.inputs.*input->text = text;
+        given = number;
+    }
+    return {std::move(texts), {}};
+}
+
+SurfaceReadResult ReadSurfaceFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Refused(path, 0, std::string("cannot read: ") + std::strerror(errno));
+    // One byte more than a surface file may have tells a file that is too large.
+    std::string bytes(kSurfaceFileMaxBytes + 1, '\0');
+    std::size_t got = 0;
+    int error = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (error != 0) return Refused(path, 0, std::string("cannot read: ") + std::strerror(error));
+    bytes.resize(got);
+    return ParseSurfaceFile(bytes, path);
+}
+
+std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::string& error) {
+    std::string bytes(kSurfaceFileHeader);
+    bytes += '\n';
+    for (const PassInput& input : kPassInputs) {
+        const std::string& text = inputs.*input.text;
+        const std::string refusal =
+            "the text of " + Quoted(input.name) + " cannot be written to a surface file: ";
+        if (!IsValidUtf8(text)) {
+            error = refusal + "it is not valid UTF-8";
+            return std::nullopt;
+        }
+        if (const std::optional<char32_t> control = FirstControl(text)) {
+            error = refusal + "it holds " +
+                    (*control == '\n' || *control == '\r'
+                         ? "a line end"
+                         : "the control character " + CodePoint(*control));
+            return std::nullopt;
+        }
+        bytes.append(input.name).append("=").append(text).append("\n");
+    }
+    if (bytes.size() > kSurfaceFileMaxBytes) {
+        error = "the texts are too long for a surface file (more than 64 KiB)";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string WriteSurfaceFile(const PassInputs& inputs, const std::string& path) {
+    std::string error;
+    const std::optional<std::string> bytes = SurfaceFileBytes(inputs, error);
+    if (!bytes) return "cannot write " + path + ": " + error;
+
+    const std::filesystem::path target(path);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temporary = (folder / ".").string();
+    temporary.append(target.filename().string()).append(".XXXXXX");
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return WriteError(path, errno);
+
+    // The new file gets the old one's permissions, or those of any new file.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int failure = 0;
+    if (::fchmod(fd, mode) != 0) failure = errno;
+    if (failure == 0) failure = WriteAll(fd, *bytes);
+    // On the disk before it takes the old file's place, so that a crash
+    // leaves the old file or the new one, never a part of it.
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        return WriteError(path, failure);
+    }
+    // The rename itself, made lasting; a failure here loses nothing written.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}

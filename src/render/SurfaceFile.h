@@ -1,0 +1,78 @@
+// Surface files: the fourteen input texts of a picture in one small text
+// file, so that any picture can be drawn again, by either program.
+//
+// The format, UTF-8 text:
+//
+//     linpersp-surface 1
+//     # a comment
+//     fx=sin(r)*(4+2*cos(s))
+//     r2=6.28
+//     ...
+//
+// The first line is exactly "linpersp-surface 1". Every other line is blank
+// (nothing or spaces only), a comment (its first character is "#"), or
+// NAME=TEXT with one of the renderer's option names (fx fy fz r1 r2 s1 s2
+// alpha beta dist x1 x2 y1 y2). TEXT is everything after the first "=" up to
+// the end of the line, byte for byte, blanks included: the text as it stands
+// in the control panel's edit. Lines end in LF or CRLF; a CR directly before
+// the LF is part of the line end, and a final line needs no line end. A
+// UTF-8 byte order mark before the first line is skipped. A name the file
+// lacks keeps its initial text, except that a missing top bound (y2) is
+// completed from the other bounds, as the control panel does.
+//
+// A file is refused whole, with one line that names it and the line at
+// fault, when: it is larger than 64 KiB, not valid UTF-8, has another first
+// line, a line without "=", an unknown or repeated name, or a control
+// character in a text. Files are written with LF line ends, the names in a
+// fixed order, and nothing else; writing replaces the old file atomically.
+//
+// Nothing here depends on a window toolkit: the desktop program writes the
+// same bytes through its own atomic file.
+#pragma once
+
+#include "view/PassInputs.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kSurfaceFileHeader = "linpersp-surface 1";
+inline constexpr std::string_view kSurfaceFileEnding = ".lps";
+inline constexpr std::size_t kSurfaceFileMaxBytes = 64 * 1024;
+
+// The texts a surface file holds.
+struct SurfaceTexts {
+    // The file's texts; the initial text for each name the file lacks.
+    PassInputs inputs;
+    // For each row of kPassInputs, the line that gave its text, or 0.
+    std::array<int, kPassInputCount> lines{};
+
+    int LineOf(const PassInput& input) const;
+    bool Has(const PassInput& input) const { return LineOf(input) != 0; }
+};
+
+// Either the texts, or the one-line message why the file was refused
+// ("torus.lps:3: unknown name 'fq'").
+struct SurfaceReadResult {
+    std::optional<SurfaceTexts> texts;
+    std::string error;
+};
+
+// Reads a surface file's bytes. fileName only goes into messages.
+SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view fileName);
+
+// Reads the file at path, or says why it cannot.
+SurfaceReadResult ReadSurfaceFile(const std::string& path);
+
+// The bytes of a surface file holding the fourteen texts. Returns nothing and
+// sets error when a text cannot be written (a line end or another control
+// character in it, or invalid UTF-8), or when the file would be larger than
+// a reader accepts.
+std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::string& error);
+
+// Writes the texts to path: into a new file in the same folder, flushed to
+// the disk, that then replaces path. Returns an empty string, or why the
+// file was not written; then path is as it was and no other file is left.
+std::string WriteSurfaceFile(const PassInputs& inputs, const std::string& path);

@@ -1,0 +1,60 @@
+#include "ui/StartArguments.h"
+
+#include "render/RenderOptions.h"
+#include "ui/ControlPanel.h"
+#include "ui/PanelInputs.h"
+
+#include <QTimer>
+
+std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& args,
+                                                std::string& error) {
+    const auto options = ParseRenderOptions(args, error, OptionReader::Desktop);
+    if (!options) return std::nullopt;
+    StartRequest request;
+    request.help = options->help;
+    if (request.help || args.empty()) return request;
+    const auto gathered = GatherRenderInputs(*options, error);
+    if (!gathered) return std::nullopt;
+    request.draw = true;
+    request.inputs = gathered->inputs;
+    request.completeTopBound = gathered->completeTopBound;
+    return request;
+}
+
+std::string StartUsage() {
+    std::string text = R"(Usage: linpersp [FILE] [OPTIONS]
+
+Opens the control panel and the view window. Given a surface file (*.lps) or
+input options, the program fills the control panel from the file, then from
+the options (the control panel's initial texts stand for the others), and
+draws the surface at once, as a click of Start would.
+
+Each input option takes the text as it would be typed into the control panel;
+write --fx=TEXT for a text that begins with "-".
+
+Inputs:
+)";
+    for (const PassInput& input : kPassInputs) {
+        std::string line = "  --" + std::string(input.name) + " TEXT";
+        line.resize(17, ' ');
+        text += line + input.description + "\n";
+    }
+    text += R"(
+Without --y2 the top bound is completed from x1, x2 and y1, as when a bound is
+typed, unless the file gives it and no option replaces one of the other bounds.
+
+  -h, --help     show this text
+
+Exit status: 0 when the view window is closed; 2 for a bad command line or a
+surface file that cannot be read (the message goes to standard error, and to
+a message box on a display).
+)";
+    return text;
+}
+
+void ApplyStartRequest(TControl_Panel& panel, const StartRequest& request) {
+    if (!request.draw) return;
+    FillPanelInputs(panel, request.inputs);
+    if (request.completeTopBound) panel.SetY2();
+    QTimer::singleShot(0, &panel, &TControl_Panel::Plocha);
+}

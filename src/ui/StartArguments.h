@@ -1,0 +1,42 @@
+// The command line of the desktop program:
+//
+//     linpersp [FILE] [OPTIONS]
+//
+// FILE is a surface file, the options are the renderer's input options
+// (--fx TEXT, --alpha TEXT, ...), read by the renderer's parser. Given either,
+// the program fills its edits from the file, then from the options, and
+// draws at once, as a click of Start would; without arguments it starts with
+// the initial texts and draws nothing.
+#pragma once
+
+#include "view/PassInputs.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class TControl_Panel;
+
+struct StartRequest {
+    bool help = false; // --help: print the usage and end
+    bool draw = false; // fill the edits from inputs and draw at once
+    PassInputs inputs; // the fourteen texts
+    // The top bound is completed from the other bounds, as the renderer
+    // completes it: given neither by --y2 nor by the file, or the file's
+    // other bounds replaced by options.
+    bool completeTopBound = false;
+};
+
+// Parses the arguments after the program's name and reads the surface file.
+// On a bad command line or file, returns nothing and sets error to a
+// one-line reason.
+std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& args,
+                                                std::string& error);
+
+// The text --help prints.
+std::string StartUsage();
+
+// Carries out a request to draw: fills the edits, completes the top bound
+// when it is to be, as leaving a bound edit does, and draws once the message
+// loop runs.
+void ApplyStartRequest(TControl_Panel& panel, const StartRequest& request);

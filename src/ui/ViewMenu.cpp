@@ -1,0 +1,338 @@
+#include "ui/ViewMenu.h"
+
+#include "core/FloatFault.h"
+#include "render/SurfaceFile.h"
+#include "render/SvgWriter.h"
+#include "ui/ControlPanel.h"
+#include "ui/ErrorBox.h"
+#include "ui/PanelInputs.h"
+#include "view/Draw3D.h"
+#include "view/DrawingPass.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// A pass drawn again for its SVG: its error box has been shown already.
+class QuietHost final : public PassHost {
+  public:
+    void ShowError(const std::string&) override {}
+};
+
+// Draws the pass of the inputs again on a drawing state of its own, with an
+// SVG writer recording every triangle and segment, into the file at path.
+// Without inputs (nothing drawn yet) the SVG is the white of the empty
+// picture. Returns an empty string, or why the file cannot be written.
+std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, int height,
+                           const std::string& path) {
+    SvgWriter svg;
+    if (!inputs) {
+        if (std::string error = svg.Begin(path, width, height, 255, 255, 255); !error.empty())
+            return error;
+        return svg.Finish();
+    }
+    TDraw3D draw;
+    draw.SetImageSize(width, height);
+    if (std::string error = svg.Begin(path, width, height, PassColor::Background[0],
+                                      PassColor::Background[1], PassColor::Background[2]);
+        !error.empty())
+        return error;
+    draw.Recorder = &svg;
+    QuietHost host;
+    try {
+        RunDrawingPass(draw, *inputs, host);
+    } catch (const FloatFault&) {
+        // The picture stops where the fault stopped the pass; so does the SVG.
+    }
+    draw.Recorder = nullptr;
+    return svg.Finish();
+}
+
+// Writes the bytes to the file atomically: either the whole new file is
+// there afterwards, or the old one (or none) is. Returns why not, or "".
+QString SaveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+// The name an example goes by in the menu: its file name without the
+// ending, the first letter capital, dashes as blanks ("klein-bottle.lps" is
+// "Klein bottle").
+QString ExampleTitle(const QString& resource) {
+    QString title = QFileInfo(resource).completeBaseName();
+    title.replace(QLatin1Char('-'), QLatin1Char(' '));
+    if (!title.isEmpty()) title[0] = title[0].toUpper();
+    return title;
+}
+
+// The one local file among dropped data, or an empty name.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
+    return urls.constFirst().toLocalFile();
+}
+
+} // namespace
+
+ViewMenu::ViewMenu(TControl_Panel& panel)
+    : QObject(panel.Draw3D.get()), panel_(panel), view_(*panel.Draw3D) {
+    setObjectName(QStringLiteral("ViewMenu"));
+    AskPath = [this](FileQuestion question) { return AskWithDialog(question); };
+
+    auto addAction = [this](const char* name, const QString& text, const QKeySequence& keys,
+                            auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        // Shortcuts work whenever the view window is active, menu open or not.
+        view_.addAction(action);
+        return action;
+    };
+    OpenSurfaceAction =
+        addAction("OpenSurface", QStringLiteral("&Open Surface…"), QKeySequence::Open,
+                  [this] { Ask(FileQuestion::OpenSurface, &ViewMenu::OpenSurface); });
+    SaveSurfaceAction = addAction("SaveSurface", QStringLiteral("Save Sur&face…"),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] {
+                                      Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface);
+                                  });
+    SavePictureAction =
+        addAction("SavePicture", QStringLiteral("&Save Picture…"), QKeySequence::Save,
+                  [this] { Ask(FileQuestion::SavePicture, &ViewMenu::SavePicture); });
+    SavePictureSvgAction =
+        addAction("SavePictureSvg", QStringLiteral("Save Picture as S&VG…"), QKeySequence(),
+                  [this] { Ask(FileQuestion::SavePictureSvg, &ViewMenu::SavePictureSvg); });
+    CopyPictureAction = addAction("CopyPicture", QStringLiteral("&Copy Picture"),
+                                  QKeySequence::Copy, [this] { CopyPicture(); });
+    ShowControlPanelAction = addAction("ShowControlPanel", QStringLiteral("Show Control &Panel"),
+                                       QKeySequence(), [this] { ShowControlPanel(); });
+
+    Menu = new QMenu(&view_);
+    Menu->setObjectName(QStringLiteral("ViewContextMenu"));
+    Menu->addAction(OpenSurfaceAction);
+    Menu->addAction(SaveSurfaceAction);
+    ExamplesMenu = Menu->addMenu(QStringLiteral("&Examples"));
+    ExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
+    for (const QString& example : ExampleFiles()) {
+        QAction* action = ExamplesMenu->addAction(ExampleTitle(example));
+        action->setObjectName(QStringLiteral("Example:") + QFileInfo(example).fileName());
+        connect(action, &QAction::triggered, this, [this, example] { OpenSurface(example); });
+    }
+    ExamplesMenu->setEnabled(!ExamplesMenu->isEmpty());
+    Menu->addSeparator();
+    Menu->addAction(SavePictureAction);
+    Menu->addAction(SavePictureSvgAction);
+    Menu->addAction(CopyPictureAction);
+    Menu->addSeparator();
+    Menu->addAction(ShowControlPanelAction);
+
+    view_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&view_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Menu->popup(view_.mapToGlobal(pos)); });
+
+    view_.setAcceptDrops(true);
+    view_.installEventFilter(this);
+
+    connect(&panel_, &TControl_Panel::PassEnded, this, &ViewMenu::PassEnded);
+}
+
+QStringList ViewMenu::ExampleFiles() {
+    QStringList files;
+    const QDir folder(QStringLiteral(":/examples"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.lps")}, QDir::Files, QDir::Name))
+        files.append(folder.filePath(name));
+    return files;
+}
+
+void ViewMenu::Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&)) {
+    const QString path = AskPath(question);
+    if (path.isEmpty()) return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    (this->*work)(path);
+}
+
+QString ViewMenu::AskWithDialog(FileQuestion question) {
+    struct Dialog {
+        const char* title;
+        const char* filter;
+        const char* ending; // added to a name without one; null when opening
+        const char* name;   // proposed file name
+    };
+    static const Dialog kDialogs[] = {
+        {"Open Surface", "Surface files (*.lps);;All files (*)", nullptr, nullptr},
+        {"Save Surface", "Surface files (*.lps)", "lps", "surface.lps"},
+        {"Save Picture", "PNG images (*.png)", "png", "surface.png"},
+        {"Save Picture as SVG", "SVG images (*.svg)", "svg", "surface.svg"},
+    };
+    const Dialog& d = kDialogs[static_cast<int>(question)];
+    QFileDialog dialog(&view_, QString::fromUtf8(d.title), lastFolder_);
+    dialog.setNameFilter(QString::fromUtf8(d.filter));
+    if (d.ending) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromLatin1(d.ending));
+        dialog.selectFile(QString::fromLatin1(d.name));
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool ViewMenu::OpenSurface(const QString& path) {
+    SurfaceReadResult read;
+    if (path.startsWith(QLatin1Char(':'))) {
+        // An embedded example.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = file.read(qint64(kSurfaceFileMaxBytes) + 1);
+        read = ParseSurfaceFile(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                QFileInfo(path).fileName().toStdString());
+    } else {
+        read = ReadSurfaceFile(QFile::encodeName(path).toStdString());
+    }
+    if (!read.texts) {
+        ShowErrorBox(&view_, QString::fromStdString(read.error));
+        return false;
+    }
+    FillPanelInputs(panel_, read.texts->inputs);
+    // A file without a top bound has it completed, as leaving a bound edit does.
+    if (!read.texts->Has(*FindPassInput("y2"))) panel_.SetY2();
+    DrawWhenIdle();
+    return true;
+}
+
+bool ViewMenu::SaveSurface(const QString& path) {
+    std::string error;
+    const std::optional<std::string> bytes = SurfaceFileBytes(ReadPanelInputs(panel_), error);
+    QString reason = QString::fromStdString(error);
+    if (bytes) reason = SaveBytes(path, QByteArray::fromStdString(*bytes));
+    if (reason.isEmpty()) return true;
+    ShowErrorBox(&view_, QStringLiteral("Cannot save the surface to %1: %2").arg(path, reason));
+    return false;
+}
+
+bool ViewMenu::SavePicture(const QString& path) {
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else {
+        QImageWriter writer(&file, "png");
+        if (!writer.write(WrapSurface(view_.State.Surface)))
+            error = writer.errorString();
+        else if (!file.commit())
+            error = file.errorString();
+    }
+    if (error.isEmpty()) return true;
+    ShowErrorBox(&view_, QStringLiteral("Cannot save the picture to %1: %2").arg(path, error));
+    return false;
+}
+
+bool ViewMenu::SavePictureSvg(const QString& path) {
+    QString error;
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        error = scratch.errorString();
+    } else {
+        const QString drawn = scratch.filePath(QStringLiteral("picture.svg"));
+        const PixelSurface& surface = view_.State.Surface;
+        error = QString::fromStdString(WriteSvgOfPass(panel_.DrawnInputs, surface.Width(),
+                                                      surface.Height(), drawn.toStdString()));
+        if (error.isEmpty()) {
+            QFile svg(drawn);
+            if (!svg.open(QIODevice::ReadOnly))
+                error = svg.errorString();
+            else
+                error = SaveBytes(path, svg.readAll());
+        }
+    }
+    if (error.isEmpty()) return true;
+    ShowErrorBox(&view_, QStringLiteral("Cannot save the picture to %1: %2").arg(path, error));
+    return false;
+}
+
+void ViewMenu::CopyPicture() {
+    // A copy of its own: the clipboard keeps the picture as it is now.
+    QGuiApplication::clipboard()->setImage(
+        WrapSurface(view_.State.Surface).convertToFormat(QImage::Format_RGB32));
+}
+
+void ViewMenu::ShowControlPanel() {
+    // A closed panel is only hidden, and keeps its place for when it is shown.
+    panel_.show();
+    panel_.raise();
+    panel_.activateWindow();
+}
+
+void ViewMenu::DrawWhenIdle() {
+    if (panel_.Drawing()) {
+        drawPending_ = true;
+        return;
+    }
+    drawPending_ = false;
+    panel_.Plocha();
+}
+
+void ViewMenu::PassEnded() {
+    // From the message loop, once the pass has returned all the way: the
+    // pass that ends here is done before the next one starts.
+    if (drawPending_ && !panel_.Drawing())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A closed view window is the program ending: nothing to draw.
+                if (drawPending_ && view_.isVisible()) DrawWhenIdle();
+            },
+            Qt::QueuedConnection);
+}
+
+bool ViewMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!DroppedFile(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = DroppedFile(drop->mimeData());
+            if (path.isEmpty()) return true;
+            drop->acceptProposedAction();
+            // Once the drop has been answered: the drag source waits for that.
+            QMetaObject::invokeMethod(
+                this, [this, path] { OpenSurface(path); }, Qt::QueuedConnection);
+            return true;
+        }
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
