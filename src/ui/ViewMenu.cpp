@@ -45,15 +45,14 @@ std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, i
                            const std::string& path) {
     SvgWriter svg;
     if (!inputs) {
-        if (std::string error = svg.Begin(path, width, height, 255, 255, 255); !error.empty())
+        if (std::string error = svg.Begin(path, width, height, Color{255, 255, 255});
+            !error.empty())
             return error;
         return svg.Finish();
     }
     TDraw3D draw;
     draw.SetImageSize(width, height);
-    if (std::string error = svg.Begin(path, width, height, PassColor::Background[0],
-                                      PassColor::Background[1], PassColor::Background[2]);
-        !error.empty())
+    if (std::string error = svg.Begin(path, width, height, PassColor::Background); !error.empty())
         return error;
     draw.Recorder = &svg;
     QuietHost host;
