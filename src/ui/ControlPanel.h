@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class InputMarks;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,9 +53,12 @@ class TControl_Panel : public QWidget {
     QLabel* StaticText9 = nullptr;
     QLineEdit* EditD = nullptr;
 
-    // Pixel heights of the fonts: edits and buttons, and the static texts.
-    static constexpr int FontPixels = 10;
-    static constexpr int StaticTextPixels = 11;
+    // The fonts: edits and buttons, and the static texts, which the form
+    // gives a larger size.
+    static constexpr const char* kFontFamily = "DejaVu Sans";
+    static constexpr int kFontPixels = 10;
+    static constexpr const char* kStaticTextFamily = "Liberation Sans Narrow";
+    static constexpr int kStaticTextPixels = 15;
 
     // Handlers.
     void SetDraw3D(); // at creation: creates, places and shows the view window
@@ -72,4 +76,12 @@ class TControl_Panel : public QWidget {
                           const char* caption);
     QLineEdit* AddEdit(const char* name, int left, int top, int width, int height,
                        const char* text);
+    // Completes the top bound; false when a fault abandoned it (the fault's
+    // box has been shown).
+    bool CompleteY2();
+    // Return in an edit: what a click of Start does, the completion of the
+    // top bound by the change of focus included.
+    void ReturnPressed(QLineEdit* edit);
+
+    InputMarks* marks_ = nullptr;
 };

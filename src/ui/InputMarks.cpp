@@ -1,0 +1,141 @@
+#include "ui/InputMarks.h"
+
+#include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "formula/Formula.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
+#include <QTextDocument>
+
+#include <charconv>
+
+namespace {
+
+constexpr const char* kDash = " \u2014 ";
+
+// Texts go to the engine as the control panel passes them: UTF-8 bytes.
+std::string Bytes(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// Whether the edit shows its whole text: what the frame and the edit's own
+// margins leave of its width.
+bool TextFits(const QLineEdit& edit) {
+    const int frame = edit.hasFrame()
+                          ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit)
+                          : 0;
+    const QMargins margins = edit.textMargins();
+    // QLineEdit keeps two more pixels clear on either side of its text.
+    const int room = edit.width() - 2 * frame - margins.left() - margins.right() - 4;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) <= room;
+}
+
+} // namespace
+
+std::string ParameterText(double value) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+std::string NumberMark(std::string_view text) {
+    if (!IsValidNumber(text)) return "No valid number, read as " + ParameterText(ReadNumber(text));
+    try {
+        ReadNumber(text);
+    } catch (const FloatFault& fault) {
+        return std::string("Too large for a double") + kDash + fault.what();
+    }
+    return {};
+}
+
+std::string FormulaMark(std::string_view formula) {
+    std::string message;
+    TFormulaProgram program;
+    try {
+        CompileFormula(formula, message, program);
+    } catch (const FloatFault& fault) {
+        return std::string(fault.what()) + kDash + "a number too large for a double";
+    }
+    return message;
+}
+
+std::string EvaluationMark(const std::string& message, double r, double s) {
+    return message + ", at r = " + ParameterText(r) + ", s = " + ParameterText(s);
+}
+
+InputMarks::InputMarks(QObject* parent) : QObject(parent) {}
+
+void InputMarks::Watch(QLineEdit* edit, Kind kind, const QString& what) {
+    watched_.push_back({edit, kind, what, {}, {}});
+    TextChanged(watched_.back());
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (Watched* watched = Find(edit)) TextChanged(*watched);
+    });
+}
+
+void InputMarks::MarkEvaluation(QLineEdit* edit, const std::string& message, double r, double s) {
+    Watched* watched = Find(edit);
+    if (!watched) return;
+    watched->evaluationMark = EvaluationMark(message, r, s);
+    Show(*watched);
+}
+
+void InputMarks::ClearEvaluationMarks() {
+    for (Watched& watched : watched_)
+        if (!watched.evaluationMark.empty()) {
+            watched.evaluationMark.clear();
+            Show(watched);
+        }
+}
+
+QString InputMarks::MarkOf(const QLineEdit* edit) const {
+    const Watched* watched = Find(edit);
+    if (!watched) return {};
+    return QString::fromStdString(watched->textMark.empty() ? watched->evaluationMark
+                                                            : watched->textMark);
+}
+
+InputMarks::Watched* InputMarks::Find(const QLineEdit* edit) {
+    for (Watched& watched : watched_)
+        if (watched.edit == edit) return &watched;
+    return nullptr;
+}
+
+const InputMarks::Watched* InputMarks::Find(const QLineEdit* edit) const {
+    for (const Watched& watched : watched_)
+        if (watched.edit == edit) return &watched;
+    return nullptr;
+}
+
+void InputMarks::TextChanged(Watched& watched) {
+    const std::string text = Bytes(watched.edit->text());
+    watched.textMark = watched.kind == Kind::Number ? NumberMark(text) : FormulaMark(text);
+    // The evaluation was of the text that stood there before.
+    watched.evaluationMark.clear();
+    Show(watched);
+}
+
+void InputMarks::Show(const Watched& watched) {
+    QLineEdit& edit = *watched.edit;
+    const QString mark = MarkOf(&edit);
+
+    QStringList lines{watched.what};
+    if (!TextFits(edit)) lines << edit.text();
+    if (!mark.isEmpty()) lines << mark;
+    QString tip = lines.join(u'\n');
+    // A typed text that looks like markup is shown as typed.
+    if (Qt::mightBeRichText(tip)) tip = Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
+    edit.setToolTip(tip);
+
+    if (mark.isEmpty()) {
+        // Back to the panel's palette.
+        edit.setPalette(QPalette());
+    } else {
+        QPalette palette = edit.palette();
+        palette.setColor(QPalette::Base, kMarkColor);
+        edit.setPalette(palette);
+    }
+}
