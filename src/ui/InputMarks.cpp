@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QStyle>
-#include <QTextDocument>
 
 #include <charconv>
 
@@ -125,10 +124,9 @@ void InputMarks::Show(const Watched& watched) {
     QStringList lines{watched.what};
     if (!TextFits(edit)) lines << edit.text();
     if (!mark.isEmpty()) lines << mark;
-    QString tip = lines.join(u'\n');
-    // A typed text that looks like markup is shown as typed.
-    if (Qt::mightBeRichText(tip)) tip = Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
-    edit.setToolTip(tip);
+    // Plain text: a tooltip is read as markup only when it looks so before
+    // its first line break, and the first line is ours.
+    edit.setToolTip(lines.join(u'\n'));
 
     if (mark.isEmpty()) {
         // Back to the panel's palette.
