@@ -86,13 +86,13 @@ void BM_RasterOfAPass(benchmark::State& state) {
             const int x = 40 + (q * 37) % 400;
             const int y = 40 + (q * 91) % 400;
             const TPixelPoint a{x, y}, b{x + 9, y + 1}, c{x + 10, y + 8}, d{x + 1, y + 7};
-            FillTriangle(surface, a, b, c, 255, 188, 112);
-            FillTriangle(surface, c, d, a, 143, 235, 255);
-            PlotLine(surface, a, b, 0, 0, 0);
-            PlotLine(surface, b, c, 0, 0, 0);
-            PlotLine(surface, c, d, 0, 0, 0);
-            PlotLine(surface, d, a, 0, 0, 0);
-            PlotLine(surface, a, c, 0, 0, 0);
+            FillTriangle(surface, a, b, c, PassColor::Front);
+            FillTriangle(surface, c, d, a, PassColor::Back);
+            PlotLine(surface, a, b, PassColor::Edge);
+            PlotLine(surface, b, c, PassColor::Edge);
+            PlotLine(surface, c, d, PassColor::Edge);
+            PlotLine(surface, d, a, PassColor::Edge);
+            PlotLine(surface, a, c, PassColor::Edge);
         }
         benchmark::DoNotOptimize(surface.Bits());
     }

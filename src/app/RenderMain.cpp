@@ -1,9 +1,9 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
+#include "core/FloatFault.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/RenderOptions.h"
 #include "render/SvgWriter.h"
-#include "core/FloatFault.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
@@ -95,8 +95,7 @@ int Run(const RenderOptions& options) {
     SvgWriter svg;
     if (!options.svgPath.empty()) {
         const std::string error =
-            svg.Begin(options.svgPath, options.width, options.height, PassColor::Background[0],
-                      PassColor::Background[1], PassColor::Background[2]);
+            svg.Begin(options.svgPath, options.width, options.height, PassColor::Background);
         if (error.empty())
             draw.Recorder = &svg;
         else

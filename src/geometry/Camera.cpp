@@ -37,35 +37,30 @@ TVec3 Normal(double ar, double br) {
     return TVec3{CheckedMul(std::cos(ar), cb), CheckedMul(std::sin(ar), cb), std::sin(br)};
 }
 
-} // namespace
+// The eye always uses the true horizontal angle.
+void SetEye(TVec3& eye, double alphaR, double betaR, double D) {
+    eye.x = CheckedMul(CheckedMul(std::cos(alphaR), D), std::cos(betaR));
+    eye.y = CheckedMul(CheckedMul(std::sin(alphaR), D), std::cos(betaR));
+    eye.z = CheckedMul(std::sin(betaR), D);
+}
 
-void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
-    out.ProjectionKind = 2; // linear (central) perspective, the only kind drawn
-
-    // The eye always uses the true horizontal angle.
-    const double alphaR = Radians(alpha);
-    const double betaR = Radians(beta);
-    out.Eye.x = CheckedMul(CheckedMul(std::cos(alphaR), D), std::cos(betaR));
-    out.Eye.y = CheckedMul(CheckedMul(std::sin(alphaR), D), std::cos(betaR));
-    out.Eye.z = CheckedMul(std::sin(betaR), D);
-
-    // The construction below only knows the first quadrant, so the angle is
-    // brought into (0, 90] by at most two quarter turns; k counts them.
-    double reduced = alpha;
+// The construction below only knows the first quadrant, so the angle is
+// brought into (0, 90] by at most two quarter turns; returns how many.
+int ReduceAngle(double& alpha) {
     int k = 0;
-    if (reduced > 90.0) {
-        reduced = reduced - 90.0;
+    if (alpha > 90.0) {
+        alpha = alpha - 90.0;
         ++k;
     }
-    if (reduced > 90.0) {
-        reduced = reduced - 90.0;
+    if (alpha > 90.0) {
+        alpha = alpha - 90.0;
         ++k;
     }
-    const double reducedR = Radians(reduced);
+    return k;
+}
 
-    const TVec3 n = Normal(reducedR, betaR);
-    out.ViewDir = n;
-
+// The axis images of the view along the normal n (first quadrant).
+void SetAxisImages(CameraFields out, const TVec3& n, double betaR) {
     // Where the plane n . X = 1 meets the three axes. Its foot point is n
     // itself; a zero component of n (alpha = 0 or beta = 0) means the plane
     // runs parallel to that axis, and the division faults.
@@ -102,21 +97,35 @@ void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
     out.AxisImgY.v = CheckedMul(c4, c2);
     out.AxisImgZ.u = 0.0;
     out.AxisImgZ.v = std::cos(betaR);
+}
 
-    // Quadrant correction: carry the first-quadrant images over to the true
-    // angle. The vertical image of z does not depend on alpha.
-    if (alpha > 90.0) {
-        out.ViewDir = Normal(alphaR, betaR);
-        if (alpha >= 270.0) {
-            out.AxisImgX.u = -out.AxisImgX.u;
-            out.AxisImgY.v = -out.AxisImgY.v;
-        } else {
-            for (int turn = 0; turn < k; ++turn) {
-                const TVec2 oldX = out.AxisImgX;
-                const TVec2 oldY = out.AxisImgY;
-                out.AxisImgX = TVec2{-oldY.u, -oldY.v};
-                out.AxisImgY = oldX;
-            }
-        }
+// Carries the first-quadrant images over to the true angle, k quarter turns
+// away. The vertical image of z does not depend on alpha.
+void CorrectQuadrant(CameraFields out, double alpha, double alphaR, double betaR, int k) {
+    out.ViewDir = Normal(alphaR, betaR);
+    if (alpha >= 270.0) {
+        out.AxisImgX.u = -out.AxisImgX.u;
+        out.AxisImgY.v = -out.AxisImgY.v;
+        return;
     }
+    for (int turn = 0; turn < k; ++turn) {
+        const TVec2 oldX = out.AxisImgX;
+        const TVec2 oldY = out.AxisImgY;
+        out.AxisImgX = TVec2{-oldY.u, -oldY.v};
+        out.AxisImgY = oldX;
+    }
+}
+
+} // namespace
+
+void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
+    const double alphaR = Radians(alpha);
+    const double betaR = Radians(beta);
+    SetEye(out.Eye, alphaR, betaR, D);
+    double reduced = alpha;
+    const int k = ReduceAngle(reduced);
+    const TVec3 n = Normal(Radians(reduced), betaR);
+    out.ViewDir = n;
+    SetAxisImages(out, n, betaR);
+    if (alpha > 90.0) CorrectQuadrant(out, alpha, alphaR, betaR, k);
 }

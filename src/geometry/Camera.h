@@ -4,12 +4,9 @@
 
 #include "core/Types.h"
 
-#include <cstdint>
-
 // Output fields of the camera setup, written in the order the construction
 // computes them; after a fault the fields stored before it keep their values.
 struct CameraFields {
-    std::uint8_t& ProjectionKind;
     TVec3& Eye;
     TVec3& ViewDir;
     TVec2& AxisImgX;

@@ -2,8 +2,6 @@
 
 #include "core/FloatFault.h"
 
-namespace {} // namespace
-
 TVec3 ProjectToPlane(const TVec3& eye, const TVec3& viewDir, const TVec3& P) {
     const TVec3& E = eye;
     const TVec3& n = viewDir;

@@ -5,139 +5,122 @@
 
 namespace {
 
-struct Colour {
-    std::uint8_t blue;
-    std::uint8_t green;
-    std::uint8_t red;
-};
+// A line from its left end (x1, y1) to its right end (x2, y2); with equal
+// columns the ends keep the order they were given in. Differences and
+// decision values are 64-bit so that no surface size can overflow them.
+//
+// Pixel writes are byte stores, which may alias anything: the row arithmetic
+// lives in the walk's own copies so that it is not reloaded after every pixel.
+struct LineWalk {
+    std::uint8_t* base;
+    std::ptrdiff_t stride;
+    Color color;
+    std::int32_t x1, y1, x2, y2;
+    std::int64_t dx, dy;
 
-inline void Put(std::uint8_t* row, std::int32_t x, Colour c) {
-    std::uint8_t* pixel = row + 3 * static_cast<std::ptrdiff_t>(x);
-    pixel[0] = c.blue;
-    pixel[1] = c.green;
-    pixel[2] = c.red;
-}
-
-inline bool OnSurface(const PixelSurface& s, TPixelPoint p) {
-    return p.x >= 0 && p.x < s.Width() && p.y >= 0 && p.y < s.Height();
-}
-
-} // namespace
-
-void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_t red,
-              std::uint8_t green, std::uint8_t blue) {
-    // No clipping: a line with an end off the surface is not drawn at all.
-    if (!OnSurface(surface, P1) || !OnSurface(surface, P2)) return;
-
-    // Always drawn from the left end to the right end; with equal columns the
-    // ends keep their order. Differences and decision values are 64-bit so
-    // that no surface size can overflow them.
-    std::int64_t dx = std::int64_t{P2.x} - P1.x;
-    if (dx < 0) {
-        std::swap(P1, P2);
-        dx = -dx;
+    std::uint8_t* RowAt(std::int32_t y) const { return base + y * stride; }
+    void Put(std::uint8_t* row, std::int32_t x) const {
+        PutPixel(row + 3 * static_cast<std::ptrdiff_t>(x), color);
     }
-    const std::int64_t dy = std::int64_t{P2.y} - P1.y;
-    const Colour colour{blue, green, red};
-    const std::int32_t x1 = P1.x;
-    const std::int32_t y1 = P1.y;
-    const std::int32_t x2 = P2.x;
-    const std::int32_t y2 = P2.y;
-    std::int32_t x = x1;
-    std::int32_t y = y1;
-    // Pixel writes are byte stores, which may alias anything: keep the row
-    // arithmetic in locals so that it is not reloaded after every pixel.
-    std::uint8_t* const base = surface.Bits();
-    const std::ptrdiff_t stride = surface.BytesPerLine();
-    auto rowAt = [base, stride](std::int32_t r) { return base + r * stride; };
+    void Put(std::int32_t x, std::int32_t y) const { Put(RowAt(y), x); }
 
-    Put(rowAt(y1), x1, colour);
-
-    if (dx == 0) {
-        if (dy > 0) {
-            while (y < y2) {
-                ++y;
-                Put(rowAt(y), x1, colour);
-            }
-        } else {
-            while (y > y2) {
-                --y;
-                Put(rowAt(y), x1, colour);
-            }
-        }
-    } else if (dy == 0) {
-        std::uint8_t* row = rowAt(y1);
-        while (x < x2) {
-            ++x;
-            Put(row, x, colour);
-        }
-    } else if (dy == dx) {
-        while (x < x2) {
-            ++x;
-            ++y;
-            Put(rowAt(y), x, colour);
-        }
-    } else if (dy == -dx) {
-        while (x < x2) {
-            ++x;
-            --y;
-            Put(rowAt(y), x, colour);
-        }
-    } else if (dy > dx) { // steep, downward
+    // The pixels after the start pixel, case by case. In the horizontal and
+    // shallow cases a row address serves every pixel of its row.
+    void Vertical() const {
+        if (dy > 0)
+            for (std::int32_t y = y1 + 1; y <= y2; ++y)
+                Put(x1, y);
+        else
+            for (std::int32_t y = y1 - 1; y >= y2; --y)
+                Put(x1, y);
+    }
+    void Horizontal() const {
+        std::uint8_t* row = RowAt(y1);
+        for (std::int32_t x = x1 + 1; x <= x2; ++x)
+            Put(row, x);
+    }
+    void Diagonal(std::int32_t yStep) const {
+        for (std::int32_t x = x1 + 1, y = y1 + yStep; x <= x2; ++x, y += yStep)
+            Put(x, y);
+    }
+    void SteepDown() const {
         std::int64_t e = 2 * dx - dy;
-        while (y < y2) {
-            ++y;
+        for (std::int32_t x = x1, y = y1 + 1; y <= y2; ++y) {
             if (e > 0) {
                 ++x;
                 e += 2 * (dx - dy);
             } else {
                 e += 2 * dx;
             }
-            Put(rowAt(y), x, colour);
+            Put(x, y);
         }
-    } else if (dy > 0) { // shallow, downward
-        std::int64_t e = 2 * dy - dx;
-        std::uint8_t* row = rowAt(y);
-        while (x < x2) {
-            ++x;
-            if (e > 0) {
-                ++y;
-                row = rowAt(y);
-                e += 2 * (dy - dx);
-            } else {
-                e += 2 * dy;
-            }
-            Put(row, x, colour);
-        }
-    } else if (-dy > dx) { // steep, upward
-        // The decision value carries the opposite sign of the downward rule,
-        // so x stays while e >= 0: a tie keeps the left end's column there too.
+    }
+    // The decision value carries the opposite sign of the downward rule, so x
+    // stays while e >= 0: a tie keeps the left end's column here too.
+    void SteepUp() const {
         const std::int64_t a = -dy;
         std::int64_t e = a - 2 * dx;
-        while (y > y2) {
-            --y;
+        for (std::int32_t x = x1, y = y1 - 1; y >= y2; --y) {
             if (e >= 0) {
                 e -= 2 * dx;
             } else {
                 ++x;
                 e += 2 * (a - dx);
             }
-            Put(rowAt(y), x, colour);
+            Put(x, y);
         }
-    } else { // shallow, upward
-        const std::int64_t a = -dy;
+    }
+    // Shallow lines, downward (yStep 1) or upward (yStep -1), with a = |dy|.
+    void Shallow(std::int32_t yStep) const {
+        const std::int64_t a = yStep > 0 ? dy : -dy;
         std::int64_t e = 2 * a - dx;
-        std::uint8_t* row = rowAt(y);
-        while (x < x2) {
-            ++x;
+        std::int32_t y = y1;
+        std::uint8_t* row = RowAt(y);
+        for (std::int32_t x = x1 + 1; x <= x2; ++x) {
             if (e > 0) {
-                --y;
-                row = rowAt(y);
+                y += yStep;
+                row = RowAt(y);
                 e += 2 * (a - dx);
             } else {
                 e += 2 * a;
             }
-            Put(row, x, colour);
+            Put(row, x);
         }
     }
+};
+
+} // namespace
+
+void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, Color color) {
+    // No clipping: a line with an end off the surface is not drawn at all.
+    if (!OnSurface(surface, P1) || !OnSurface(surface, P2)) return;
+    // Always drawn from the left end to the right end.
+    if (P2.x < P1.x) std::swap(P1, P2);
+    const LineWalk walk{surface.Bits(),
+                        surface.BytesPerLine(),
+                        color,
+                        P1.x,
+                        P1.y,
+                        P2.x,
+                        P2.y,
+                        std::int64_t{P2.x} - P1.x,
+                        std::int64_t{P2.y} - P1.y};
+
+    walk.Put(walk.x1, walk.y1);
+    if (walk.dx == 0)
+        walk.Vertical();
+    else if (walk.dy == 0)
+        walk.Horizontal();
+    else if (walk.dy == walk.dx)
+        walk.Diagonal(1);
+    else if (walk.dy == -walk.dx)
+        walk.Diagonal(-1);
+    else if (walk.dy > walk.dx)
+        walk.SteepDown();
+    else if (walk.dy > 0)
+        walk.Shallow(1);
+    else if (-walk.dy > walk.dx)
+        walk.SteepUp();
+    else
+        walk.Shallow(-1);
 }

@@ -4,10 +4,7 @@
 #include "core/Types.h"
 #include "raster/PixelSurface.h"
 
-#include <cstdint>
-
 // Sets the pixels of the line from P1 to P2, both ends included, or nothing
 // at all when either end lies outside the surface. The pixels do not depend
 // on which end comes first.
-void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, std::uint8_t red,
-              std::uint8_t green, std::uint8_t blue);
+void PlotLine(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, Color color);

@@ -20,19 +20,15 @@ void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
     stride_ = static_cast<std::int32_t>(stride);
 }
 
-void ClearSurface(PixelSurface& surface, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void ClearSurface(PixelSurface& surface, Color color) {
     const std::int32_t height = surface.Height();
     const std::int32_t width = surface.Width();
     if (height <= 0 || width <= 0) return;
     // The first row pixel by pixel, the others as copies of its pixel bytes;
     // the padding after each row is not touched.
     std::uint8_t* const first = surface.Row(0);
-    for (std::int32_t c = 0; c < width; ++c) {
-        std::uint8_t* pixel = first + 3 * static_cast<std::ptrdiff_t>(c);
-        pixel[0] = blue;
-        pixel[1] = green;
-        pixel[2] = red;
-    }
+    for (std::int32_t c = 0; c < width; ++c)
+        PutPixel(first + 3 * static_cast<std::ptrdiff_t>(c), color);
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     for (std::int32_t y = 1; y < height; ++y)
         std::memcpy(surface.Row(y), first, rowBytes);

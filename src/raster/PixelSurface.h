@@ -4,6 +4,9 @@
 // QImage (Format_BGR888) without copying it.
 #pragma once
 
+#include "core/Types.h"
+#include "raster/Color.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -33,5 +36,10 @@ class PixelSurface {
     std::vector<std::uint8_t> bytes_;
 };
 
-// Every pixel gets the colour (given red, green, blue; stored blue, green, red).
-void ClearSurface(PixelSurface& surface, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// True when p is a pixel of the surface.
+inline bool OnSurface(const PixelSurface& surface, TPixelPoint p) {
+    return p.x >= 0 && p.x < surface.Width() && p.y >= 0 && p.y < surface.Height();
+}
+
+// Every pixel gets the colour.
+void ClearSurface(PixelSurface& surface, Color color);

@@ -7,20 +7,14 @@
 
 namespace {
 
-inline const std::uint8_t* PixelAt(const std::uint8_t* row, std::int32_t x) {
-    return row + 3 * static_cast<std::ptrdiff_t>(x);
-}
-
 inline bool IsMarker(const std::uint8_t* row, std::int32_t x) {
-    const std::uint8_t* pixel = PixelAt(row, x);
-    return pixel[0] == MarkerColor::Blue && pixel[1] == MarkerColor::Green &&
-           pixel[2] == MarkerColor::Red;
+    return PixelColor(row + 3 * static_cast<std::ptrdiff_t>(x)) == kMarkerColor;
 }
 
 } // namespace
 
 void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
-                  std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+                  Color color) {
     const std::int32_t xmin = std::min({P1.x, P2.x, P3.x});
     const std::int32_t xmax = std::max({P1.x, P2.x, P3.x});
     const std::int32_t ymin = std::min({P1.y, P2.y, P3.y});
@@ -30,9 +24,9 @@ void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelP
 
     // The surface is its own edge buffer: the outline goes in as marker
     // pixels, and each row is then filled between its outermost markers.
-    PlotLine(surface, P1, P2, MarkerColor::Red, MarkerColor::Green, MarkerColor::Blue);
-    PlotLine(surface, P2, P3, MarkerColor::Red, MarkerColor::Green, MarkerColor::Blue);
-    PlotLine(surface, P1, P3, MarkerColor::Red, MarkerColor::Green, MarkerColor::Blue);
+    PlotLine(surface, P1, P2, kMarkerColor);
+    PlotLine(surface, P2, P3, kMarkerColor);
+    PlotLine(surface, P1, P3, kMarkerColor);
 
     for (std::int32_t y = ymin; y <= ymax; ++y) {
         std::uint8_t* row = surface.Row(y);
@@ -47,11 +41,7 @@ void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelP
         while (right > left && !IsMarker(row, right))
             --right;
 
-        for (std::int32_t x = left; x <= right; ++x) {
-            std::uint8_t* pixel = row + 3 * static_cast<std::ptrdiff_t>(x);
-            pixel[0] = blue;
-            pixel[1] = green;
-            pixel[2] = red;
-        }
+        for (std::int32_t x = left; x <= right; ++x)
+            PutPixel(row + 3 * static_cast<std::ptrdiff_t>(x), color);
     }
 }

@@ -28,8 +28,7 @@ SvgWriter::~SvgWriter() {
     if (file_) std::fclose(file_);
 }
 
-std::string SvgWriter::Begin(const std::string& path, int width, int height, std::uint8_t red,
-                             std::uint8_t green, std::uint8_t blue) {
+std::string SvgWriter::Begin(const std::string& path, int width, int height, Color background) {
     path_ = path;
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return "cannot write " + path + ": " + std::strerror(errno);
@@ -48,7 +47,7 @@ std::string SvgWriter::Begin(const std::string& path, int width, int height, std
     Put("\" height=\"");
     PutNumber(height);
     Put("\" fill=\"");
-    PutColor(red, green, blue);
+    PutColor(background);
     // Pixel centres lie half a pixel into their squares; round joins keep the
     // strokes of thin triangles from growing mitre spikes, and round caps
     // draw a segment of no length as the one dot the raster sets.
@@ -67,8 +66,7 @@ std::string SvgWriter::Finish() {
     return {};
 }
 
-void SvgWriter::Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
-                         std::uint8_t green, std::uint8_t blue) {
+void SvgWriter::Triangle(const double (&column)[3], const double (&row)[3], Color color) {
     if (!file_) return;
     Put("<polygon points=\"");
     for (int i = 0; i < 3; ++i) {
@@ -78,14 +76,13 @@ void SvgWriter::Triangle(const double (&column)[3], const double (&row)[3], std:
         PutNumber(row[i]);
     }
     Put("\" fill=\"");
-    PutColor(red, green, blue);
+    PutColor(color);
     Put("\" stroke=\"");
-    PutColor(red, green, blue);
+    PutColor(color);
     Put("\"/>\n");
 }
 
-void SvgWriter::Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
-                        std::uint8_t green, std::uint8_t blue) {
+void SvgWriter::Segment(const double (&column)[2], const double (&row)[2], Color color) {
     if (!file_) return;
     Put("<line x1=\"");
     PutNumber(column[0]);
@@ -96,7 +93,7 @@ void SvgWriter::Segment(const double (&column)[2], const double (&row)[2], std::
     Put("\" y2=\"");
     PutNumber(row[1]);
     Put("\" stroke=\"");
-    PutColor(red, green, blue);
+    PutColor(color);
     Put("\"/>\n");
 }
 
@@ -113,12 +110,12 @@ void SvgWriter::PutNumber(double value) {
     used_ = static_cast<std::size_t>(WriteSvgNumber(buffer_ + used_, value) - buffer_);
 }
 
-void SvgWriter::PutColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void SvgWriter::PutColor(Color color) {
     static constexpr char kHex[] = "0123456789abcdef";
     if (used_ + 7 > kBufferSize) Flush();
     char* p = buffer_ + used_;
     *p++ = '#';
-    for (const std::uint8_t c : {red, green, blue}) {
+    for (const std::uint8_t c : {color.red, color.green, color.blue}) {
         *p++ = kHex[c >> 4];
         *p++ = kHex[c & 15];
     }

@@ -33,22 +33,19 @@ class SvgWriter : public DrawRecorder {
     // XML declaration, the svg element of width x height pixels with a
     // matching viewBox, and a background rectangle of the given colour.
     // Returns an empty string, or why the file cannot be written.
-    std::string Begin(const std::string& path, int width, int height, std::uint8_t red,
-                      std::uint8_t green, std::uint8_t blue);
+    std::string Begin(const std::string& path, int width, int height, Color background);
 
     // Closes the elements and the file. Returns an empty string, or why the
     // file could not be written completely.
     std::string Finish();
 
-    void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
-                  std::uint8_t green, std::uint8_t blue) override;
-    void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
-                 std::uint8_t green, std::uint8_t blue) override;
+    void Triangle(const double (&column)[3], const double (&row)[3], Color color) override;
+    void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
 
   private:
     void Put(const char* text);
     void PutNumber(double value);
-    void PutColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void PutColor(Color color);
     void Flush();
 
     std::FILE* file_ = nullptr;

@@ -90,7 +90,7 @@ void TViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
     SetImageAlign(TAlign::None);
     State.SetImageSize(W, H);
     // Nothing has been drawn yet: show white, like the window around it.
-    ClearSurface(State.Surface, 255, 255, 255);
+    ClearSurface(State.Surface, Color{255, 255, 255});
     Image->SetSurface(&State.Surface);
     Image->resize(W, H);
     Image->show();

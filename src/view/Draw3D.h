@@ -9,6 +9,7 @@
 
 #include "core/Types.h"
 #include "formula/Formula.h"
+#include "raster/Color.h"
 #include "raster/PixelSurface.h"
 
 #include <cstdint>
@@ -22,26 +23,16 @@ class TDraw3D {
     // The picture (the bitmap the view window shows).
     PixelSurface Surface;
 
-    std::uint8_t ProjectionKind = 0; // 2: linear (central) perspective, the only kind drawn
-    double Dist = 0.0;               // distance of the eye from the origin
-    TVec3 Eye;                       // centre of projection
-    TVec3 ViewDir;                   // unit normal of the picture plane, towards the eye
-    double ScaleX = 0.0;             // pixels per picture unit, horizontally
-    double ScaleY = 0.0;             // pixels per picture unit, vertically
-    double OffsetX = 0.0;            // pixel column of u = 0
-    double OffsetY = 0.0;            // pixel row of v = 0
-    TVec3 CornerA;                   // surface point at (r, s) of the current quad
-    TVec3 CornerB;                   // at (r, s + ds)
-    TVec3 CornerC;                   // at (r + dr, s + ds)
-    TVec3 CornerD;                   // at (r + dr, s)
-    TVec2 AxisImgX;                  // picture image of the unit x step
-    TVec2 AxisImgY;                  // picture image of the unit y step
-    TVec2 AxisImgZ;                  // picture image of the unit z step
-    double WinX1 = 0.0;              // picture window: left,
-    double WinX2 = 0.0;              // right,
-    double WinY1 = 0.0;              // bottom
-    double WinY2 = 0.0;              // and top bound
-    double VarX = 0.0;               // formula letters that nothing writes: they read 0
+    double Dist = 0.0;  // distance of the eye from the origin
+    TVec3 CornerA;      // surface point at (r, s) of the current quad
+    TVec3 CornerB;      // at (r, s + ds)
+    TVec3 CornerC;      // at (r + dr, s + ds)
+    TVec3 CornerD;      // at (r + dr, s)
+    double WinX1 = 0.0; // picture window: left,
+    double WinX2 = 0.0; // right,
+    double WinY1 = 0.0; // bottom
+    double WinY2 = 0.0; // and top bound
+    double VarX = 0.0;  // formula letters that nothing writes: they read 0
     double VarY = 0.0;
     double VarZ = 0.0;
     double VarK = 0.0;
@@ -53,26 +44,33 @@ class TDraw3D {
     // Optional listener told of every triangle and segment that is drawn.
     DrawRecorder* Recorder = nullptr;
 
+    // The camera, set by SetCamera only.
+    const TVec3& Eye() const { return eye_; }           // centre of projection
+    const TVec3& ViewDir() const { return viewDir_; }   // unit normal of the picture plane
+    const TVec2& AxisImgX() const { return axisImgX_; } // picture image of the unit x step
+    const TVec2& AxisImgY() const { return axisImgY_; } // ... of the unit y step
+    const TVec2& AxisImgZ() const { return axisImgZ_; } // ... of the unit z step
+    // The pixel mapping, set by SetWindow only.
+    double ScaleX() const { return scaleX_; }   // pixels per picture unit, horizontally
+    double ScaleY() const { return scaleY_; }   // pixels per picture unit, vertically
+    double OffsetX() const { return offsetX_; } // pixel column of u = 0
+    double OffsetY() const { return offsetY_; } // pixel row of v = 0
+
     // Picture: a new W x H surface, and filling it with one colour.
     void SetImageSize(std::int32_t W, std::int32_t H);
-    void ClearImage(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void ClearImage(Color color);
 
-    // Raster operations on the picture; colours are given red, green, blue.
-    void PlotLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t red, std::uint8_t green,
-                  std::uint8_t blue);
-    void DrawSegment(TVec3 A, TVec3 B, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
-    void FillTriangle(TPixelPoint P1, TPixelPoint P2, TPixelPoint P3, std::uint8_t red,
-                      std::uint8_t green, std::uint8_t blue);
-    void DrawTriangle(TVec3 A, TVec3 B, TVec3 C, std::uint8_t red, std::uint8_t green,
-                      std::uint8_t blue);
+    // Drawing space points into the picture.
+    void DrawSegment(TVec3 A, TVec3 B, Color color);
+    void DrawTriangle(TVec3 A, TVec3 B, TVec3 C, Color color);
 
     // From space to pixels.
+    void SetCamera(double alpha, double beta, double D);
+    void SetWindow(double x1, double x2, double y1, double y2);
     void ProjectToPlane(const TVec3& P, TVec3& R) const;
     void PlaneTo2D(const TVec3& P, TVec2& R) const;
-    void SetWindow(double x1, double x2, double y1, double y2);
     std::int32_t MapX(double u) const;
     std::int32_t MapY(double v) const;
-    void SetCamera(TVec3& eye, double alpha, double beta, double D);
 
     // Formulas; the letters read the fields above.
     void CompileFormula(std::string_view formula, std::string& message,
@@ -91,6 +89,16 @@ class TDraw3D {
     }
 
   private:
+    TVec3 eye_;
+    TVec3 viewDir_;
+    TVec2 axisImgX_;
+    TVec2 axisImgY_;
+    TVec2 axisImgZ_;
+    double scaleX_ = 0.0;
+    double scaleY_ = 0.0;
+    double offsetX_ = 0.0;
+    double offsetY_ = 0.0;
+
     // A space point carried to its pixel, and its picture coordinates.
     struct Projected {
         TVec3 point;
@@ -99,7 +107,8 @@ class TDraw3D {
     };
     // The points of one quad are drawn up to four times each (two triangles
     // and the edges); the last few projections are kept, keyed by the exact
-    // point, and forgotten whenever the camera or the mapping changes.
+    // point. Only SetCamera and SetWindow change what a projection gives, and
+    // both forget them.
     const Projected& Project(const TVec3& P);
     static constexpr int kRecentProjections = 4;
     Projected recent_[kRecentProjections];
@@ -113,8 +122,6 @@ class TDraw3D {
 class DrawRecorder {
   public:
     virtual ~DrawRecorder() = default;
-    virtual void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
-                          std::uint8_t green, std::uint8_t blue) = 0;
-    virtual void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
-                         std::uint8_t green, std::uint8_t blue) = 0;
+    virtual void Triangle(const double (&column)[3], const double (&row)[3], Color color) = 0;
+    virtual void Segment(const double (&column)[2], const double (&row)[2], Color color) = 0;
 };

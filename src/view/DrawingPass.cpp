@@ -24,6 +24,19 @@ bool Advance(double& value, double step, double hi) {
     return !stuck;
 }
 
+// Which of the three formulas met a message at a point, if any.
+enum class FailedFormula { None, X, Y, Z };
+
+char Letter(FailedFormula formula) {
+    switch (formula) {
+    case FailedFormula::X: return 'x';
+    case FailedFormula::Y: return 'y';
+    case FailedFormula::Z: return 'z';
+    case FailedFormula::None: break;
+    }
+    return 0;
+}
+
 // What a layer's sweep depends on besides the level. While it is as the first
 // sweep found it, an empty layer evaluates exactly the first sweep's points.
 struct SweepState {
@@ -31,9 +44,16 @@ struct SweepState {
     TVec3 viewDir;
 
     static SweepState Of(const TDraw3D& d) {
-        return {d.ParR.Lo, d.ParR.Hi, d.ParR.Step, d.ParS.Lo, d.ParS.Hi, d.ParS.Step, d.ViewDir};
+        return {d.ParR.Lo, d.ParR.Hi, d.ParR.Step, d.ParS.Lo, d.ParS.Hi, d.ParS.Step, d.ViewDir()};
     }
     bool operator==(const SweepState& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+
+// How a run of layers that draw nothing was dealt with.
+enum class LayerSkip {
+    None,   // the layer at level may draw: sweep it
+    Passed, // level now stands after the run
+    Stuck,  // the levels stopped growing; the pass has ended with a message
 };
 
 class Pass {
@@ -44,32 +64,83 @@ class Pass {
     PassResult Run(const PassInputs& in);
 
   private:
+    struct Angles {
+        double alpha = 0.0;
+        double beta = 0.0;
+    };
+
+    // The steps of a pass, in order. Those that return bool give false when
+    // the pass has ended with a message.
+    Angles ReadInputs(const PassInputs& in);
+    void PrepareView(const Angles& angles);
+    bool CompileFormulas(const PassInputs& in);
+    bool FindDepthRange();
+    bool DrawLayers();
+
+    // The first sweep: one row of grid points (one value of r).
+    bool SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths);
+    // One layer, one row of it, and one quad of that row.
+    bool DrawLayer(double level);
+    bool DrawRow(double level);
+    FailedFormula QuadStep(double level);
+    bool InBand(const TVec3& corner, double level) const;
+    void EvalOtherCorners();
+    void DrawQuad();
+    bool DrawFace(const TVec3& P, const TVec3& Q, const TVec3& R);
+
+    // Evaluate x, then y, then z at the current (r, s) into corner. The first
+    // stops at the first formula that meets a message and leaves the message
+    // in message_; the second goes on past messages and keeps the first one
+    // in failedMessage_. Both return the first formula that met one.
+    FailedFormula EvalStoppingAtMessage(TVec3& corner);
+    FailedFormula EvalIgnoringMessages(TVec3& corner);
+    // Evaluates one formula into value; true when it met no message.
+    bool Eval(const TFormulaProgram& program, double& value);
+
+    // Runs of layers, and rows of a layer, that draw nothing.
+    bool SweepUnchanged() const;
+    LayerSkip SkipEmptyLayers(double& level);
+    bool SkipEmptyRow(std::size_t row, double level, double band);
+
+    // The next level, or false when adding the spacing no longer moves it;
+    // then FailStuckLevel ends the pass.
+    bool NextLevel(double level, double& next) const;
+    bool FailStuckLevel();
+    bool AdvanceR();
+    bool AdvanceS();
     double Depth(const TVec3& p) const {
-        return CheckFinite(d_.ViewDir.x * p.x + d_.ViewDir.y * p.y + d_.ViewDir.z * p.z);
+        const TVec3& n = d_.ViewDir();
+        return CheckFinite(n.x * p.x + n.y * p.y + n.z * p.z);
     }
-    // Evaluates the three formulas at the current (r, s) into corner. With
-    // check, the first message ends the evaluation and is returned as the
-    // formula's letter; otherwise messages are ignored as they come.
-    char EvalCorner(TVec3& corner, bool check);
-    // The quad whose corner A is the current grid point. Returns the letter
-    // of the formula whose evaluation at A failed, or 0.
-    char QuadStep(double level);
-    PassResult Error(const std::string& message, char formula = 0);
-    // Passes over a run of layers that draw nothing, from level on.
-    bool SkipEmptyLayers(double& level, double greatest, PassResult& error);
+    // Ends the pass at an error box; where, unless given, is the current
+    // (r, s).
+    bool Fail(const std::string& message, FailedFormula formula = FailedFormula::None);
+    bool Fail(const std::string& message, FailedFormula formula, double r, double s);
 
     TDraw3D& d_;
     PassHost& host_;
     PassStats& stats_;
     PassTuning tuning_;
+    PassResult result_;
     TFormulaProgram px_, py_, pz_;
     std::string message_;
+    std::string failedMessage_;
     PointCache cache_;
+    double least_ = 1e10;
+    double greatest_ = -1e10;
+
+    // The first evaluation of the first sweep that met a message.
+    struct SweepFailure {
+        FailedFormula formula = FailedFormula::None;
+        double r = 0.0;
+        double s = 0.0;
+        std::string message;
+    };
+    SweepFailure sweepFailure_;
 
     // The first sweep, for passing over empty layers.
     EmptyLayers empty_;
-    bool lastEvalFailed_ = false; // the last unchecked EvalCorner met a message
-    bool sweepClean_ = true;      // no evaluation failed in the first sweep
+    bool sweepClean_ = true; // no evaluation failed in the first sweep
     SweepState sweepState_{};
     double sweepEndR_ = 0.0, sweepEndS_ = 0.0;
     TVec3 sweepLastPoint_;
@@ -85,128 +156,15 @@ class Pass {
     std::vector<SweepRow> rows_;
 };
 
-char Pass::EvalCorner(TVec3& corner, bool check) {
-    const double r = d_.ParR.Value;
-    const double s = d_.ParS.Value;
-    lastEvalFailed_ = false;
-    if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
-        message_.clear();
-        return 0;
-    }
-    bool failed = false;
-    corner.x = d_.EvalFormula(px_, message_);
-    if (!message_.empty()) {
-        if (check) return 'x';
-        failed = true;
-    }
-    corner.y = d_.EvalFormula(py_, message_);
-    if (!message_.empty()) {
-        if (check) return 'y';
-        failed = true;
-    }
-    corner.z = d_.EvalFormula(pz_, message_);
-    if (!message_.empty()) {
-        if (check) return 'z';
-        failed = true;
-    }
-    lastEvalFailed_ = failed;
-    if (!failed && tuning_.reusePoints) cache_.Store(r, s, corner);
-    return 0;
-}
-
-PassResult Pass::Error(const std::string& message, char formula) {
-    PassResult result;
-    result.outcome = PassOutcome::Error;
-    result.message = message;
-    result.formula = formula;
-    result.r = d_.ParR.Value;
-    result.s = d_.ParS.Value;
-    host_.ShowError(message);
-    return result;
-}
-
-char Pass::QuadStep(double level) {
-    TDraw3D& d = d_;
-    if (const char failed = EvalCorner(d.CornerA, true)) return failed;
-
-    // The band test: the layers lie 2 * r-step apart in depth, and a quad
-    // belongs to a layer when its corner A lies strictly nearer than that.
-    const double band = CheckFinite(2 * d.ParR.Step);
-    const double offset = CheckFinite(Depth(d.CornerA) - level);
-    if (!(band > std::fabs(offset))) return 0;
-    ++stats_.quads;
-
-    // The other corners are reached by moving the parameter fields, and the
-    // grid goes on from the values these moves leave, not from saved copies.
-    d.ParS.Value = CheckFinite(d.ParS.Value + d.ParS.Step);
-    EvalCorner(d.CornerB, false);
-    d.ParR.Value = CheckFinite(d.ParR.Value + d.ParR.Step);
-    EvalCorner(d.CornerC, false);
-    d.ParS.Value = CheckFinite(d.ParS.Value - d.ParS.Step);
-    EvalCorner(d.CornerD, false);
-    d.ParR.Value = CheckFinite(d.ParR.Value - d.ParR.Step);
-
-    const TVec3 A = d.CornerA, B = d.CornerB, C = d.CornerC, D = d.CornerD;
-    TVec3 edge1, edge2, normal;
-
-    // A triangle faces the eye when the vector from its corner to the eye
-    // makes an acute angle with its normal; a zero cosine counts as away.
-    VecSub(B, C, edge1);
-    VecSub(B, A, edge2);
-    VecCross(edge1, edge2, normal);
-    VecSub(B, d.Eye, edge1);
-    const bool front1 = VecCos(edge1, normal) > 0;
-    const std::uint8_t* fill1 = front1 ? PassColor::Front : PassColor::Back;
-    d.DrawTriangle(A, B, C, fill1[0], fill1[1], fill1[2]);
-    d.DrawSegment(A, B, 0, 0, 0);
-    d.DrawSegment(B, C, 0, 0, 0);
-
-    VecSub(D, A, edge1);
-    VecSub(D, C, edge2);
-    VecCross(edge1, edge2, normal);
-    VecSub(D, d.Eye, edge1);
-    const bool front2 = VecCos(edge1, normal) > 0;
-    const std::uint8_t* fill2 = front2 ? PassColor::Front : PassColor::Back;
-    d.DrawTriangle(C, D, A, fill2[0], fill2[1], fill2[2]);
-    d.DrawSegment(C, D, 0, 0, 0);
-    d.DrawSegment(D, A, 0, 0, 0);
-
-    // The diagonal shows where the mesh folds over as seen from the eye.
-    if (front1 != front2) d.DrawSegment(A, C, 0, 0, 0);
-    return 0;
-}
-
-bool Pass::SkipEmptyLayers(double& level, double greatest, PassResult& error) {
-    TDraw3D& d = d_;
-    if (!tuning_.skipEmptyLayers || !sweepClean_ || !(SweepState::Of(d) == sweepState_))
-        return false;
-    const double band = CheckFinite(2 * d.ParR.Step);
-    if (!empty_.IsEmpty(level, band)) return false;
-    std::int64_t passed = 0;
-    do {
-        const double next = CheckFinite(band + level);
-        if (!(next > level)) {
-            stats_.layers += passed;
-            error = Error(d.ParR.Step < 0 ? PassMessage::RLimitsReversed
-                                          : PassMessage::DepthStepTooSmall);
-            return true;
-        }
-        level = next;
-        ++passed;
-        if (level < greatest) passed += empty_.Jump(level, band, band, greatest);
-    } while (level < greatest && empty_.IsEmpty(level, band));
-    // Leave the drawing state as the sweeps of those layers would have left it.
-    d.ParR.Value = sweepEndR_;
-    d.ParS.Value = sweepEndS_;
-    d.CornerA = sweepLastPoint_;
-    stats_.layers += passed;
-    host_.LayerDone();
-    return true;
-}
-
 PassResult Pass::Run(const PassInputs& in) {
-    TDraw3D& d = d_;
+    const Angles angles = ReadInputs(in);
+    PrepareView(angles);
+    if (CompileFormulas(in) && FindDepthRange()) DrawLayers();
+    return result_;
+}
 
+Pass::Angles Pass::ReadInputs(const PassInputs& in) {
+    TDraw3D& d = d_;
     d.WinX1 = ReadNumber(in.X1);
     d.WinX2 = ReadNumber(in.X2);
     d.WinY1 = ReadNumber(in.Y1);
@@ -215,105 +173,297 @@ PassResult Pass::Run(const PassInputs& in) {
     d.ParR.Hi = ReadNumber(in.R2);
     d.ParS.Lo = ReadNumber(in.S1);
     d.ParS.Hi = ReadNumber(in.S2);
-    const double alpha = ReadNumber(in.Alfa);
-    const double beta = ReadNumber(in.Beta);
+    Angles angles;
+    angles.alpha = ReadNumber(in.Alfa);
+    angles.beta = ReadNumber(in.Beta);
     d.Dist = ReadNumber(in.D);
+    return angles;
+}
 
+void Pass::PrepareView(const Angles& angles) {
+    TDraw3D& d = d_;
     host_.ShowView();
-    d.ClearImage(PassColor::Background[0], PassColor::Background[1], PassColor::Background[2]);
+    d.ClearImage(PassColor::Background);
     d.SetWindow(d.WinX1, d.WinX2, d.WinY1, d.WinY2);
-    d.SetCamera(d.Eye, alpha, beta, d.Dist);
+    d.SetCamera(angles.alpha, angles.beta, d.Dist);
     d.ParR.Step = CheckFinite(CheckFinite(d.ParR.Hi - d.ParR.Lo) * 0.0125);
     d.ParS.Step = CheckFinite(CheckFinite(d.ParS.Hi - d.ParS.Lo) * 0.05);
-    double least = 1e10;
-    double greatest = -1e10;
+}
 
-    d.CompileFormula(in.RovX, message_, px_);
-    if (!message_.empty()) return Error(message_);
-    d.CompileFormula(in.RovY, message_, py_);
-    if (!message_.empty()) return Error(message_);
-    d.CompileFormula(in.RovZ, message_, pz_);
-    if (!message_.empty()) return Error(message_);
+bool Pass::CompileFormulas(const PassInputs& in) {
+    for (const auto& [text, program] :
+         {std::pair{&in.RovX, &px_}, std::pair{&in.RovY, &py_}, std::pair{&in.RovZ, &pz_}}) {
+        d_.CompileFormula(*text, message_, *program);
+        if (!message_.empty()) return Fail(message_);
+    }
+    return true;
+}
 
-    // The depth range. Both loops test at their end, so each runs at least
-    // once; evaluation errors pass silently here and are met again in the
-    // first layer.
+// The depth range. Both loops test at their end, so each runs at least once.
+// Evaluation errors pass silently here and are met again in the first layer;
+// when no layer is to run, the first of them ends the pass instead, so that a
+// surface that fails everywhere is not taken for an empty picture.
+bool Pass::FindDepthRange() {
+    TDraw3D& d = d_;
     std::vector<double> depths;
     depths.reserve(4096);
     std::vector<double> rowDepths;
     d.ParR.Value = d.ParR.Lo;
     do {
-        SweepRow& row = rows_.emplace_back();
-        row.r = d.ParR.Value;
-        rowDepths.clear();
-        d.ParS.Value = d.ParS.Lo;
-        do {
-            EvalCorner(d.CornerA, false);
-            if (lastEvalFailed_) sweepClean_ = false;
-            const double depth = Depth(d.CornerA);
-            depths.push_back(depth);
-            rowDepths.push_back(depth);
-            if (depth < least) least = depth;
-            if (depth > greatest) greatest = depth;
-            if (!Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi))
-                return Error(PassMessage::SStepTooSmall);
-        } while (!(d.ParS.Value > d.ParS.Hi));
-        row.endS = d.ParS.Value;
-        row.last = d.CornerA;
-        row.depths.SetDepths(rowDepths);
-        if (!Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi))
-            return Error(PassMessage::RStepTooSmall);
+        if (!SweepDepthRow(depths, rowDepths) || !AdvanceR()) return false;
     } while (!(d.ParR.Value > d.ParR.Hi));
     empty_.SetDepths(std::move(depths));
     sweepState_ = SweepState::Of(d);
     sweepEndR_ = d.ParR.Value;
     sweepEndS_ = d.ParS.Value;
     sweepLastPoint_ = d.CornerA;
+    const SweepFailure& failure = sweepFailure_;
+    if (!(least_ < greatest_) && failure.formula != FailedFormula::None)
+        return Fail(failure.message, failure.formula, failure.r, failure.s);
+    return true;
+}
 
-    // The layers, far to near. The spacing is read from the drawing state
-    // at every layer: a pass run from inside LayerDone may have changed it.
-    for (double level = least; level < greatest;) {
-        PassResult error;
-        if (SkipEmptyLayers(level, greatest, error)) {
-            if (error.outcome == PassOutcome::Error) return error;
-            continue;
+bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths) {
+    TDraw3D& d = d_;
+    SweepRow& row = rows_.emplace_back();
+    row.r = d.ParR.Value;
+    rowDepths.clear();
+    d.ParS.Value = d.ParS.Lo;
+    do {
+        if (const FailedFormula failed = EvalIgnoringMessages(d.CornerA);
+            failed != FailedFormula::None) {
+            sweepClean_ = false;
+            if (sweepFailure_.formula == FailedFormula::None)
+                sweepFailure_ = {failed, d.ParR.Value, d.ParS.Value, failedMessage_};
         }
-        const double next = CheckFinite(CheckFinite(2 * d.ParR.Step) + level);
-        if (!(next > level))
-            return Error(d.ParR.Step < 0 ? PassMessage::RLimitsReversed
-                                         : PassMessage::DepthStepTooSmall);
-        const bool rowsKnown =
-            tuning_.skipEmptyLayers && sweepClean_ && SweepState::Of(d) == sweepState_;
-        const double band = 2 * d.ParR.Step;
-        std::size_t row = 0;
-        d.ParR.Value = d.ParR.Lo;
-        do {
-            // A row that starts where the first sweep's did, with no point in
-            // the band, evaluates the same points and draws nothing.
-            if (rowsKnown && row < rows_.size() &&
-                std::bit_cast<std::uint64_t>(d.ParR.Value) ==
-                    std::bit_cast<std::uint64_t>(rows_[row].r) &&
-                rows_[row].depths.IsEmpty(level, band)) {
-                d.ParS.Value = rows_[row].endS;
-                d.CornerA = rows_[row].last;
-            } else {
-                d.ParS.Value = d.ParS.Lo;
-                do {
-                    if (const char failed = QuadStep(level)) return Error(message_, failed);
-                    if (!Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi))
-                        return Error(PassMessage::SStepTooSmall);
-                } while (!(d.ParS.Value > d.ParS.Hi));
-            }
-            ++row;
-            if (!Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi))
-                return Error(PassMessage::RStepTooSmall);
-        } while (!(d.ParR.Value > d.ParR.Hi));
+        const double depth = Depth(d.CornerA);
+        depths.push_back(depth);
+        rowDepths.push_back(depth);
+        if (depth < least_) least_ = depth;
+        if (depth > greatest_) greatest_ = depth;
+        if (!AdvanceS()) return false;
+    } while (!(d.ParS.Value > d.ParS.Hi));
+    row.endS = d.ParS.Value;
+    row.last = d.CornerA;
+    row.depths.SetDepths(rowDepths);
+    return true;
+}
+
+// The layers, far to near. The spacing is read from the drawing state at
+// every layer: a pass run from inside LayerDone may have changed it.
+bool Pass::DrawLayers() {
+    for (double level = least_; level < greatest_;) {
+        const LayerSkip skip = SkipEmptyLayers(level);
+        if (skip == LayerSkip::Stuck) return false;
+        if (skip == LayerSkip::Passed) continue;
+        double next = 0.0;
+        if (!NextLevel(level, next)) return FailStuckLevel();
+        if (!DrawLayer(level)) return false;
         level = next;
         ++stats_.layers;
         host_.LayerDone();
     }
-    PassResult done;
-    return done;
+    return true;
+}
+
+bool Pass::DrawLayer(double level) {
+    TDraw3D& d = d_;
+    const bool rowsKnown = SweepUnchanged();
+    const double band = 2 * d.ParR.Step;
+    std::size_t row = 0;
+    d.ParR.Value = d.ParR.Lo;
+    do {
+        if (!(rowsKnown && SkipEmptyRow(row, level, band)) && !DrawRow(level)) return false;
+        ++row;
+        if (!AdvanceR()) return false;
+    } while (!(d.ParR.Value > d.ParR.Hi));
+    return true;
+}
+
+bool Pass::DrawRow(double level) {
+    TDraw3D& d = d_;
+    d.ParS.Value = d.ParS.Lo;
+    do {
+        if (const FailedFormula failed = QuadStep(level); failed != FailedFormula::None)
+            return Fail(message_, failed);
+        if (!AdvanceS()) return false;
+    } while (!(d.ParS.Value > d.ParS.Hi));
+    return true;
+}
+
+// The quad whose corner A is the current grid point.
+FailedFormula Pass::QuadStep(double level) {
+    TDraw3D& d = d_;
+    if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA);
+        failed != FailedFormula::None)
+        return failed;
+    if (!InBand(d.CornerA, level)) return FailedFormula::None;
+    ++stats_.quads;
+    EvalOtherCorners();
+    DrawQuad();
+    return FailedFormula::None;
+}
+
+// The band test: the layers lie 2 * r-step apart in depth, and a quad belongs
+// to a layer when its corner A lies strictly nearer than that.
+bool Pass::InBand(const TVec3& corner, double level) const {
+    const double band = CheckFinite(2 * d_.ParR.Step);
+    const double offset = CheckFinite(Depth(corner) - level);
+    return band > std::fabs(offset);
+}
+
+// The other corners are reached by moving the parameter fields, and the grid
+// goes on from the values these moves leave, not from saved copies.
+void Pass::EvalOtherCorners() {
+    TDraw3D& d = d_;
+    d.ParS.Value = CheckFinite(d.ParS.Value + d.ParS.Step);
+    EvalIgnoringMessages(d.CornerB);
+    d.ParR.Value = CheckFinite(d.ParR.Value + d.ParR.Step);
+    EvalIgnoringMessages(d.CornerC);
+    d.ParS.Value = CheckFinite(d.ParS.Value - d.ParS.Step);
+    EvalIgnoringMessages(d.CornerD);
+    d.ParR.Value = CheckFinite(d.ParR.Value - d.ParR.Step);
+}
+
+void Pass::DrawQuad() {
+    const TVec3 A = d_.CornerA, B = d_.CornerB, C = d_.CornerC, D = d_.CornerD;
+    const bool front1 = DrawFace(A, B, C);
+    const bool front2 = DrawFace(C, D, A);
+    // The diagonal shows where the mesh folds over as seen from the eye.
+    if (front1 != front2) d_.DrawSegment(A, C, PassColor::Edge);
+}
+
+// The triangle P, Q, R in the colour of the side it shows, then its edges
+// P-Q and Q-R. It faces the eye when the vector from Q to the eye makes an
+// acute angle with its normal (R - Q) x (P - Q); a zero cosine counts as
+// facing away. Returns whether it faces the eye.
+bool Pass::DrawFace(const TVec3& P, const TVec3& Q, const TVec3& R) {
+    TVec3 edge1, edge2, normal;
+    VecSub(Q, R, edge1);
+    VecSub(Q, P, edge2);
+    VecCross(edge1, edge2, normal);
+    VecSub(Q, d_.Eye(), edge1);
+    const bool front = VecCos(edge1, normal) > 0;
+    d_.DrawTriangle(P, Q, R, front ? PassColor::Front : PassColor::Back);
+    d_.DrawSegment(P, Q, PassColor::Edge);
+    d_.DrawSegment(Q, R, PassColor::Edge);
+    return front;
+}
+
+bool Pass::Eval(const TFormulaProgram& program, double& value) {
+    value = d_.EvalFormula(program, message_);
+    return message_.empty();
+}
+
+FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner) {
+    const double r = d_.ParR.Value;
+    const double s = d_.ParS.Value;
+    if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
+        message_.clear();
+        return FailedFormula::None;
+    }
+    if (!Eval(px_, corner.x)) return FailedFormula::X;
+    if (!Eval(py_, corner.y)) return FailedFormula::Y;
+    if (!Eval(pz_, corner.z)) return FailedFormula::Z;
+    if (tuning_.reusePoints) cache_.Store(r, s, corner);
+    return FailedFormula::None;
+}
+
+FailedFormula Pass::EvalIgnoringMessages(TVec3& corner) {
+    const double r = d_.ParR.Value;
+    const double s = d_.ParS.Value;
+    if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
+        message_.clear();
+        return FailedFormula::None;
+    }
+    FailedFormula failed = FailedFormula::None;
+    // Copied only at a failure, into storage kept for the pass.
+    auto note = [&](FailedFormula formula) {
+        if (failed != FailedFormula::None) return;
+        failed = formula;
+        failedMessage_ = message_;
+    };
+    if (!Eval(px_, corner.x)) note(FailedFormula::X);
+    if (!Eval(py_, corner.y)) note(FailedFormula::Y);
+    if (!Eval(pz_, corner.z)) note(FailedFormula::Z);
+    if (failed == FailedFormula::None && tuning_.reusePoints) cache_.Store(r, s, corner);
+    return failed;
+}
+
+bool Pass::SweepUnchanged() const {
+    return tuning_.skipEmptyLayers && sweepClean_ && SweepState::Of(d_) == sweepState_;
+}
+
+LayerSkip Pass::SkipEmptyLayers(double& level) {
+    TDraw3D& d = d_;
+    if (!SweepUnchanged()) return LayerSkip::None;
+    const double band = CheckFinite(2 * d.ParR.Step);
+    if (!empty_.IsEmpty(level, band)) return LayerSkip::None;
+    std::int64_t passed = 0;
+    do {
+        double next = 0.0;
+        if (!NextLevel(level, next)) {
+            stats_.layers += passed;
+            FailStuckLevel();
+            return LayerSkip::Stuck;
+        }
+        level = next;
+        ++passed;
+        if (level < greatest_) passed += empty_.Jump(level, band, band, greatest_);
+    } while (level < greatest_ && empty_.IsEmpty(level, band));
+    // Leave the drawing state as the sweeps of those layers would have left it.
+    d.ParR.Value = sweepEndR_;
+    d.ParS.Value = sweepEndS_;
+    d.CornerA = sweepLastPoint_;
+    stats_.layers += passed;
+    host_.LayerDone();
+    return LayerSkip::Passed;
+}
+
+// A row that starts where the first sweep's did, with no point in the band,
+// evaluates the same points and draws nothing.
+bool Pass::SkipEmptyRow(std::size_t row, double level, double band) {
+    TDraw3D& d = d_;
+    if (row >= rows_.size() ||
+        std::bit_cast<std::uint64_t>(d.ParR.Value) != std::bit_cast<std::uint64_t>(rows_[row].r) ||
+        !rows_[row].depths.IsEmpty(level, band))
+        return false;
+    d.ParS.Value = rows_[row].endS;
+    d.CornerA = rows_[row].last;
+    return true;
+}
+
+bool Pass::NextLevel(double level, double& next) const {
+    next = CheckFinite(CheckFinite(2 * d_.ParR.Step) + level);
+    return next > level;
+}
+
+bool Pass::FailStuckLevel() {
+    return Fail(d_.ParR.Step < 0 ? PassMessage::RLimitsReversed : PassMessage::DepthStepTooSmall);
+}
+
+bool Pass::AdvanceR() {
+    TDraw3D& d = d_;
+    return Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi) || Fail(PassMessage::RStepTooSmall);
+}
+
+bool Pass::AdvanceS() {
+    TDraw3D& d = d_;
+    return Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi) || Fail(PassMessage::SStepTooSmall);
+}
+
+bool Pass::Fail(const std::string& message, FailedFormula formula) {
+    return Fail(message, formula, d_.ParR.Value, d_.ParS.Value);
+}
+
+bool Pass::Fail(const std::string& message, FailedFormula formula, double r, double s) {
+    result_.outcome = PassOutcome::Error;
+    result_.message = message;
+    result_.formula = Letter(formula);
+    result_.r = r;
+    result_.s = s;
+    host_.ShowError(message);
+    return false;
 }
 
 } // namespace

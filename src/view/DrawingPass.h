@@ -11,6 +11,7 @@
 // over the drawing state as the inner pass left it.
 #pragma once
 
+#include "raster/Color.h"
 #include "view/PassInputs.h"
 
 #include <cstdint>
@@ -31,15 +32,21 @@ class PassHost {
 };
 
 enum class PassOutcome {
-    Finished, // after the last layer (also when no layer runs)
-    Error,    // at an error box
+    // After the last layer, also when no layer runs because the surface has
+    // one depth only.
+    Finished,
+    // At an error box: a formula that does not compile, an evaluation error
+    // at a corner A of a layer, an evaluation error of the depth sweep when
+    // no layer runs, or inputs whose loops would never end.
+    Error,
 };
 
 struct PassResult {
     PassOutcome outcome = PassOutcome::Finished;
     std::string message;
     // Where an evaluation error stopped the pass: 'x', 'y' or 'z' and the
-    // parameters; 0 when the pass did not stop at an evaluation.
+    // parameters at which it was met; 0 when the pass did not stop at an
+    // evaluation.
     char formula = 0;
     double r = 0.0;
     double s = 0.0;
@@ -63,12 +70,12 @@ struct PassTuning {
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                           PassStats* stats = nullptr, const PassTuning& tuning = {});
 
-// The colours of the picture (red, green, blue).
+// The colours of the picture.
 namespace PassColor {
-inline constexpr std::uint8_t Background[3] = {255, 255, 230};
-inline constexpr std::uint8_t Front[3] = {255, 188, 112};
-inline constexpr std::uint8_t Back[3] = {143, 235, 255};
-inline constexpr std::uint8_t Edge[3] = {0, 0, 0};
+inline constexpr Color Background{255, 255, 230};
+inline constexpr Color Front{255, 188, 112}; // triangles that face the eye
+inline constexpr Color Back{143, 235, 255};  // triangles that face away
+inline constexpr Color Edge{0, 0, 0};        // mesh edges and fold diagonals
 } // namespace PassColor
 
 // Messages for inputs whose loops would never end.

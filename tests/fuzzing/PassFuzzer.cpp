@@ -95,8 +95,8 @@ inline std::uint32_t PixelCode(const std::uint8_t* px) {
     return px[0] | std::uint32_t{px[1]} << 8 | std::uint32_t{px[2]} << 16;
 }
 
-constexpr std::uint32_t ColourCode(const std::uint8_t (&rgb)[3]) {
-    return rgb[2] | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[0]} << 16;
+constexpr std::uint32_t ColourCode(Color c) {
+    return c.blue | std::uint32_t{c.green} << 8 | std::uint32_t{c.red} << 16;
 }
 
 // Whether every pixel has one of the pass's colours, and whether all are alike.

@@ -17,7 +17,6 @@ constexpr double kUntouched = -77.0;
 // The camera fields, preset to a value no camera produces so that a test can
 // tell which of them a faulting call had already replaced.
 struct Camera {
-    std::uint8_t projectionKind = 0;
     TVec3 eye{kUntouched, kUntouched, kUntouched};
     TVec3 viewDir{kUntouched, kUntouched, kUntouched};
     TVec2 axisImgX{kUntouched, kUntouched};
@@ -25,8 +24,7 @@ struct Camera {
     TVec2 axisImgZ{kUntouched, kUntouched};
 
     void Set(double alpha, double beta, double D) {
-        SetCameraFields({projectionKind, eye, viewDir, axisImgX, axisImgY, axisImgZ}, alpha, beta,
-                        D);
+        SetCameraFields({eye, viewDir, axisImgX, axisImgY, axisImgZ}, alpha, beta, D);
     }
     std::optional<FloatFaultKind> Fault(double alpha, double beta, double D) {
         return FaultOf([&] { Set(alpha, beta, D); });
@@ -60,7 +58,6 @@ TVec3 TrueNormal(double alpha, double beta) {
 TEST(CameraSetup, DefaultView) {
     Camera cam;
     cam.Set(30, 25, 15);
-    EXPECT_EQ(cam.projectionKind, 2);
     ExpectNear(cam.eye, {11.773284, 6.797308, 6.339274}, "Eye");
     ExpectNear(cam.viewDir, {0.784886, 0.453154, 0.422618}, "ViewDir");
     ExpectNear(cam.axisImgX, {-0.5, -0.365998}, "AxisImgX");
@@ -173,7 +170,7 @@ TEST(CameraSetup, MatchesPictureDirectionsInWorkingRange) {
 }
 
 // A zero component of the reduced normal puts the plane n . X = 1 parallel
-// to an axis. ProjectionKind, Eye and ViewDir are already replaced then; the
+// to an axis. Eye and ViewDir are already replaced then; the
 // axis images are not.
 TEST(CameraSetup, ZeroNormalComponentFaults) {
     for (const auto& [alpha, beta] :
@@ -181,7 +178,6 @@ TEST(CameraSetup, ZeroNormalComponentFaults) {
         SCOPED_TRACE(testing::Message() << "alpha " << alpha << " beta " << beta);
         Camera cam;
         EXPECT_EQ(cam.Fault(alpha, beta, 15), FloatFaultKind::DivisionByZero);
-        EXPECT_EQ(cam.projectionKind, 2);
         const TVec3 n = TrueNormal(alpha, beta);
         ExpectNear(cam.eye, {15 * n.x, 15 * n.y, 15 * n.z}, "Eye");
         EXPECT_NE(cam.viewDir.x, kUntouched);

@@ -16,14 +16,12 @@ void ExpectNearVec(const TVec3& actual, const TVec3& expected, double tolerance)
 }
 
 struct View {
-    std::uint8_t projectionKind = 0;
     TVec3 eye, viewDir;
     TVec2 axisImgX, axisImgY, axisImgZ;
     double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
 
     View(double alpha, double beta, double D) {
-        SetCameraFields({projectionKind, eye, viewDir, axisImgX, axisImgY, axisImgZ}, alpha, beta,
-                        D);
+        SetCameraFields({eye, viewDir, axisImgX, axisImgY, axisImgZ}, alpha, beta, D);
         SetWindowMapping(500, 500, -7, 7, -6.5, 7.5, scaleX, scaleY, offsetX, offsetY);
     }
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-void Plot(PixelSurface& surface, TPixelPoint a, TPixelPoint b, Rgb c = kInk) {
-    PlotLine(surface, a, b, c.red, c.green, c.blue);
+void Plot(PixelSurface& surface, TPixelPoint a, TPixelPoint b, Color c = kInk) {
+    PlotLine(surface, a, b, c);
 }
 
 // Draws one line on a clean surface and returns every pixel it changed,
@@ -113,7 +113,7 @@ TEST(LineRaster, OffSurfaceDrawsNothing) {
 
 TEST(LineRaster, RedrawingLastColourWins) {
     PixelSurface surface = MakeSurface(10, 10);
-    const Rgb first{200, 0, 0}, second{0, 0, 200};
+    const Color first{200, 0, 0}, second{0, 0, 200};
     Plot(surface, {1, 7}, {8, 2}, first);
     const PixelList line = PixelsOf(surface, first);
     ASSERT_EQ(line.size(), 8u);

@@ -35,7 +35,7 @@ TEST(PixelSurface, ResizeDropsOldPicture) {
 // last pixel of a row (width 501: one byte) is never written.
 TEST(PixelSurface, ClearWritesEveryPixelAndNoPadding) {
     struct Case {
-        Rgb colour;
+        Color colour;
         std::uint8_t byte0, byte1, byte2;
     };
     const Case cases[] = {
@@ -48,7 +48,7 @@ TEST(PixelSurface, ClearWritesEveryPixelAndNoPadding) {
             PixelSurface surface;
             surface.Resize(width, 500);
             FillWithSentinel(surface);
-            ClearSurface(surface, c.colour.red, c.colour.green, c.colour.blue);
+            ClearSurface(surface, c.colour);
             std::size_t wrong = 0;
             for (std::int32_t y = 0; y < surface.Height(); ++y)
                 for (std::int32_t x = 0; x < width; ++x) {

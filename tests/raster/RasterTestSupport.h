@@ -8,12 +8,8 @@
 #include <utility>
 #include <vector>
 
-struct Rgb {
-    std::uint8_t red, green, blue;
-};
-
-inline constexpr Rgb kBackground{255, 255, 230};
-inline constexpr Rgb kInk{10, 20, 30};
+inline constexpr Color kBackground{255, 255, 230};
+inline constexpr Color kInk{10, 20, 30};
 
 // (column, row) pairs in row-major order, so that lists compare directly.
 using PixelList = std::vector<std::pair<std::int32_t, std::int32_t>>;
@@ -26,19 +22,18 @@ inline PixelList Sorted(PixelList pixels) {
 }
 
 inline PixelSurface MakeSurface(std::int32_t width, std::int32_t height,
-                                Rgb background = kBackground) {
+                                Color background = kBackground) {
     PixelSurface surface;
     surface.Resize(width, height);
-    ClearSurface(surface, background.red, background.green, background.blue);
+    ClearSurface(surface, background);
     return surface;
 }
 
-inline bool HasColour(const PixelSurface& surface, std::int32_t x, std::int32_t y, Rgb c) {
-    const std::uint8_t* pixel = surface.Row(y) + 3 * x;
-    return pixel[0] == c.blue && pixel[1] == c.green && pixel[2] == c.red;
+inline bool HasColour(const PixelSurface& surface, std::int32_t x, std::int32_t y, Color c) {
+    return PixelColor(surface.Row(y) + 3 * x) == c;
 }
 
-inline PixelList PixelsOf(const PixelSurface& surface, Rgb colour) {
+inline PixelList PixelsOf(const PixelSurface& surface, Color colour) {
     PixelList found;
     for (std::int32_t y = 0; y < surface.Height(); ++y)
         for (std::int32_t x = 0; x < surface.Width(); ++x)
@@ -46,7 +41,7 @@ inline PixelList PixelsOf(const PixelSurface& surface, Rgb colour) {
     return found;
 }
 
-inline PixelList PixelsNotOf(const PixelSurface& surface, Rgb colour) {
+inline PixelList PixelsNotOf(const PixelSurface& surface, Color colour) {
     PixelList found;
     for (std::int32_t y = 0; y < surface.Height(); ++y)
         for (std::int32_t x = 0; x < surface.Width(); ++x)

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr Rgb kMarker{MarkerColor::Red, MarkerColor::Green, MarkerColor::Blue};
-constexpr Rgb kFace{40, 160, 90};
+constexpr Color kMarker = kMarkerColor;
+constexpr Color kFace{40, 160, 90};
 
 struct RowRun {
     std::int32_t row, from, to;
@@ -26,8 +26,9 @@ PixelList Expand(const std::vector<RowRun>& runs) {
     return Sorted(pixels);
 }
 
-void Fill(PixelSurface& surface, TPixelPoint a, TPixelPoint b, TPixelPoint c, Rgb colour = kFace) {
-    FillTriangle(surface, a, b, c, colour.red, colour.green, colour.blue);
+void Fill(PixelSurface& surface, TPixelPoint a, TPixelPoint b, TPixelPoint c,
+          Color colour = kFace) {
+    FillTriangle(surface, a, b, c, colour);
 }
 
 // The six orders of three corners.
@@ -112,9 +113,9 @@ TEST(TriangleFill, FillIsBoundedByEdgeLines) {
                                         << ") (" << c.x << "," << c.y << ")");
 
         PixelSurface edges = MakeSurface(W, H);
-        PlotLine(edges, a, b, kInk.red, kInk.green, kInk.blue);
-        PlotLine(edges, b, c, kInk.red, kInk.green, kInk.blue);
-        PlotLine(edges, c, a, kInk.red, kInk.green, kInk.blue);
+        PlotLine(edges, a, b, kInk);
+        PlotLine(edges, b, c, kInk);
+        PlotLine(edges, c, a, kInk);
         std::vector<RowRun> runs;
         for (std::int32_t y = 0; y < H; ++y) {
             RowRun run{y, W, -1};
@@ -159,7 +160,7 @@ TEST(TriangleFill, PreexistingMarkerWidensRow) {
 
     PixelSurface surface = MakeSurface(10, 10);
     for (const auto& [x, y] : PixelList{{5, 5}, {6, 6}})
-        PlotLine(surface, {x, y}, {x, y}, kMarker.red, kMarker.green, kMarker.blue);
+        PlotLine(surface, {x, y}, {x, y}, kMarker);
     Fill(surface, {2, 2}, {6, 2}, {2, 6});
 
     PixelList expected;

@@ -37,11 +37,11 @@ class SvgFile : public RenderTest {};
 
 TEST_F(SvgFile, WriterPutsEachPrimitiveInOneElement) {
     SvgWriter svg;
-    ASSERT_EQ(svg.Begin(File("w.svg"), 320, 200, 255, 255, 230), "");
+    ASSERT_EQ(svg.Begin(File("w.svg"), 320, 200, Color{255, 255, 230}), "");
     const double tc[3] = {1.5, 300.25, 10.0}, tr[3] = {2.0, 3.125, 199.0};
-    svg.Triangle(tc, tr, 255, 188, 112);
+    svg.Triangle(tc, tr, Color{255, 188, 112});
     const double sc[2] = {0.0, 319.0}, sr[2] = {-0.5, 0.75};
-    svg.Segment(sc, sr, 0, 10, 255);
+    svg.Segment(sc, sr, Color{0, 10, 255});
     ASSERT_EQ(svg.Finish(), "");
     EXPECT_EQ(Slurp(File("w.svg")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -59,11 +59,11 @@ TEST_F(SvgFile, WriterPutsEachPrimitiveInOneElement) {
 TEST_F(SvgFile, LongDrawingPassesThroughTheBufferWhole) {
     // Far more than the writer's buffer holds, with numbers of every length.
     SvgWriter svg;
-    ASSERT_EQ(svg.Begin(File("long.svg"), 500, 500, 255, 255, 230), "");
+    ASSERT_EQ(svg.Begin(File("long.svg"), 500, 500, Color{255, 255, 230}), "");
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
         const double c[2] = {i * 0.001, 499 - i * 0.0237}, r[2] = {i % 500 + 0.5, 7.0};
-        svg.Segment(c, r, static_cast<std::uint8_t>(i), 0, 0);
+        svg.Segment(c, r, Color{static_cast<std::uint8_t>(i), 0, 0});
         expected += "<line x1=\"" + NumberText(c[0]) + "\" y1=\"" + NumberText(r[0]) + "\" x2=\"" +
                     NumberText(c[1]) + "\" y2=\"" + NumberText(r[1]) + "\"";
         char color[32];
@@ -80,7 +80,7 @@ TEST_F(SvgFile, LongDrawingPassesThroughTheBufferWhole) {
 
 TEST_F(SvgFile, UnwritableFileIsReported) {
     SvgWriter svg;
-    EXPECT_NE(svg.Begin(File("missing-dir/x.svg"), 10, 10, 0, 0, 0).find("cannot write"),
+    EXPECT_NE(svg.Begin(File("missing-dir/x.svg"), 10, 10, Color{}).find("cannot write"),
               std::string::npos);
     EXPECT_EQ(svg.Finish(), "");
 }
@@ -94,16 +94,14 @@ struct Primitive {
 
 class Recorder : public DrawRecorder {
   public:
-    void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
-                  std::uint8_t green, std::uint8_t blue) override {
-        drawn.push_back({true, {column, column + 3}, {row, row + 3}, Rgb(red, green, blue)});
+    void Triangle(const double (&column)[3], const double (&row)[3], Color color) override {
+        drawn.push_back({true, {column, column + 3}, {row, row + 3}, Rgb(color)});
     }
-    void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
-                 std::uint8_t green, std::uint8_t blue) override {
-        drawn.push_back({false, {column, column + 2}, {row, row + 2}, Rgb(red, green, blue)});
+    void Segment(const double (&column)[2], const double (&row)[2], Color color) override {
+        drawn.push_back({false, {column, column + 2}, {row, row + 2}, Rgb(color)});
     }
-    static unsigned Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        return static_cast<unsigned>(r) << 16 | static_cast<unsigned>(g) << 8 | b;
+    static unsigned Rgb(Color c) {
+        return static_cast<unsigned>(c.red) << 16 | static_cast<unsigned>(c.green) << 8 | c.blue;
     }
     std::vector<Primitive> drawn;
 };

@@ -68,12 +68,10 @@ std::vector<std::uint8_t> ReadPpmAsBgr(const QString& path, int& width, int& hei
     return bgr;
 }
 
-bool AllPixels(const PixelSurface& surface, const std::uint8_t (&rgb)[3]) {
+bool AllPixels(const PixelSurface& surface, Color color) {
     for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x) {
-            const std::uint8_t* px = surface.Row(y) + 3 * x;
-            if (px[0] != rgb[2] || px[1] != rgb[1] || px[2] != rgb[0]) return false;
-        }
+        for (int x = 0; x < surface.Width(); ++x)
+            if (PixelColor(surface.Row(y) + 3 * x) != color) return false;
     return true;
 }
 

@@ -57,7 +57,7 @@ std::vector<std::uint8_t> PictureBytes(const PixelSurface& surface);
 std::vector<std::uint8_t> ReadPpmAsBgr(const QString& path, int& width, int& height);
 
 // True when every pixel has the colour (given red, green, blue).
-bool AllPixels(const PixelSurface& surface, const std::uint8_t (&rgb)[3]);
+bool AllPixels(const PixelSurface& surface, Color color);
 
 // The picture one pass draws on a fresh 500 x 500 drawing state.
 std::vector<std::uint8_t> ReferencePicture(const PassInputs& inputs);

@@ -110,7 +110,7 @@ TEST(DrawingPass, CompileErrorLeavesThePictureCleared) {
         SCOPED_TRACE(c.message);
         PassRun run;
         // Something in the picture beforehand, to see the clearing.
-        run.draw.ClearImage(1, 2, 3);
+        run.draw.ClearImage(Color{1, 2, 3});
         PassInputs inputs;
         inputs.RovX = c.x;
         inputs.RovY = c.y;
@@ -164,6 +164,57 @@ TEST(DrawingPass, SurfaceOfOneDepthRunsNoLayer) {
     EXPECT_EQ(CountColors(run.draw.Surface).background, 500 * 500);
 }
 
+// When the depth sweep met evaluation errors and no layer runs, the first
+// error met (in sweep order, x before y before z at a point) ends the pass
+// instead of a silently empty picture.
+TEST(DrawingPass, SurfaceWithoutDepthEndsWithTheFirstSweepError) {
+    // The first grid value of r from 1 on, reached as the sweep reaches it.
+    const double rAfterOne = [] {
+        const double step = (6.28 - 0.0) * 0.0125;
+        double r = 0.0;
+        while (!(r >= 1.0))
+            r += step;
+        return r;
+    }();
+    const struct {
+        const char* name;
+        const char* x;
+        const char* y;
+        const char* z;
+        const char* message;
+        char formula;
+        double r;
+    } cases[] = {
+        {"fails everywhere", "sqrt(0-1)", "sqrt(0-1)", "sqrt(0-1)",
+         FormulaMessage::NegativeSqrtArgument, 'x', 0.0},
+        {"fails everywhere, ln", "ln(0-1-r*r)", "1", "2", FormulaMessage::BadLogArgument, 'x', 0.0},
+        {"y only, where r <= 3", "1", "0*ln(r-3)", "0", FormulaMessage::BadLogArgument, 'y', 0.0},
+        {"x and z at the first point", "0*ln(r)", "0", "0/r", FormulaMessage::BadLogArgument, 'x',
+         0.0},
+        {"z first, x from r = 1 on", "0*ln(1-r)", "0", "0*ln(r)", FormulaMessage::BadLogArgument,
+         'z', 0.0},
+        {"x from r = 1 on", "0*ln(1-r)", "0", "0", FormulaMessage::BadLogArgument, 'x', rAfterOne},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PassRun run;
+        PassInputs inputs;
+        inputs.RovX = c.x;
+        inputs.RovY = c.y;
+        inputs.RovZ = c.z;
+        RunPass(run, inputs);
+        EXPECT_EQ(run.result.outcome, PassOutcome::Error);
+        EXPECT_EQ(run.result.message, c.message);
+        EXPECT_EQ(run.host.errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(run.result.formula, c.formula);
+        EXPECT_EQ(run.result.r, c.r);
+        EXPECT_EQ(run.result.s, 3.14);
+        EXPECT_EQ(run.stats.layers, 0);
+        EXPECT_EQ(run.host.layersDone, 0);
+        EXPECT_EQ(CountColors(run.draw.Surface).background, 500 * 500);
+    }
+}
+
 TEST(DrawingPass, ReversedSLimitsSweepOneSPerR) {
     PassRun run;
     PassInputs inputs;
@@ -182,7 +233,7 @@ TEST(DrawingPass, ReversedSLimitsSweepOneSPerR) {
 TEST(DrawingPass, EqualWindowBoundsRaiseTheDivisionFault) {
     for (const bool horizontal : {true, false}) {
         PassRun run;
-        run.draw.ClearImage(1, 2, 3);
+        run.draw.ClearImage(Color{1, 2, 3});
         PassInputs inputs;
         (horizontal ? inputs.X2 : inputs.Y2) = horizontal ? inputs.X1 : inputs.Y1;
         try {

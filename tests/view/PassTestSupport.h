@@ -35,8 +35,8 @@ struct ColorCounts {
     int background = 0, front = 0, back = 0, edge = 0, marker = 0, other = 0;
 };
 
-inline bool Is(const std::uint8_t* px, const std::uint8_t (&rgb)[3]) {
-    return px[0] == rgb[2] && px[1] == rgb[1] && px[2] == rgb[0];
+inline bool Is(const std::uint8_t* px, Color color) {
+    return PixelColor(px) == color;
 }
 
 inline ColorCounts CountColors(const PixelSurface& s) {
@@ -52,7 +52,7 @@ inline ColorCounts CountColors(const PixelSurface& s) {
                 ++c.back;
             else if (Is(px, PassColor::Edge))
                 ++c.edge;
-            else if (px[0] == 254 && px[1] == 254 && px[2] == 254)
+            else if (Is(px, kMarkerColor))
                 ++c.marker;
             else
                 ++c.other;
