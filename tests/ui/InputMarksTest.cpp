@@ -193,6 +193,42 @@ TEST(InputMarks, AFormulaThatStopsAPassIsMarkedUntilItChangesOrTheNextPass) {
     EXPECT_EQ(Tip(panel.EditRovX), "x(r,s): the x coordinate of the surface point");
 }
 
+TEST(InputMarks, TheFormulaMarkedIsTheOneAtFault) {
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* z;
+        const char* marked; // the edit
+        const char* mark;
+    };
+    const Case cases[] = {
+        // In the first layer, at r = 0, s = 3.14.
+        {"ln(r)", "1", "r", "EditRovX", "Nepřípustný argument logaritmu, at r = 0, s = 3.14"},
+        {"r", "s", "fa(0-1)", "EditRovZ", "Nepřípustný argument faktoriálu, at r = 0, s = 3.14"},
+        // Every evaluation fails, so no layer runs: the depth sweep's first error.
+        {"1", "sqrt(0-1)", "2", "EditRovY", "Záporný argument odmocniny, at r = 0, s = 3.14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
+        TControl_Panel panel;
+        MessageBoxWatcher watcher;
+        panel.EditRovX->setText(QString::fromUtf8(c.x));
+        panel.EditRovY->setText(QString::fromUtf8(c.y));
+        panel.EditRovZ->setText(QString::fromUtf8(c.z));
+        panel.Start_Button->click();
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        const std::string mark = c.mark;
+        EXPECT_EQ(watcher.boxes[0].text.toStdString(), mark.substr(0, mark.find(',')));
+        for (QLineEdit* edit : {panel.EditRovX, panel.EditRovY, panel.EditRovZ}) {
+            const bool marked = edit->objectName() == QLatin1String(c.marked);
+            EXPECT_EQ(Tinted(edit), marked);
+            if (marked) {
+                EXPECT_EQ(edit->toolTip().section(u'\n', -1).toStdString(), mark);
+            }
+        }
+    }
+}
+
 TEST(InputMarks, ParameterValuesAreWrittenInTheirShortestExactForm) {
     EXPECT_EQ(ParameterText(0.0), "0");
     EXPECT_EQ(ParameterText(3.14), "3.14");
