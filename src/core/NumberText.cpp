@@ -8,10 +8,6 @@
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 struct NumberParts {
     bool negative = false;
     std::string_view intDigits;

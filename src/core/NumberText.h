@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+// The ten ASCII digits, whatever the locale.
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Reads a numeric edit text by the number rule: leading blanks, an optional
 // sign, digits with an optional "." and an optional exponent ("E" or "e",
 // optional sign, at least one digit), and nothing after. Digits may be missing

@@ -1,21 +1,20 @@
 // Reading a token string item by item and turning it into a postfix program.
 #include "formula/Formula.h"
 
+#include "core/MathConstants.h"
 #include "core/NumberText.h"
+#include "formula/FormulaStages.h"
 
 #include <cstddef>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793; // bit pattern 0x400921FB54442D18
+using formula_detail::CompileFault;
+using formula_detail::CompileStop;
 
 // Room for items before the end marker, and for pending operators and "(".
 constexpr int kMaxItems = kFormulaProgramSize - 1;
 constexpr int kMaxPending = kFormulaProgramSize - 1;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsOperatorTag(std::uint8_t t) {
     return t == '+' || t == '-' || t == '*' || t == '/' || t == '^' || t == FormulaCode::Negate ||
@@ -45,22 +44,22 @@ class Translator {
   public:
     Translator() { work_.fill(TFormulaItem{'%', 0.0}); }
 
-    [[nodiscard]] bool Append(std::uint8_t tag, double value) {
-        if (count_ == kMaxItems) return false;
+    [[nodiscard]] CompileFault Append(std::uint8_t tag, double value) {
+        if (count_ == kMaxItems) return CompileFault::ProgramFull;
         work_[count_++] = TFormulaItem{tag, value};
-        return true;
+        return CompileFault::None;
     }
 
-    [[nodiscard]] bool Push(std::uint8_t tag) {
-        if (pending_ == kMaxPending) return false;
+    [[nodiscard]] CompileFault Push(std::uint8_t tag) {
+        if (pending_ == kMaxPending) return CompileFault::StackFull;
         stack_[pending_++] = tag;
-        return true;
+        return CompileFault::None;
     }
 
     bool Empty() const { return pending_ == 0; }
     std::uint8_t Top() const { return stack_[pending_ - 1]; }
     void Drop() { --pending_; }
-    [[nodiscard]] bool PopToProgram() { return Append(stack_[--pending_], 0.0); }
+    [[nodiscard]] CompileFault PopToProgram() { return Append(stack_[--pending_], 0.0); }
 
     const TFormulaProgram& Program() const { return work_; }
 
@@ -101,6 +100,66 @@ bool ScanItem(std::string_view tokens, std::int32_t position, double& value, std
     return true;
 }
 
+namespace formula_detail {
+
+CompileStop CompileTokens(std::string_view tokens, std::string& message, TFormulaProgram& program) {
+    Translator t;
+    CompileFault fault = tokens.empty() ? CompileFault::NoTokens : CompileFault::None;
+    std::int32_t position = 1;
+    double value = 0.0;
+    std::uint8_t kind = 0;
+    std::int32_t length = 0;
+    while (fault == CompileFault::None && ScanItem(tokens, position, value, kind, length)) {
+        std::int32_t advance = 1;
+        switch (kind) {
+        case '#': fault = CompileFault::BadNumber; break;
+        case '$':
+            fault = t.Append('$', value);
+            advance = length;
+            break;
+        case 'P': fault = t.Append('$', kPi); break;
+        case '(': fault = t.Push('('); break;
+        case ')':
+            // Out up to the matching "(", which goes; with none open the formula is malformed.
+            while (fault == CompileFault::None && !t.Empty() && t.Top() != '(')
+                fault = t.PopToProgram();
+            if (fault == CompileFault::None && t.Empty()) fault = CompileFault::CloseWithoutOpen;
+            if (fault == CompileFault::None) t.Drop();
+            break;
+        default:
+            if (IsVariableLetter(static_cast<char>(kind))) {
+                fault = t.Append(kind, 0.0);
+            } else if (IsOperatorTag(kind)) {
+                while (fault == CompileFault::None && !t.Empty() && Pops(kind, t.Top()))
+                    fault = t.PopToProgram();
+                if (fault == CompileFault::None) fault = t.Push(kind);
+            } else {
+                fault = CompileFault::ForeignByte; // no token string holds any other byte
+            }
+            break;
+        }
+        if (fault == CompileFault::None) position += advance;
+    }
+
+    // The rest of the stack, down to a "(" left open, if any.
+    while (fault == CompileFault::None && !t.Empty() && t.Top() != '(')
+        fault = t.PopToProgram();
+    if (fault != CompileFault::None) {
+        message = fault == CompileFault::BadNumber ? FormulaMessage::BadNumber
+                                                   : FormulaMessage::BadExpression;
+        return {fault, position};
+    }
+    program = t.Program();
+    if (!t.Empty()) {
+        message = FormulaMessage::BadExpression;
+        return {CompileFault::OpenAtEnd, position};
+    }
+    message.clear();
+    return {};
+}
+
+} // namespace formula_detail
+
 void CompileFormula(std::string_view formula, std::string& message, TFormulaProgram& program) {
     std::string tokens;
     NormalizeFormula(std::string(formula), tokens);
@@ -108,65 +167,5 @@ void CompileFormula(std::string_view formula, std::string& message, TFormulaProg
         message = tokens;
         return;
     }
-
-    Translator t;
-    std::int32_t position = 1;
-    double value = 0.0;
-    std::uint8_t kind = 0;
-    std::int32_t length = 0;
-    while (ScanItem(tokens, position, value, kind, length)) {
-        bool fits = true;
-        std::int32_t advance = 1;
-        switch (kind) {
-        case '#': message = FormulaMessage::BadNumber; return;
-        case '$':
-            fits = t.Append('$', value);
-            advance = length;
-            break;
-        case 'K':
-        case 'N':
-        case 'R':
-        case 'S':
-        case 'T':
-        case 'X':
-        case 'Y':
-        case 'Z': fits = t.Append(kind, 0.0); break;
-        case 'P': fits = t.Append('$', kPi); break;
-        case '(': fits = t.Push('('); break;
-        case ')':
-            // Out up to the matching "(", which goes; with none open the formula is malformed.
-            while (fits && !t.Empty() && t.Top() != '(')
-                fits = t.PopToProgram();
-            fits = fits && !t.Empty();
-            if (fits) t.Drop();
-            break;
-        default:
-            if (IsOperatorTag(kind)) {
-                while (fits && !t.Empty() && Pops(kind, t.Top()))
-                    fits = t.PopToProgram();
-                fits = fits && t.Push(kind);
-            } else {
-                fits = false; // no token string holds any other byte
-            }
-            break;
-        }
-        if (!fits) {
-            message = FormulaMessage::BadExpression;
-            return;
-        }
-        position += advance;
-    }
-
-    // The rest of the stack, down to a "(" left open, if any.
-    while (!t.Empty() && t.Top() != '(') {
-        if (!t.PopToProgram()) {
-            message = FormulaMessage::BadExpression;
-            return;
-        }
-    }
-    program = t.Program();
-    if (t.Empty())
-        message.clear();
-    else
-        message = FormulaMessage::BadExpression;
+    formula_detail::CompileTokens(tokens, message, program);
 }

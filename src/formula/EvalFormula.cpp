@@ -2,11 +2,14 @@
 #include "formula/Formula.h"
 
 #include "core/FloatFault.h"
+#include "core/MathConstants.h"
 #include "formula/IntPowerLoop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -16,64 +19,32 @@ namespace {
 // double passes each test.
 constexpr long double kEpsilon = 1e-15L;
 constexpr long double kHalfPiLong = 1.570796326794896619231321691639751442L;
-constexpr double kPi = 3.141592653589793;      // 0x400921FB54442D18
-constexpr double kHalfPi = 1.5707963267948966; // 0x3FF921FB54442D18
+constexpr double kHalfPi = kPi / 2; // 0x3FF921FB54442D18
 
-// What the loop does for each tag, numbered densely for the dispatch tables;
-// negation and the functions in the order of their codes.
-enum Op : std::uint8_t {
-    kBadTag,
-    kEnd,
-    kConstant,
-    kVarK,
-    kVarN,
-    kVarR,
-    kVarS,
-    kVarT,
-    kVarX,
-    kVarY,
-    kVarZ,
-    kAdd,
-    kSubtract,
-    kMultiply,
-    kDivide,
-    kPower,
-    kNegate,
-    kSin,
-    kCos,
-    kExp,
-    kLn,
-    kArcTan,
-    kTan,
-    kSqr,
-    kSqrt,
-    kAbs,
-    kArcSin,
-    kArcCos,
-    kFactorial,
-    kOpCount
-};
+using Op = FormulaOp;
 
-constexpr std::array<std::uint8_t, 256> kOpOfTag = [] {
-    std::array<std::uint8_t, 256> op{}; // kBadTag everywhere else
-    op['%'] = kEnd;
-    op['$'] = kConstant;
-    op['K'] = kVarK;
-    op['N'] = kVarN;
-    op['R'] = kVarR;
-    op['S'] = kVarS;
-    op['T'] = kVarT;
-    op['X'] = kVarX;
-    op['Y'] = kVarY;
-    op['Z'] = kVarZ;
-    op['+'] = kAdd;
-    op['-'] = kSubtract;
-    op['*'] = kMultiply;
-    op['/'] = kDivide;
-    op['^'] = kPower;
-    static_assert(kFactorial - kNegate == FormulaCode::Factorial - FormulaCode::Negate);
-    for (int tag = FormulaCode::Negate; tag <= FormulaCode::Factorial; ++tag)
-        op[tag] = static_cast<std::uint8_t>(kNegate + (tag - FormulaCode::Negate));
+// The operation of every tag; a tag that no compiled program holds is BadTag.
+constexpr std::array<Op, 256> kOpOfTag = [] {
+    std::array<Op, 256> op{};
+    op.fill(Op::BadTag);
+    op['%'] = Op::End;
+    op['$'] = Op::Constant;
+    op['K'] = Op::VarK;
+    op['N'] = Op::VarN;
+    op['R'] = Op::VarR;
+    op['S'] = Op::VarS;
+    op['T'] = Op::VarT;
+    op['X'] = Op::VarX;
+    op['Y'] = Op::VarY;
+    op['Z'] = Op::VarZ;
+    op['+'] = Op::Add;
+    op['-'] = Op::Subtract;
+    op['*'] = Op::Multiply;
+    op['/'] = Op::Divide;
+    op['^'] = Op::Power;
+    op[kNegation.code] = kNegation.op;
+    for (const FormulaFunction& f : kFormulaFunctions)
+        op[f.code] = f.op;
     return op;
 }();
 
@@ -132,10 +103,10 @@ long double ArcSinInside(double v) {
 }
 
 [[gnu::noinline]] Outcome FactorialOf(double v) {
-    if (v < 0.0) return Refuse(FormulaMessage::BadFactorialArgument);
-    const std::int32_t k = RoundToInt32(v);
-    if (static_cast<double>(k) != v) return Refuse(FormulaMessage::BadFactorialArgument);
-    return Value(static_cast<double>(Factorial(k)));
+    if (!(v >= 0.0) || std::nearbyint(v) != v) return Refuse(FormulaMessage::BadFactorialArgument);
+    // Every factorial from 171 on overflows, so a larger argument, within
+    // 32 bits or beyond, faults as 171 does.
+    return Value(Factorial(v < 171.0 ? static_cast<std::int32_t>(v) : 171));
 }
 
 // The result of + - * / and the other operations that can overflow: the
@@ -153,25 +124,25 @@ inline double Finite(double v) {
     return value;
 }
 
-// Dispatch. With GCC and Clang each operation jumps straight to the next one
-// through a table of label addresses: one jump per item instead of two, and
-// each operation's jump predicted on its own. That is what keeps the default
-// formulas within about a quarter of the same formulas written in C++ (see
-// bench/). Other compilers, or a build with FORMULA_SWITCH_DISPATCH defined,
-// get the same operations as the cases of a switch.
-#if defined(__GNUC__) && !defined(FORMULA_SWITCH_DISPATCH)
-#define FORMULA_THREADED 1
+// Dispatch: each operation jumps straight to the next one through a table of
+// label addresses (a GCC and Clang extension, and all this is built with):
+// one jump per item, each operation's jump predicted on its own. That is what
+// keeps the default formulas within about a quarter of the same formulas
+// written in C++ (see bench/).
+//
+// An operation is a labelled block. UNARY and BINARY open one with the only
+// check an operation makes of the stack: whether it holds the operand or the
+// two that the operation takes.
 #define OPERATION(op) label_##op:
+#define UNARY(op)                                                                                  \
+    OPERATION(op)                                                                                  \
+    if (depth < 1) [[unlikely]]                                                                    \
+        goto malformed;
+#define BINARY(op)                                                                                 \
+    OPERATION(op)                                                                                  \
+    if (depth < 2) [[unlikely]]                                                                    \
+        goto malformed;
 #define NEXT() goto* targets[(++item)->Tag]
-#else
-#define FORMULA_THREADED 0
-#define OPERATION(op) case op:
-#define NEXT()                                                                                     \
-    {                                                                                              \
-        ++item;                                                                                    \
-        goto dispatch;                                                                             \
-    }
-#endif
 
 // Runs a program from its first item up to its end marker, which must come
 // before the end of the array.
@@ -190,64 +161,55 @@ inline double Finite(double v) {
     double v = 0.0;
     Outcome outcome{};
 
-#if FORMULA_THREADED
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // label addresses and computed gotos
-    static const void* const kTargets[kOpCount] = {
-        &&label_kBadTag, &&label_kEnd,    &&label_kConstant, &&label_kVarK,      &&label_kVarN,
-        &&label_kVarR,   &&label_kVarS,   &&label_kVarT,     &&label_kVarX,      &&label_kVarY,
-        &&label_kVarZ,   &&label_kAdd,    &&label_kSubtract, &&label_kMultiply,  &&label_kDivide,
-        &&label_kPower,  &&label_kNegate, &&label_kSin,      &&label_kCos,       &&label_kExp,
-        &&label_kLn,     &&label_kArcTan, &&label_kTan,      &&label_kSqr,       &&label_kSqrt,
-        &&label_kAbs,    &&label_kArcSin, &&label_kArcCos,   &&label_kFactorial,
-    };
+#define FORMULA_OPERATION_LABEL(op) &&label_##op,
+    static const void* const kTargets[] = {FORMULA_OPERATIONS(FORMULA_OPERATION_LABEL)};
+#undef FORMULA_OPERATION_LABEL
+    static_assert(std::size(kTargets) == static_cast<std::size_t>(Op::Count));
     // Indexed by the tag itself, to spare a lookup per item.
     static const std::array<const void*, 256> targets = [] {
         std::array<const void*, 256> byTag;
         for (std::size_t tag = 0; tag < byTag.size(); ++tag)
-            byTag[tag] = kTargets[kOpOfTag[tag]];
+            byTag[tag] = kTargets[static_cast<std::size_t>(kOpOfTag[tag])];
         return byTag;
     }();
     goto* targets[item->Tag];
-#else
-dispatch:
-    switch (kOpOfTag[item->Tag]) {
-#endif
 
     // Operands.
-    OPERATION(kConstant) {
+    OPERATION(Constant) {
         v = item->Value;
         goto push;
     }
-    OPERATION(kVarK) {
+    OPERATION(VarK) {
         v = variables.K;
         goto push;
     }
-    OPERATION(kVarN) {
+    OPERATION(VarN) {
         v = variables.N;
         goto push;
     }
-    OPERATION(kVarR) {
+    OPERATION(VarR) {
         v = variables.R;
         goto push;
     }
-    OPERATION(kVarS) {
+    OPERATION(VarS) {
         v = variables.S;
         goto push;
     }
-    OPERATION(kVarT) {
+    OPERATION(VarT) {
         v = variables.T;
         goto push;
     }
-    OPERATION(kVarX) {
+    OPERATION(VarX) {
         v = variables.X;
         goto push;
     }
-    OPERATION(kVarY) {
+    OPERATION(VarY) {
         v = variables.Y;
         goto push;
     }
-    OPERATION(kVarZ) {
+    OPERATION(VarZ) {
         v = variables.Z;
         goto push;
     }
@@ -257,35 +219,25 @@ push:
     NEXT();
 
     // Two operands: x is rest[depth - 1], y the top.
-    OPERATION(kAdd) {
-        if (depth < 2) [[unlikely]]
-            goto malformed;
+    BINARY(Add) {
         top = Finite(rest[--depth] + top);
         NEXT();
     }
-    OPERATION(kSubtract) {
-        if (depth < 2) [[unlikely]]
-            goto malformed;
+    BINARY(Subtract) {
         top = Finite(rest[--depth] - top);
         NEXT();
     }
-    OPERATION(kMultiply) {
-        if (depth < 2) [[unlikely]]
-            goto malformed;
+    BINARY(Multiply) {
         top = Finite(rest[--depth] * top);
         NEXT();
     }
-    OPERATION(kDivide) {
-        if (depth < 2) [[unlikely]]
-            goto malformed;
+    BINARY(Divide) {
         if (std::fabs(static_cast<long double>(top)) < kEpsilon) [[unlikely]]
             return Stop(message, DivisionByZero);
         top = Finite(rest[--depth] / top);
         NEXT();
     }
-    OPERATION(kPower) {
-        if (depth < 2) [[unlikely]]
-            goto malformed;
+    BINARY(Power) {
         v = rest[--depth];
         // An exponent that is a 32-bit integer is its own nearest integer.
         if (top >= -2147483648.0 && top <= 2147483647.0) {
@@ -300,85 +252,59 @@ push:
     }
 
     // One operand: the top.
-    OPERATION(kNegate) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Negate) {
         top = -top;
         NEXT();
     }
-    OPERATION(kSin) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Sin) {
         top = std::sin(top);
         NEXT();
     }
-    OPERATION(kCos) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Cos) {
         top = std::cos(top);
         NEXT();
     }
-    OPERATION(kExp) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Exp) {
         top = Finite(std::exp(top));
         NEXT();
     }
-    OPERATION(kLn) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Ln) {
         if (static_cast<long double>(top) <= kEpsilon) [[unlikely]]
             return Stop(message, BadLogArgument);
         top = std::log(top);
         NEXT();
     }
-    OPERATION(kArcTan) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(ArcTan) {
         top = std::atan(top);
         NEXT();
     }
-    OPERATION(kTan) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Tan) {
         outcome = Tangent(top);
         goto checked;
     }
-    OPERATION(kSqr) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Sqr) {
         top = Finite(top * top);
         NEXT();
     }
-    OPERATION(kSqrt) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Sqrt) {
         if (top < 0.0) [[unlikely]]
             return Stop(message, NegativeSqrtArgument);
         top = std::sqrt(top);
         NEXT();
     }
-    OPERATION(kAbs) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Abs) {
         top = std::fabs(top);
         NEXT();
     }
-    OPERATION(kArcSin) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(ArcSin) {
         outcome = ArcSin(top);
         goto checked;
     }
-    OPERATION(kArcCos) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(ArcCos) {
         outcome = ArcCos(top);
         goto checked;
     }
-    OPERATION(kFactorial) {
-        if (depth < 1) [[unlikely]]
-            goto malformed;
+    UNARY(Factorial) {
         outcome = FactorialOf(top);
         goto checked;
     }
@@ -388,7 +314,7 @@ checked:
     top = outcome.value;
     NEXT();
 
-    OPERATION(kEnd) {
+    OPERATION(End) {
         // Exactly one value is the result. With more, the top one comes back
         // with the message; with none, 0.
         if (depth == 1) [[likely]]
@@ -396,21 +322,16 @@ checked:
         if (depth > 1) return Stop(message, BadExpressionEval, top);
         goto malformed;
     }
-    OPERATION(kBadTag) // a tag that no compiled program holds
+    OPERATION(BadTag) // a tag that no compiled program holds
 malformed:
     return Stop(message, BadExpressionEval);
-
-#if FORMULA_THREADED
 #pragma GCC diagnostic pop
-#else
-    default: goto malformed;
-    }
-#endif
 }
 
 #undef OPERATION
+#undef UNARY
+#undef BINARY
 #undef NEXT
-#undef FORMULA_THREADED
 
 // A program whose last item is no end marker, as only a hand-built one can
 // be: a copy with one appended ends it after its last item.

@@ -33,10 +33,6 @@ struct TFormulaVariables {
     double Z = 0.0;
 };
 
-// Names known to the checker; the lookup searches the first 13 only, and
-// "E" never matches because only words of two or more letters are looked up.
-extern const std::array<std::string_view, 14> FunctionNames;
-
 // Checks a formula and translates it into its token string; a rejected
 // formula yields the message "Chybny vyraz" in place of the token string.
 void NormalizeFormula(std::string formula, std::string& result);
@@ -49,7 +45,7 @@ bool ScanItem(std::string_view tokens, std::int32_t position, double& value, std
 
 // Compiles a formula into a postfix program. The message is empty on success;
 // on failure it is "Chybny vyraz" or "Chybne cislo" and the program is left
-// as it was.
+// as it was. A formula whose token string is empty ("" or "+") is malformed.
 void CompileFormula(std::string_view formula, std::string& message, TFormulaProgram& program);
 
 // Evaluates a program for the given variables. On entry a compiler message
@@ -61,5 +57,7 @@ double EvalFormula(const TFormulaProgram& program, const TFormulaVariables& vari
 // x to the integer power n by |n| rounded multiplications; 1 / product for n < 0.
 double IntPower(std::int32_t n, double x);
 
-// n! in 32-bit arithmetic (the low 32 bits of the product from 13 on).
-std::int32_t Factorial(std::int32_t n);
+// n! as the product 1 * 2 * ... * n in doubles, multiplied in ascending order
+// and rounded after each step: exact up to 22!, 1 for n <= 1, and the
+// overflow fault from 171 on.
+double Factorial(std::int32_t n);

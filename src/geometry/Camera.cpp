@@ -1,6 +1,7 @@
 #include "geometry/Camera.h"
 
 #include "core/FloatFault.h"
+#include "core/MathConstants.h"
 #include "geometry/VecOps.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ namespace {
 // Plain doubles, so that every build turns the same angles into the same
 // picture: pi and 1/180 as their nearest doubles, and degrees converted by a
 // multiplication with the stored reciprocal rather than a division.
-constexpr double kPi = 3.141592653589793;
 constexpr double kInv180 = 1.0 / 180.0;
 
 double Radians(double degrees) {

@@ -1,6 +1,7 @@
 #include "render/FormulaExplain.h"
 
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
 #include "formula/Formula.h"
 
 #include <charconv>
@@ -9,7 +10,7 @@
 namespace {
 
 bool IsNumberByte(char c) {
-    return (c >= '0' && c <= '9') || c == '.';
+    return IsDigit(c) || c == '.';
 }
 
 // A byte that no token string or program holds, shown so that it still reads.
@@ -55,22 +56,8 @@ bool IsPlainItem(std::uint8_t byte) {
 } // namespace
 
 const char* FormulaCodeName(std::uint8_t code) {
-    switch (code) {
-    case FormulaCode::Negate: return "NEG";
-    case FormulaCode::Sin: return "SIN";
-    case FormulaCode::Cos: return "COS";
-    case FormulaCode::Exp: return "EXP";
-    case FormulaCode::Ln: return "LN";
-    case FormulaCode::ArcTan: return "ARCTAN";
-    case FormulaCode::Tan: return "TAN";
-    case FormulaCode::Sqr: return "SQR";
-    case FormulaCode::Sqrt: return "SQRT";
-    case FormulaCode::Abs: return "ABS";
-    case FormulaCode::ArcSin: return "ARCSIN";
-    case FormulaCode::ArcCos: return "ARCCOS";
-    case FormulaCode::Factorial: return "FA";
-    default: return nullptr;
-    }
+    const FormulaFunction* function = FormulaFunctionOfCode(code);
+    return function != nullptr ? function->shown : nullptr;
 }
 
 std::string TokenStringText(std::string_view tokens) {

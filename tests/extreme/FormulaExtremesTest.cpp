@@ -97,17 +97,17 @@ TEST(FormulaExtremes, FactorialsAndPowersAtTheLimitsOfThirtyTwoBits) {
     const long double huge = 1e300;
     const double tanOfHuge = static_cast<double>(std::sin(huge) / std::cos(huge));
     const FormulaRow rows[] = {
-        // The factorial keeps the low 32 bits of the product.
+        // The factorial is a product of doubles, which overflows from 171! on,
+        // however far beyond 32 bits the argument lies.
         {"fa(12)", FormulaEnd::Of(479001600.0)},
-        {"fa(13)", FormulaEnd::Of(1932053504.0)},
-        {"fa(33)", FormulaEnd::Of(-2147483648.0)},
-        {"fa(34)", FormulaEnd::Of(0.0)},
-        {"fa(100000)", FormulaEnd::Of(0.0)},
-        {"FA(100000)*r+1", FormulaEnd::Of(1.0)},
-        {"fa(2147483647)", FormulaEnd::Of(0.0)},
-        {"fa(2147483648)", FormulaEnd::Faulted(FloatFaultKind::InvalidOperation)},
-        {Cat("fa(", std::string(300, '9'), ")"),
-         FormulaEnd::Faulted(FloatFaultKind::InvalidOperation)},
+        {"fa(13)", FormulaEnd::Of(6227020800.0)},
+        {"fa(170)", FormulaEnd::Of(0x1.4ab7864418635p+1019)},
+        {"fa(171)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"fa(100000)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"FA(100000)*r+1", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"fa(2147483647)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {"fa(2147483648)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
+        {Cat("fa(", std::string(300, '9'), ")"), FormulaEnd::Faulted(FloatFaultKind::Overflow)},
         {"fa(-100000)", FormulaEnd::Refused(BadFactorialArgument)},
         {"fa(100000.5)", FormulaEnd::Refused(BadFactorialArgument)},
         // Integer exponents are multiplied out one factor at a time.
@@ -191,10 +191,11 @@ std::optional<double> LetterValue(int byte, const TFormulaVariables& v) {
 }
 
 // A single byte is a formula of its own when it is a digit or a variable
-// letter. A lone operator passes the checker and the compiler but leaves the
-// evaluator without operands. Every other byte, control characters, blanks,
-// punctuation, the other letters and every byte above 127 included, is
-// refused by the checker.
+// letter. A lone operator other than "+" passes the checker and the compiler
+// but leaves the evaluator without operands; a lone "+" is dropped as unary
+// and leaves the compiler nothing. Every other byte, control characters,
+// blanks, punctuation, the other letters and every byte above 127 included,
+// is refused by the checker.
 TEST(FormulaBytes, EveryByteAlone) {
     const TFormulaVariables vars = DistinctLetters();
     for (int byte = 0; byte < 256; ++byte) {
@@ -205,7 +206,7 @@ TEST(FormulaBytes, EveryByteAlone) {
             expected = FormulaEnd::Of(byte - '0');
         else if (const auto v = LetterValue(byte, vars))
             expected = FormulaEnd::Of(*v);
-        else if (std::string_view("+-*/^").find(static_cast<char>(byte)) != std::string_view::npos)
+        else if (std::string_view("-*/^").find(static_cast<char>(byte)) != std::string_view::npos)
             expected = FormulaEnd::Refused(BadExpressionEval);
         EXPECT_EQ(EndOf(formula, vars), expected);
     }

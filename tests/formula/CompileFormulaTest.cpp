@@ -128,9 +128,7 @@ TEST(CompileFormula, ProducesPostfixByPrecedence) {
         {"(*2)", "2 *"},
         {"sin()", "C8"},
         {"-", "C7"},
-        {"+", ""},
         {"()", ""},
-        {"", ""},
     };
     for (const PostfixRow& row : rows) {
         TFormulaProgram program = MarkedProgram();
@@ -173,6 +171,9 @@ TEST(CompileFormula, FailureLeavesTheProgramAsItWas) {
         {"(x", FormulaMessage::BadExpression},
         {"sin x", FormulaMessage::BadExpression},
         {"xy", FormulaMessage::BadExpression},
+        // Nothing to compute: an empty token string.
+        {"", FormulaMessage::BadExpression},
+        {"+", FormulaMessage::BadExpression},
         // Beyond the room of a program (255 items) or of the operator stack (255 entries).
         {Repeat("1+", 128) + "1", FormulaMessage::BadExpression},
         {Repeat("1+", 127) + "(-1)", FormulaMessage::BadExpression}, // just 256 items

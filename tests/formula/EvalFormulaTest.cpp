@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -104,8 +105,8 @@ TEST(EvalFormula, ValuesAndDomainMessages) {
         {"fa(0)", 1, ""},
         {"fa(1)", 1, ""},
         {"fa(5)", 120, ""},
-        {"fa(13)", 1932053504, ""},
-        {"fa(100000)", 0, ""},
+        {"fa(13)", 6227020800, ""},
+        {"fa(1000.5)", 0, BadFactorialArgument},
         {"fa(-1)", 0, BadFactorialArgument},
         {"fa(2.5)", 0, BadFactorialArgument},
         {"fa(-3000000000)", 0, BadFactorialArgument},
@@ -123,9 +124,7 @@ TEST(EvalFormula, ValuesAndDomainMessages) {
         {"sin()", 0, BadExpressionEval},
         {"-", 0, BadExpressionEval},
         {"(*2)*(*3)", 0, BadExpressionEval}, // the last * finds no value at all
-        {"+", 0, BadExpressionEval},
         {"()", 0, BadExpressionEval},
-        {"", 0, BadExpressionEval},
     };
     TFormulaVariables variables;
     variables.X = 5.0;
@@ -135,6 +134,23 @@ TEST(EvalFormula, ValuesAndDomainMessages) {
         SCOPED_TRACE(row.formula);
         EXPECT_EQ(message, row.message);
         EXPECT_DOUBLE_EQ(value, row.value);
+    }
+}
+
+TEST(EvalFormula, FactorialsAreExactUpTo22) {
+    // clang-format off
+    const double factorials[] = {
+        1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800, 39916800, 479001600,
+        6227020800, 87178291200, 1307674368000, 20922789888000, 355687428096000,
+        6402373705728000, 121645100408832000, 2432902008176640000,
+        51090942171709440000.0, 1124000727777607680000.0,
+    };
+    // clang-format on
+    for (std::size_t n = 0; n < std::size(factorials); ++n) {
+        const std::string formula = "fa(" + std::to_string(n) + ")";
+        std::string message;
+        EXPECT_EQ(Bits(Eval(formula, {}, message)), Bits(factorials[n])) << formula;
+        EXPECT_EQ(message, "") << formula;
     }
 }
 
@@ -157,6 +173,9 @@ TEST(EvalFormula, ExactBitPatterns) {
         {"arccos(0.008)", Bits(1.5627962414591057)},
         {"tan(0.13)", Bits(0.13073731800446006)},
         {"2^1.5", Bits(2.8284271247461903)},
+        // The factorial's products rounded one by one, four units in the last
+        // place below the nearest double to 170!.
+        {"fa(170)", Bits(0x1.4ab7864418635p+1019)},
     };
     for (const BitsRow& row : rows) {
         std::string message;
@@ -187,7 +206,9 @@ TEST(EvalFormula, ArithmeticFaults) {
         {"0.5^(-1100)", FloatFaultKind::DivisionByZero},
         {"2^3000000000", FloatFaultKind::InvalidOperation},
         {"2^(-3000000000)", FloatFaultKind::InvalidOperation},
-        {"fa(3000000000)", FloatFaultKind::InvalidOperation},
+        {"fa(171)", FloatFaultKind::Overflow},
+        {"fa(100000)", FloatFaultKind::Overflow},
+        {"fa(3000000000)", FloatFaultKind::Overflow},
     };
     for (const FaultRow& row : rows) {
         const TFormulaProgram program = Compile(row.formula);

@@ -77,14 +77,37 @@ TEST(IntPower, FaultsOnZeroDivisorAndOverflow) {
     }
 }
 
-TEST(Factorial, KeepsTheLowThirtyTwoBits) {
-    const std::int32_t rows[][2] = {
-        {kMin, 1},         {-1, 1},         {0, 1},           {1, 1},           {2, 2},
-        {5, 120},          {12, 479001600}, {13, 1932053504}, {14, 1278945280}, {17, -288522240},
-        {20, -2102132736}, {33, kMin},      {34, 0},          {100000, 0},      {kMax, 0},
+TEST(Factorial, AscendingProductRoundedAtEachStep) {
+    const struct {
+        std::int32_t n;
+        double expected;
+    } rows[] = {
+        {kMin, 1.0},
+        {-1, 1.0},
+        {0, 1.0},
+        {1, 1.0},
+        {13, 6227020800.0},
+        {22, 1124000727777607680000.0}, // the last one a double holds exactly
+        // Rounded products: the nearest doubles to 30! and 170! lie one and
+        // four units in the last place higher.
+        {30, 0x1.a27ec6e1f2d0cp+107},
+        {170, 0x1.4ab7864418635p+1019},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(Factorial(row[0]), row[1]) << row[0] << "!";
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(Factorial(row.n)),
+                  std::bit_cast<std::uint64_t>(row.expected))
+            << row.n << "! gave " << Factorial(row.n);
+}
+
+TEST(Factorial, OverflowsFrom171On) {
+    for (const std::int32_t n : {171, 172, 100000, kMax}) {
+        try {
+            const double result = Factorial(n);
+            ADD_FAILURE() << n << "! gave " << result;
+        } catch (const FloatFault& fault) {
+            EXPECT_EQ(fault.Kind(), FloatFaultKind::Overflow) << n << "!";
+        }
+    }
 }
 
 } // namespace

@@ -11,11 +11,16 @@
 // - an evaluation (at five parameter values; at one for a formula with a
 //   power, see HasPower) ends with no message and a finite value, with one of the
 //   evaluator's messages, or with an arithmetic fault;
-// - an evaluation entered with a compiler message changes nothing.
+// - an evaluation entered with a compiler message changes nothing;
+// - the fault finder answers with the compiler's message or fault text, gives
+//   a reason exactly when the compiler refuses, and a position inside the
+//   formula.
 #include "FuzzCheck.h"
 
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
 #include "formula/Formula.h"
+#include "formula/FormulaFault.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,8 +35,8 @@ using fuzzing::OneOf;
 using fuzzing::Require;
 
 bool IsTokenByte(unsigned char c) {
-    if (c >= '0' && c <= '9') return true;
-    if (c >= FormulaCode::Negate && c <= FormulaCode::Factorial) return true;
+    if (IsDigit(static_cast<char>(c))) return true;
+    if (c >= FormulaCode::Negate && c <= FormulaCode::LastFunction) return true;
     return std::string_view("().+-*/^KNRSTXYZP").find(static_cast<char>(c)) !=
            std::string_view::npos;
 }
@@ -121,6 +126,15 @@ void Evaluate(const TFormulaProgram& program, std::string_view formula) {
     }
 }
 
+void CheckFault(std::string_view formula, std::string_view answer) {
+    const FormulaFault fault = FindFormulaFault(formula);
+    Require(fault.message == answer, "fault finder and compiler disagree", formula);
+    Require(fault.reason.empty() == answer.empty(), "reason without a fault, or none with one",
+            formula);
+    Require(fault.position >= 0 && static_cast<std::size_t>(fault.position) <= formula.size(),
+            "fault position outside the formula", formula);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -138,9 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(fault.Kind() == FloatFaultKind::Overflow, "compile fault other than overflow",
                 formula);
         Require(SameProgram(program, before), "program written before a fault", formula);
+        CheckFault(formula, fault.what());
         return 0;
     }
     Require(OneOf(message, {"", BadExpression, BadNumber}), "unknown compiler message", formula);
+    CheckFault(formula, message);
     if (!message.empty()) {
         Require(SameProgram(program, before), "failed compilation wrote the program", formula);
         Require(accepted || message == BadExpression, "rejected formula with a number message",

@@ -61,12 +61,12 @@ TEST(FormulaText, TokenStringsAndProgramsAsTheEngineMakesThem) {
          "ARCTAN ( R ) * ARCSIN ( S ) / ARCCOS ( R ) - FA ( 5 )",
          "R ARCTAN S ARCSIN * R ARCCOS / 5 FA -"},
         // What compiles although it cannot be evaluated.
-        {"+", "", ""},
         {"2x", "2 X", "2 X"},
         {"1+", "1 +", "1 +"},
         // The compiler's own messages.
         {"1.2.3", "1.2.3", "message: Chybne cislo"},
         {")x(", ") X (", "message: Chybny vyraz"},
+        {"+", "", "message: Chybny vyraz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -78,14 +78,14 @@ TEST(FormulaText, TokenStringsAndProgramsAsTheEngineMakesThem) {
 
 TEST(FormulaText, EveryCodeByteHasItsOwnName) {
     std::string seen;
-    for (int code = FormulaCode::Negate; code <= FormulaCode::Factorial; ++code) {
+    for (int code = FormulaCode::Negate; code <= FormulaCode::LastFunction; ++code) {
         const char* name = FormulaCodeName(static_cast<std::uint8_t>(code));
         ASSERT_NE(name, nullptr) << code;
         EXPECT_EQ(seen.find(std::string(" ") + name + " "), std::string::npos) << name;
         seen += std::string(" ") + name + " ";
     }
     EXPECT_EQ(FormulaCodeName(FormulaCode::Negate - 1), nullptr);
-    EXPECT_EQ(FormulaCodeName(FormulaCode::Factorial + 1), nullptr);
+    EXPECT_EQ(FormulaCodeName(FormulaCode::LastFunction + 1), nullptr);
     EXPECT_EQ(FormulaCodeName('*'), nullptr);
 }
 
