@@ -2,7 +2,8 @@
 
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
-#include "formula/Formula.h"
+#include "formula/FormulaFault.h"
+#include "formula/MessageGloss.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -51,18 +52,23 @@ std::string NumberMark(std::string_view text) {
 }
 
 std::string FormulaMark(std::string_view formula) {
-    std::string message;
-    TFormulaProgram program;
-    try {
-        CompileFormula(formula, message, program);
-    } catch (const FloatFault& fault) {
-        return std::string(fault.what()) + kDash + "a number too large for a double";
+    const FormulaFault fault = FindFormulaFault(formula);
+    std::string mark = fault.message;
+    if (fault.reason.empty()) return mark;
+    mark += kDash;
+    if (fault.position > 0) {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, fault.position);
+        mark += "character " + std::string(buf, res.ptr) + ": ";
     }
-    return message;
+    return mark + fault.reason;
 }
 
 std::string EvaluationMark(const std::string& message, double r, double s) {
-    return message + ", at r = " + ParameterText(r) + ", s = " + ParameterText(s);
+    std::string mark = message;
+    const std::string_view gloss = MessageGloss(message);
+    if (!gloss.empty()) (mark += kDash) += gloss;
+    return mark + ", at r = " + ParameterText(r) + ", s = " + ParameterText(s);
 }
 
 InputMarks::InputMarks(QObject* parent) : QObject(parent) {}

@@ -120,10 +120,15 @@ TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
         const char* mark; // "" for none
     };
     const Case cases[] = {
-        {"2*sin(s)", ""},          {"2x", ""}, // compiles; the evaluation reports it
-        {"sin x", "Chybny vyraz"}, {"(x", "Chybny vyraz"},
-        {")x(", "Chybny vyraz"},   {"1.2.3", "Chybne cislo"},
-        {"2*-3", "Chybny vyraz"},
+        {"2*sin(s)", ""},
+        {"2x", ""}, // compiles; the evaluation reports it
+        {"sin(r))", "Chybny vyraz \u2014 character 7: ')' without '('"},
+        {"(x", "Chybny vyraz \u2014 character 1: '(' without ')'"},
+        {"sin x", "Chybny vyraz \u2014 character 4: blank not allowed"},
+        {"2*-3", "Chybny vyraz \u2014 character 3: '-' right after '*'"},
+        {"1.2.3", "Chybne cislo \u2014 character 1: number with more than one point"},
+        {"", "Chybny vyraz \u2014 empty formula"},
+        {"+", "Chybny vyraz \u2014 character 1: a sign alone"},
     };
     TControl_Panel panel;
     for (const Case& c : cases) {
@@ -139,14 +144,15 @@ TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
     // A number beyond a double does not compile either: it is a fault.
     panel.EditRovZ->setText(QString(400, u'9'));
     EXPECT_TRUE(Tinted(panel.EditRovZ));
-    EXPECT_TRUE(panel.EditRovZ->toolTip().endsWith(
-        QStringLiteral("Floating point overflow \u2014 a number too large for a double")));
+    EXPECT_EQ(panel.EditRovZ->toolTip().section(u'\n', -1).toStdString(),
+              "Floating point overflow \u2014 character 1: number beyond the range of a double");
 
     // A typed text that looks like markup is shown as typed: a tooltip is
     // read as markup only when it looks so before its first line break.
     const QString markup = QStringLiteral("<b>sin(r)*(4+2*cos(s))+r*r*r/10</b>");
     panel.EditRovZ->setText(markup);
-    EXPECT_EQ(Tip(panel.EditRovZ), kRovZ + "\n" + markup.toStdString() + "\nChybny vyraz");
+    EXPECT_EQ(Tip(panel.EditRovZ), kRovZ + "\n" + markup.toStdString() +
+                                       "\nChybny vyraz \u2014 character 1: '<' not allowed");
     EXPECT_FALSE(Qt::mightBeRichText(panel.EditRovZ->toolTip()));
 }
 
@@ -165,7 +171,8 @@ TEST(InputMarks, AFormulaThatStopsAPassIsMarkedUntilItChangesOrTheNextPass) {
     EXPECT_FALSE(Tinted(panel.EditRovX));
     EXPECT_FALSE(Tinted(panel.EditRovY));
     EXPECT_TRUE(Tinted(panel.EditRovZ));
-    EXPECT_EQ(Tip(panel.EditRovZ), kRovZ + "\nZáporný argument odmocniny, at r = 0, s = 3.14");
+    EXPECT_EQ(Tip(panel.EditRovZ), kRovZ + "\nZáporný argument odmocniny \u2014 square root of a "
+                                           "negative value, at r = 0, s = 3.14");
 
     // The next pass clears it as it starts, before its first layer is on
     // screen; with r from 3 the formula can be evaluated.
@@ -203,10 +210,18 @@ TEST(InputMarks, TheFormulaMarkedIsTheOneAtFault) {
     };
     const Case cases[] = {
         // In the first layer, at r = 0, s = 3.14.
-        {"ln(r)", "1", "r", "EditRovX", "Nepřípustný argument logaritmu, at r = 0, s = 3.14"},
-        {"r", "s", "fa(0-1)", "EditRovZ", "Nepřípustný argument faktoriálu, at r = 0, s = 3.14"},
+        {"ln(r)", "1", "r", "EditRovX",
+         "Nepřípustný argument logaritmu \u2014 logarithm of a value ≤ 0, at r = 0, s = 3.14"},
+        {"r", "s", "1/(s-3.14)", "EditRovZ",
+         "Dělení nulou \u2014 division by a value below 1e-15, at r = 0, s = 3.14"},
+        // In a later layer, where r reaches 1: 13 steps of 0.0785, added one by
+        // one, and written exactly as the pass had it.
+        {"r", "ln(1-r)", "s", "EditRovY",
+         "Nepřípustný argument logaritmu \u2014 logarithm of a value ≤ 0, at r = "
+         "1.0205000000000002, s = 3.14"},
         // Every evaluation fails, so no layer runs: the depth sweep's first error.
-        {"1", "sqrt(0-1)", "2", "EditRovY", "Záporný argument odmocniny, at r = 0, s = 3.14"},
+        {"1", "sqrt(0-1)", "2", "EditRovY",
+         "Záporný argument odmocniny \u2014 square root of a negative value, at r = 0, s = 3.14"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marked);
@@ -218,7 +233,7 @@ TEST(InputMarks, TheFormulaMarkedIsTheOneAtFault) {
         panel.Start_Button->click();
         ASSERT_EQ(watcher.boxes.size(), 1u);
         const std::string mark = c.mark;
-        EXPECT_EQ(watcher.boxes[0].text.toStdString(), mark.substr(0, mark.find(',')));
+        EXPECT_EQ(watcher.boxes[0].text.toStdString(), mark.substr(0, mark.find(" \u2014")));
         for (QLineEdit* edit : {panel.EditRovX, panel.EditRovY, panel.EditRovZ}) {
             const bool marked = edit->objectName() == QLatin1String(c.marked);
             EXPECT_EQ(Tinted(edit), marked);
