@@ -58,7 +58,7 @@ class PanelHost final : public PassHost {
 TControl_Panel::TControl_Panel() {
     setObjectName(QStringLiteral("Control_Panel"));
     setWindowTitle(QStringLiteral("Lin. Perspective - Control Panel"));
-    QFont font(QString::fromLatin1(kFontFamily));
+    QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(kFontPixels);
     setFont(font);
     // The view window is the main window and ends the program when it is

@@ -53,12 +53,11 @@ class TControl_Panel : public QWidget {
     QLabel* StaticText9 = nullptr;
     QLineEdit* EditD = nullptr;
 
-    // The fonts: edits and buttons, and the static texts, which the form
-    // gives a larger size.
-    static constexpr const char* kFontFamily = "DejaVu Sans";
+    // Pixel heights of the fonts: edits and buttons, and the static texts.
     static constexpr int kFontPixels = 10;
-    static constexpr const char* kStaticTextFamily = "Liberation Sans Narrow";
     static constexpr int kStaticTextPixels = 15;
+    // The face of the static texts, narrow enough for each caption to fit its box.
+    static constexpr const char* kStaticTextFamily = "Liberation Sans Narrow";
 
     // Handlers.
     void SetDraw3D(); // at creation: creates, places and shows the view window
@@ -70,12 +69,6 @@ class TControl_Panel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QPushButton* AddButton(const char* name, int left, int top, int width, int height,
-                           const char* caption);
-    QLabel* AddStaticText(const char* name, int left, int top, int width, int height,
-                          const char* caption);
-    QLineEdit* AddEdit(const char* name, int left, int top, int width, int height,
-                       const char* text);
     // Completes the top bound; false when a fault abandoned it (the fault's
     // box has been shown).
     bool CompleteY2();
@@ -84,4 +77,11 @@ class TControl_Panel : public QWidget {
     void ReturnPressed(QLineEdit* edit);
 
     InputMarks* marks_ = nullptr;
+
+    QPushButton* AddButton(const char* name, int left, int top, int width, int height,
+                           const char* caption);
+    QLabel* AddStaticText(const char* name, int left, int top, int width, int height,
+                          const char* caption);
+    QLineEdit* AddEdit(const char* name, int left, int top, int width, int height,
+                       const char* text);
 };

@@ -107,7 +107,7 @@ TEST(ControlPanelForm, CaptionsFitTheirBoxesInTheChosenFonts) {
         const QFont font = w->font();
         const bool staticText = std::string(c.kind) == "QLabel";
         EXPECT_EQ(QFontInfo(font).family().toStdString(),
-                  staticText ? TControl_Panel::kStaticTextFamily : TControl_Panel::kFontFamily);
+                  staticText ? TControl_Panel::kStaticTextFamily : "DejaVu Sans");
         EXPECT_EQ(font.pixelSize(),
                   staticText ? TControl_Panel::kStaticTextPixels : TControl_Panel::kFontPixels);
         // The face's real size, not a scaled stand-in.
