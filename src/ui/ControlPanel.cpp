@@ -1,6 +1,7 @@
 #include "ui/ControlPanel.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/InputMarks.h"
 #include "ui/PanelInputs.h"
 #include "ui/ViewMenu.h"
 #include "view/DrawingPass.h"
@@ -105,6 +106,43 @@ TControl_Panel::TControl_Panel() {
     // The top bound is computed, never typed.
     EditY2->setEnabled(false);
 
+    marks_ = new InputMarks(this);
+    using Kind = InputMarks::Kind;
+    const struct {
+        QLineEdit* edit;
+        Kind kind;
+        const char* what;
+    } edits[] = {
+        {EditAlfa, Kind::Number, "Horizontal angle of view, in degrees"},
+        {EditBeta, Kind::Number, "Vertical angle of view, in degrees"},
+        {EditD, Kind::Number, "Distance of the eye from the origin"},
+        {EditX1, Kind::Number, "Left bound of the picture window"},
+        {EditX2, Kind::Number, "Right bound of the picture window"},
+        {EditY1, Kind::Number, "Bottom bound of the picture window"},
+        {EditY2, Kind::Number, "Top bound of the picture window, completed from the other three"},
+        {EditR1, Kind::Number, "Lower limit of the parameter r"},
+        {EditR2, Kind::Number, "Upper limit of the parameter r"},
+        {EditS1, Kind::Number, "Lower limit of the parameter s"},
+        {EditS2, Kind::Number, "Upper limit of the parameter s"},
+        {EditRovX, Kind::Formula, "x(r,s): the x coordinate of the surface point"},
+        {EditRovY, Kind::Formula, "y(r,s): the y coordinate of the surface point"},
+        {EditRovZ, Kind::Formula, "z(r,s): the z coordinate of the surface point"},
+    };
+    for (const auto& e : edits) {
+        marks_->Watch(e.edit, e.kind, QString::fromLatin1(e.what));
+        e.edit->installEventFilter(this);
+        // A text the program sets is shown from its start, as one the user
+        // has left (see eventFilter).
+        connect(e.edit, &QLineEdit::textChanged, e.edit, [edit = e.edit] {
+            if (!edit->hasFocus()) edit->home(false);
+        });
+        connect(e.edit, &QLineEdit::returnPressed, this,
+                [this, edit = e.edit] { ReturnPressed(edit); });
+    }
+    // Return on a focused button presses it, as a click does.
+    Start_Button->setAutoDefault(true);
+    Exit_Button->setAutoDefault(true);
+
     // Tab order is the order of creation; static texts take no focus.
     QWidget* previous = nullptr;
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -115,8 +153,6 @@ TControl_Panel::TControl_Panel() {
 
     connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Plocha);
     connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
-    for (QLineEdit* bound : {EditX1, EditX2, EditY1})
-        bound->installEventFilter(this);
 
     SetDraw3D();
     new ViewMenu(*this); // owned by the view window
@@ -125,8 +161,8 @@ TControl_Panel::TControl_Panel() {
 TControl_Panel::~TControl_Panel() {
     // The edits outlive this part of the panel; a focus change while they
     // are taken down must not run SetY2 on a view window that is gone.
-    for (QLineEdit* bound : {EditX1, EditX2, EditY1})
-        bound->removeEventFilter(this);
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        edit->removeEventFilter(this);
 }
 
 QPushButton* TControl_Panel::AddButton(const char* name, int left, int top, int width, int height,
@@ -143,9 +179,9 @@ QLabel* TControl_Panel::AddStaticText(const char* name, int left, int top, int w
     text->setObjectName(QString::fromLatin1(name));
     text->setGeometry(left, top, width, height);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // DejaVu Sans runs wider than the bitmap font the layout was made for:
-    // this is the largest height at which every caption fits its box.
-    QFont font = text->font();
+    // The form's size for the static texts, in a narrow face so that every
+    // caption fits its box.
+    QFont font(QString::fromLatin1(kStaticTextFamily));
     font.setPixelSize(kStaticTextPixels);
     text->setFont(font);
     return text;
@@ -156,6 +192,7 @@ QLineEdit* TControl_Panel::AddEdit(const char* name, int left, int top, int widt
     auto* edit = new QLineEdit(QString::fromStdString(text), this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(left, top, width, height);
+    edit->home(false);
     return edit;
 }
 
@@ -171,21 +208,45 @@ void TControl_Panel::SetDraw3D() {
 
 bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // Only when the focus moves on inside the panel, not when another
-        // window (or a popup menu of the edit) takes it for a while.
+        auto* edit = static_cast<QLineEdit*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SetY2();
+        // A popup menu of the edit takes the focus only for a while, and
+        // works on the cursor and selection as they are.
+        if (reason != Qt::PopupFocusReason) edit->home(false);
+        // The bound is completed only when the focus moves on inside the
+        // panel, not when another window takes it for a while.
+        const bool bound = edit == EditX1 || edit == EditX2 || edit == EditY1;
+        if (bound && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            SetY2();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TControl_Panel::SetY2() {
-    RunHandler(this, [this] {
+    CompleteY2();
+}
+
+bool TControl_Panel::CompleteY2() {
+    bool done = false;
+    RunHandler(this, [this, &done] {
         const std::string top = CompleteTopBound(Draw3D->State, Text(EditX1), Text(EditX2),
                                                  Text(EditY1), Draw3D->width(), Draw3D->height());
         EditY2->setText(QString::fromStdString(top));
         EditY2->show();
+        done = true;
     });
+    return done;
+}
+
+void TControl_Panel::ReturnPressed(QLineEdit* edit) {
+    // A click of Start takes the focus from the edit first, and leaving a
+    // bound edit completes the top bound; Return leaves the focus where it
+    // is, so it completes the bound itself. A fault there has had its box:
+    // no pass after it, as no click follows a box.
+    if (edit == EditX1 || edit == EditX2 || edit == EditY1) {
+        if (!CompleteY2()) return;
+    }
+    Plocha();
 }
 
 void TControl_Panel::Exit() {
@@ -202,7 +263,12 @@ void TControl_Panel::Plocha() {
         const PassInputs inputs = ReadPanelInputs(*this);
         DrawnInputs = inputs;
         PanelHost host(*Draw3D, *this);
-        RunDrawingPass(Draw3D->State, inputs, host);
+        marks_->ClearEvaluationMarks();
+        const PassResult result = RunDrawingPass(Draw3D->State, inputs, host);
+        QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
+        if (result.formula >= 'x' && result.formula <= 'z')
+            marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r,
+                                   result.s);
     });
     --passDepth_;
     emit PassEnded();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class InputMarks;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,7 +58,9 @@ class TControl_Panel : public QWidget {
 
     // Pixel heights of the fonts: edits and buttons, and the static texts.
     static constexpr int kFontPixels = 10;
-    static constexpr int kStaticTextPixels = 11;
+    static constexpr int kStaticTextPixels = 15;
+    // The face of the static texts, narrow enough for each caption to fit its box.
+    static constexpr const char* kStaticTextFamily = "Liberation Sans Narrow";
 
     // Handlers.
     void SetDraw3D(); // at creation: creates, places and shows the view window
@@ -78,6 +81,15 @@ class TControl_Panel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Completes the top bound; false when a fault abandoned it (the fault's
+    // box has been shown).
+    bool CompleteY2();
+    // Return in an edit: what a click of Start does, the completion of the
+    // top bound by the change of focus included.
+    void ReturnPressed(QLineEdit* edit);
+
+    InputMarks* marks_ = nullptr;
+
     QPushButton* AddButton(const char* name, int left, int top, int width, int height,
                            const char* caption);
     QLabel* AddStaticText(const char* name, int left, int top, int width, int height,

@@ -109,13 +109,17 @@ TEST(ControlPanelForm, CaptionsFitTheirBoxesInTheChosenFonts) {
         const auto* w = panel.findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(w, nullptr);
         const QFont font = w->font();
-        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
         const bool staticText = std::string(c.kind) == "QLabel";
+        EXPECT_EQ(QFontInfo(font).family().toStdString(),
+                  staticText ? TControl_Panel::kStaticTextFamily : "DejaVu Sans");
         EXPECT_EQ(font.pixelSize(),
                   staticText ? TControl_Panel::kStaticTextPixels : TControl_Panel::kFontPixels);
+        // The face's real size, not a scaled stand-in.
+        EXPECT_EQ(QFontInfo(font).pixelSize(), font.pixelSize());
         // An edit scrolls its text; buttons and static texts must show theirs whole.
         if (std::string(c.kind) != "QLineEdit") {
             EXPECT_LE(QFontMetrics(font).horizontalAdvance(TextOf(w)), c.width);
+            EXPECT_LE(QFontMetrics(font).height(), c.height);
         }
     }
 }

@@ -1,0 +1,145 @@
+#include "ui/InputMarks.h"
+
+#include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "formula/FormulaFault.h"
+#include "formula/MessageGloss.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
+
+#include <charconv>
+
+namespace {
+
+constexpr const char* kDash = " \u2014 ";
+
+// Texts go to the engine as the control panel passes them: UTF-8 bytes.
+std::string Bytes(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// Whether the edit shows its whole text: what the frame and the edit's own
+// margins leave of its width.
+bool TextFits(const QLineEdit& edit) {
+    const int frame = edit.hasFrame()
+                          ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit)
+                          : 0;
+    const QMargins margins = edit.textMargins();
+    // QLineEdit keeps two more pixels clear on either side of its text.
+    const int room = edit.width() - 2 * frame - margins.left() - margins.right() - 4;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) <= room;
+}
+
+} // namespace
+
+std::string ParameterText(double value) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+std::string NumberMark(std::string_view text) {
+    if (!IsValidNumber(text)) return "No valid number, read as " + ParameterText(ReadNumber(text));
+    try {
+        ReadNumber(text);
+    } catch (const FloatFault& fault) {
+        return std::string("Too large for a double") + kDash + fault.what();
+    }
+    return {};
+}
+
+std::string FormulaMark(std::string_view formula) {
+    const FormulaFault fault = FindFormulaFault(formula);
+    std::string mark = fault.message;
+    if (fault.reason.empty()) return mark;
+    mark += kDash;
+    if (fault.position > 0) {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, fault.position);
+        mark += "character " + std::string(buf, res.ptr) + ": ";
+    }
+    return mark + fault.reason;
+}
+
+std::string EvaluationMark(const std::string& message, double r, double s) {
+    std::string mark = message;
+    const std::string_view gloss = MessageGloss(message);
+    if (!gloss.empty()) (mark += kDash) += gloss;
+    return mark + ", at r = " + ParameterText(r) + ", s = " + ParameterText(s);
+}
+
+InputMarks::InputMarks(QObject* parent) : QObject(parent) {}
+
+void InputMarks::Watch(QLineEdit* edit, Kind kind, const QString& what) {
+    watched_.push_back({edit, kind, what, {}, {}});
+    TextChanged(watched_.back());
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (Watched* watched = Find(edit)) TextChanged(*watched);
+    });
+}
+
+void InputMarks::MarkEvaluation(QLineEdit* edit, const std::string& message, double r, double s) {
+    Watched* watched = Find(edit);
+    if (!watched) return;
+    watched->evaluationMark = EvaluationMark(message, r, s);
+    Show(*watched);
+}
+
+void InputMarks::ClearEvaluationMarks() {
+    for (Watched& watched : watched_)
+        if (!watched.evaluationMark.empty()) {
+            watched.evaluationMark.clear();
+            Show(watched);
+        }
+}
+
+QString InputMarks::MarkOf(const QLineEdit* edit) const {
+    const Watched* watched = Find(edit);
+    if (!watched) return {};
+    return QString::fromStdString(watched->textMark.empty() ? watched->evaluationMark
+                                                            : watched->textMark);
+}
+
+InputMarks::Watched* InputMarks::Find(const QLineEdit* edit) {
+    for (Watched& watched : watched_)
+        if (watched.edit == edit) return &watched;
+    return nullptr;
+}
+
+const InputMarks::Watched* InputMarks::Find(const QLineEdit* edit) const {
+    for (const Watched& watched : watched_)
+        if (watched.edit == edit) return &watched;
+    return nullptr;
+}
+
+void InputMarks::TextChanged(Watched& watched) {
+    const std::string text = Bytes(watched.edit->text());
+    watched.textMark = watched.kind == Kind::Number ? NumberMark(text) : FormulaMark(text);
+    // The evaluation was of the text that stood there before.
+    watched.evaluationMark.clear();
+    Show(watched);
+}
+
+void InputMarks::Show(const Watched& watched) {
+    QLineEdit& edit = *watched.edit;
+    const QString mark = MarkOf(&edit);
+
+    QStringList lines{watched.what};
+    if (!TextFits(edit)) lines << edit.text();
+    if (!mark.isEmpty()) lines << mark;
+    // Plain text: a tooltip is read as markup only when it looks so before
+    // its first line break, and the first line is ours.
+    edit.setToolTip(lines.join(u'\n'));
+
+    if (mark.isEmpty()) {
+        // Back to the panel's palette.
+        edit.setPalette(QPalette());
+    } else {
+        QPalette palette = edit.palette();
+        palette.setColor(QPalette::Base, kMarkColor);
+        edit.setPalette(palette);
+    }
+}

@@ -1,0 +1,72 @@
+// What the control panel says about its edits: a tooltip on each that tells
+// what it holds, and a mark (a tinted background and a line in the tooltip)
+// on a text the program cannot use as it stands. Marks only inform: a marked
+// input is read and drawn exactly as an unmarked one.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLineEdit;
+
+// The background of a marked edit.
+inline constexpr QColor kMarkColor(255, 208, 208);
+
+// The mark of a numeric edit's text, or empty when the text is a number that
+// can be read: "No valid number, read as 0".
+std::string NumberMark(std::string_view text);
+
+// The mark of a formula that does not compile, or empty when it compiles:
+// the compiler's message, and where the engine can tell, the character at
+// fault and why ("Chybny vyraz — character 7: ')' without '('").
+std::string FormulaMark(std::string_view formula);
+
+// The mark of a formula whose evaluation stopped a drawing pass: the message,
+// what it means and where it happened
+// ("Nepřípustný argument logaritmu — logarithm of a value ≤ 0, at r = 0, s = 3.14").
+std::string EvaluationMark(const std::string& message, double r, double s);
+
+// A parameter value in the shortest form that reads back as the same double:
+// the exact value the pass evaluated at, rounding carried by the repeated
+// addition of the step included, so that it can be typed in to repeat it.
+std::string ParameterText(double value);
+
+class InputMarks : public QObject {
+  public:
+    enum class Kind { Number, Formula };
+
+    explicit InputMarks(QObject* parent = nullptr);
+
+    // Checks the edit's text now and whenever it changes; what describes
+    // what the edit holds, in its tooltip.
+    void Watch(QLineEdit* edit, Kind kind, const QString& what);
+
+    // Marks a formula edit whose evaluation stopped a pass, until its text
+    // changes or ClearEvaluationMarks.
+    void MarkEvaluation(QLineEdit* edit, const std::string& message, double r, double s);
+    void ClearEvaluationMarks();
+
+    // The mark an edit carries now, empty when none.
+    QString MarkOf(const QLineEdit* edit) const;
+
+  private:
+    struct Watched {
+        QLineEdit* edit = nullptr;
+        Kind kind = Kind::Number;
+        QString what;
+        std::string textMark;       // of the text as it stands
+        std::string evaluationMark; // of the last pass
+    };
+
+    Watched* Find(const QLineEdit* edit);
+    const Watched* Find(const QLineEdit* edit) const;
+    void TextChanged(Watched& watched);
+    void Show(const Watched& watched);
+
+    std::vector<Watched> watched_;
+};
