@@ -1,6 +1,8 @@
 #include "ui/ControlPanel.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/StartTiming.h"
+#include "ui/ViewInteraction.h"
 #include "view/DrawingPass.h"
 #include "view/PassInputs.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,27 +32,45 @@ std::string Text(const QLineEdit* edit) {
 // What the drawing pass needs of the windows.
 class PanelHost final : public PassHost {
   public:
-    PanelHost(TViewWindow& view, QWidget& panel) : view_(view), panel_(panel) {}
+    PanelHost(TViewWindow& view, QWidget& panel, ViewInteraction& navigation)
+        : view_(view), panel_(panel), navigation_(navigation),
+          generation_(navigation.Generation()) {}
 
-    void ShowView() override { view_.show(); }
+    // However the pass ends, what it drew since the last layer reaches the
+    // screen as soon as events are next processed (an error box's included).
+    ~PanelHost() override { view_.Image->update(navigation_.Repaints().Take()); }
+
+    void ShowView() override {
+        view_.show();
+        if (view_.Image->Surface() != &view_.State.Surface)
+            view_.Image->SetSurface(&view_.State.Surface);
+        // The picture is about to be cleared.
+        navigation_.Repaints().MarkAll();
+    }
 
     void LayerDone() override {
         // At once, not when the event loop next gets to it: the loop is
-        // held by the pass until its end.
-        view_.Image->repaint();
+        // held by the pass until its end. Only what the layer drew.
+        view_.Image->repaint(navigation_.Repaints().Take());
         // Everything that is waiting, without waiting for more. A click of
         // Start here runs a whole pass nested in this one; Exit ends the
         // program.
         QCoreApplication::processEvents();
+        // The view was turned or zoomed by hand meanwhile: this picture is
+        // out of date.
+        if (navigation_.Generation() != generation_) throw PassSuperseded{};
     }
 
     void ShowError(const std::string& message) override {
+        view_.Image->update(navigation_.Repaints().Take());
         ShowErrorBox(&panel_, QString::fromUtf8(message));
     }
 
   private:
     TViewWindow& view_;
     QWidget& panel_;
+    ViewInteraction& navigation_;
+    std::uint64_t generation_;
 };
 
 } // namespace
@@ -116,6 +137,7 @@ TControl_Panel::TControl_Panel() {
         bound->installEventFilter(this);
 
     SetDraw3D();
+    Navigation = std::make_unique<ViewInteraction>(*this);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -192,24 +214,35 @@ void TControl_Panel::Exit() {
     std::_Exit(0);
 }
 
+PassInputs TControl_Panel::Inputs() const {
+    PassInputs inputs;
+    inputs.X1 = Text(EditX1);
+    inputs.X2 = Text(EditX2);
+    inputs.Y1 = Text(EditY1);
+    inputs.Y2 = Text(EditY2);
+    inputs.R1 = Text(EditR1);
+    inputs.R2 = Text(EditR2);
+    inputs.S1 = Text(EditS1);
+    inputs.S2 = Text(EditS2);
+    inputs.RovX = Text(EditRovX);
+    inputs.RovY = Text(EditRovY);
+    inputs.RovZ = Text(EditRovZ);
+    inputs.Alfa = Text(EditAlfa);
+    inputs.Beta = Text(EditBeta);
+    inputs.D = Text(EditD);
+    return inputs;
+}
+
 void TControl_Panel::Plocha() {
-    RunHandler(this, [this] {
-        PassInputs inputs;
-        inputs.X1 = Text(EditX1);
-        inputs.X2 = Text(EditX2);
-        inputs.Y1 = Text(EditY1);
-        inputs.Y2 = Text(EditY2);
-        inputs.R1 = Text(EditR1);
-        inputs.R2 = Text(EditR2);
-        inputs.S1 = Text(EditS1);
-        inputs.S2 = Text(EditS2);
-        inputs.RovX = Text(EditRovX);
-        inputs.RovY = Text(EditRovY);
-        inputs.RovZ = Text(EditRovZ);
-        inputs.Alfa = Text(EditAlfa);
-        inputs.Beta = Text(EditBeta);
-        inputs.D = Text(EditD);
-        PanelHost host(*Draw3D, *this);
-        RunDrawingPass(Draw3D->State, inputs, host);
-    });
+    ReportTiming("start");
+    try {
+        RunHandler(this, [this] {
+            const PassInputs inputs = Inputs();
+            PanelHost host(*Draw3D, *this, *Navigation);
+            RunDrawingPass(Draw3D->State, inputs, host);
+        });
+    } catch (const PassSuperseded&) {
+        // A newer picture is on its way.
+    }
+    ReportTiming("shown");
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/ViewWindow.h"
+#include "view/PassInputs.h"
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ViewInteraction;
 
 class TControl_Panel : public QWidget {
     Q_OBJECT
@@ -20,6 +22,8 @@ class TControl_Panel : public QWidget {
 
     // The view window; the panel creates it and it lives as long as the panel.
     std::unique_ptr<TViewWindow> Draw3D;
+    // Turning and zooming the picture by hand in the view window.
+    std::unique_ptr<ViewInteraction> Navigation;
 
     // The components, in tab order.
     QPushButton* Start_Button = nullptr;
@@ -61,6 +65,9 @@ class TControl_Panel : public QWidget {
     void SetY2();     // focus left EditX1, EditX2 or EditY1: completes the top bound
     void Exit();      // Exit button: hides the view window and ends the program at once
     void Plocha();    // Start button: one drawing pass
+
+    // The fourteen texts a drawing pass reads, as they stand.
+    PassInputs Inputs() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
