@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
   locales clang-format libxml2-utils
+  python3-matplotlib
   clang libclang-rt-14-dev
 )
 
