@@ -60,6 +60,9 @@ ViewInteraction::ViewInteraction(TControl_Panel& panel)
     message_->setGeometry(6, 6, surface.Width() - 12, 22);
     message_->hide();
 
+    // Moves without a button too, so that a drag whose release went to
+    // another window ends at the next move.
+    view_.Image->setMouseTracking(true);
     view_.Image->installEventFilter(this);
     view_.installEventFilter(this);
 }
@@ -78,7 +81,13 @@ bool ViewInteraction::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton) return Press(mouse->position());
             break;
         }
-        case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(event)->position());
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            // A release that never arrived (another window took the mouse)
+            // ends the drag at the next move.
+            if (dragging_ && !(mouse->buttons() & Qt::LeftButton)) return Release();
+            return Move(mouse->position());
+        }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) return Release();
             break;

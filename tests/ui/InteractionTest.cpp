@@ -87,6 +87,16 @@ TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
     Settle(panel);
     EXPECT_EQ(panel.Navigation->PreviewPasses(), passes);
     EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("89.5"));
+
+    // A release that never arrives: the next move without the button ends
+    // the drag as a release there would.
+    SendMouse(image, QEvent::MouseButtonPress, {100, 100});
+    SendMouse(image, QEvent::MouseMove, {110, 100});
+    SendMouse(image, QEvent::MouseMove, {120, 100}, Qt::NoButton);
+    Settle(panel);
+    EXPECT_FALSE(panel.Navigation->Dragging());
+    EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("84.5"));
+    ExpectStartsPicture(panel);
 }
 
 TEST(Interaction, TheWheelZoomsAboutTheCursorAndWithCtrlMovesTheEye) {
