@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """matplotlib's time per frame for the default surface, for comparison.
 
 The lower half of the torus, sin(r)*(4+2*cos(s)), cos(r)*(4+2*cos(s)),
@@ -8,6 +8,8 @@ angles; one frame is one fig.canvas.draw() after the view has been turned.
 Skips itself when matplotlib is missing (Debian: python3-matplotlib).
 
     bench/matplotlib_frame.py [frames]
+
+Run by Debian's own python3 (/usr/bin/python3), which sees its packages.
 """
 import statistics
 import sys
