@@ -22,16 +22,21 @@
 
 namespace {
 
-// Counts the paint events of the picture.
-class PaintCounter : public QObject {
+// Notes, at each paint event of the picture, how many off-screen passes had
+// run by then.
+class PaintWatcher : public QObject {
   public:
-    int paints = 0;
+    explicit PaintWatcher(const ViewInteraction& navigation) : navigation_(navigation) {}
+    int passesAtLastPaint = -1;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint) passesAtLastPaint = navigation_.PreviewPasses();
         return QObject::eventFilter(watched, event);
     }
+
+  private:
+    const ViewInteraction& navigation_;
 };
 
 void Send(QWidget& widget, QEvent::Type type, QPointF at) {
@@ -64,21 +69,26 @@ int main(int argc, char** argv) {
     panel.show();
     panel.Start_Button->click();
     TImage& image = *panel.Draw3D->Image;
-    PaintCounter counter;
-    image.installEventFilter(&counter);
+    const ViewInteraction& navigation = *panel.Navigation;
+    PaintWatcher watcher(navigation);
+    image.installEventFilter(&watcher);
     QCoreApplication::processEvents();
 
     Send(image, QEvent::MouseButtonPress, {250, 250});
     std::vector<double> wall, cpu;
     for (int i = 0; i < steps + 10; ++i) {
-        // To and fro over 80 pixels: every step is a new pair of angles.
-        const int phase = i % 160;
-        const double x = 250 + (phase < 80 ? phase : 160 - phase) + 1;
-        const int paintsBefore = counter.paints;
+        // To and fro over 40 pixels (horizontal angles 29.5 to 10; at 0 the
+        // camera faults): every step is a new pair of angles.
+        const int phase = i % 80;
+        const double x = 250 + (phase < 40 ? phase : 80 - phase) + 1;
+        // Nothing left over from the step before.
+        QCoreApplication::processEvents();
+        const int passesBefore = navigation.PreviewPasses();
         const double cpu0 = CpuMilliseconds();
         const auto t0 = std::chrono::steady_clock::now();
         Send(image, QEvent::MouseMove, {x, 250});
-        while (counter.paints == paintsBefore)
+        // Until the picture of this step's pass has been painted.
+        while (watcher.passesAtLastPaint <= passesBefore)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto t1 = std::chrono::steady_clock::now();
         const double cpu1 = CpuMilliseconds();
