@@ -4,12 +4,20 @@
 // 90th percentile and the best of the wall-clock time, and the median of the
 // process's CPU time, over many steps.
 //
+// Then a steady stream of moves, as a mouse sends them (one every 4 ms, queued
+// while a pass draws), for the default surface and for a slow one: how many
+// pictures a second are shown, and how long after the last move its picture
+// appears. With coalesced redraws there is no backlog: that delay stays
+// within about two passes however long the stream.
+//
 //     build/bin/drag_bench [steps]
 #include "ui/ControlPanel.h"
 #include "ui/ViewInteraction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -58,6 +66,49 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
+// To and fro over 40 pixels (horizontal angles 29.5 to 10; at 0 the camera
+// faults): every step is a new pair of angles.
+double StepX(int i) {
+    const int phase = i % 80;
+    return 250 + (phase < 40 ? phase : 80 - phase) + 1;
+}
+
+void Stream(TControl_Panel& panel, const PaintWatcher& watcher, const char* label) {
+    TImage& image = *panel.Draw3D->Image;
+    const ViewInteraction& navigation = *panel.Navigation;
+    constexpr int kMoveMs = 4;
+    constexpr int kStreamMs = 3000;
+    Send(image, QEvent::MouseButtonPress, {250, 250});
+    const int passesBefore = navigation.PreviewPasses();
+    QElapsedTimer clock;
+    clock.start();
+    int moves = 0;
+    while (clock.elapsed() < kStreamMs) {
+        // The moves the mouse has sent meanwhile wait in the queue.
+        for (const qint64 due = clock.elapsed() / kMoveMs; moves < due; ++moves) {
+            const QPointF at(StepX(moves), 250);
+            QCoreApplication::postEvent(&image, new QMouseEvent(QEvent::MouseMove, at,
+                                                                image.mapToGlobal(at), Qt::NoButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();
+    }
+    const double lastMove = static_cast<double>(moves - 1) * kMoveMs;
+    // The picture for the last move.
+    QCoreApplication::processEvents();
+    while (navigation.Scheduler().Pending() ||
+           watcher.passesAtLastPaint < navigation.PreviewPasses())
+        QCoreApplication::processEvents();
+    const double shown = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const int passes = navigation.PreviewPasses() - passesBefore;
+    Send(image, QEvent::MouseButtonRelease, {StepX(moves - 1), 250});
+    QCoreApplication::processEvents();
+    std::printf("%s: %d moves in %.1f s, %d pictures (%.0f a second, %.1f ms each); last "
+                "move to its picture %.1f ms\n",
+                label, moves, kStreamMs / 1000.0, passes, passes * 1000.0 / kStreamMs,
+                static_cast<double>(kStreamMs) / passes, shown - lastMove);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,10 +128,7 @@ int main(int argc, char** argv) {
     Send(image, QEvent::MouseButtonPress, {250, 250});
     std::vector<double> wall, cpu;
     for (int i = 0; i < steps + 10; ++i) {
-        // To and fro over 40 pixels (horizontal angles 29.5 to 10; at 0 the
-        // camera faults): every step is a new pair of angles.
-        const int phase = i % 80;
-        const double x = 250 + (phase < 40 ? phase : 80 - phase) + 1;
+        const double x = StepX(i);
         // Nothing left over from the step before.
         QCoreApplication::processEvents();
         const int passesBefore = navigation.PreviewPasses();
@@ -104,5 +152,12 @@ int main(int argc, char** argv) {
     std::printf("  wall: median %.2f ms, 90%% %.2f ms, best %.2f ms\n", Percentile(wall, 0.5),
                 Percentile(wall, 0.9), Percentile(wall, 0.0));
     std::printf("  cpu:  median %.2f ms\n", Percentile(cpu, 0.5));
+
+    std::printf("a steady stream of moves, one every 4 ms:\n");
+    Stream(panel, watcher, "  default surface");
+    // The torus wound ten times round: a pass several times as long.
+    panel.EditR2->setText(QStringLiteral("62.8"));
+    panel.Start_Button->click();
+    Stream(panel, watcher, "  slow surface (r up to 62.8)");
     return 0;
 }
