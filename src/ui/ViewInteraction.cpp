@@ -213,16 +213,14 @@ void ViewInteraction::ScaleDistance(double factor) {
 
 void ViewInteraction::Home() {
     const PassInputs initial;
-    bool changed = false;
-    changed |= SetEdit(panel_.EditAlfa, initial.Alfa);
-    changed |= SetEdit(panel_.EditBeta, initial.Beta);
-    changed |= SetEdit(panel_.EditD, initial.D);
-    changed |= SetEdit(panel_.EditX1, initial.X1);
-    changed |= SetEdit(panel_.EditX2, initial.X2);
-    changed |= SetEdit(panel_.EditY1, initial.Y1);
-    changed |= SetEdit(panel_.EditY2, initial.Y2);
+    SetEdit(panel_.EditAlfa, initial.Alfa);
+    SetEdit(panel_.EditBeta, initial.Beta);
+    SetEdit(panel_.EditD, initial.D);
+    SetEdit(panel_.EditX1, initial.X1);
+    SetEdit(panel_.EditX2, initial.X2);
+    SetEdit(panel_.EditY1, initial.Y1);
+    SetEdit(panel_.EditY2, initial.Y2);
     // Home always draws, also when the texts were there already.
-    (void)changed;
     Changed();
 }
 
