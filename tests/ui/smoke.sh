@@ -8,7 +8,7 @@ set -euo pipefail
 
 program=${1:?usage: smoke.sh path/to/linpersp [path/to/linpersp-render]}
 renderer=${2:-$(dirname "$program")/linpersp-render}
-for tool in xdotool import python3; do
+for tool in xdotool xclip import python3; do
     command -v "$tool" >/dev/null || { echo "smoke: $tool is missing, skipped"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "smoke: no DISPLAY; run under xvfb-run" >&2; exit 1; }
@@ -141,7 +141,18 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1
 sleep 1
-compare_with_renderer "drag" --alpha 10 --beta 35
+# The angles as the edits show them, copied from the control panel.
+edit_text() {
+    xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard
+}
+alfa=$(edit_text 124 33)
+beta=$(edit_text 124 59)
+echo "smoke: after the drag the edits show $alfa and $beta"
+[ "$alfa $beta" = "10 35" ] || { echo "smoke: the drag turned the wrong way" >&2; exit 1; }
+compare_with_renderer "drag" --alpha "$alfa" --beta "$beta"
 
 # One wheel notch towards the screen at the middle: the picture window
 # shrinks by 1.25 about the picture point there.
