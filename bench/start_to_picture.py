@@ -4,7 +4,9 @@
 Runs linpersp with LINPERSP_TIMING set, clicks Start with xdotool again and
 again, and reads the program's timing lines: "start" when the click reaches the
 Start handler, "shown" after the last layer's repaint. Prints the median and
-the best of start -> shown, and of the click (before xdotool is run) -> shown.
+the best of start -> shown, of the click (before xdotool is run) -> shown, and
+the program's processor time from start to shown (which other programs on a
+busy machine do not stretch; the X server's work is not in it).
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/start_to_picture.py build/bin/linpersp
 """
@@ -56,8 +58,8 @@ def main():
                 while b"\n" in buffered:
                     line, buffered = buffered.split(b"\n", 1)
                     words = line.decode(errors="replace").split()
-                    if len(words) == 3 and words[0] == "linpersp-timing":
-                        return words[1], int(words[2])
+                    if len(words) == 4 and words[0] == "linpersp-timing":
+                        return words[1], int(words[2]), int(words[3])
                 if not select.select([proc.stderr], [], [], max(0, deadline - time.monotonic()))[0]:
                     sys.exit("start_to_picture: no timing line; is the program too old?")
                 chunk = os.read(proc.stderr.fileno(), 4096)
@@ -65,25 +67,28 @@ def main():
                     sys.exit("start_to_picture: the program ended")
                 buffered += chunk
 
-        inside, outside = [], []
+        inside, outside, cpu = [], [], []
         for i in range(runs + 3):
             clicked = time.monotonic_ns()
             subprocess.run(["xdotool", "click", "1"], check=True)
             start = None
             while True:
-                what, ns = timing_line()
+                what, ns, cpu_ns = timing_line()
                 if what == "start" and start is None:
-                    start = ns
+                    start, start_cpu = ns, cpu_ns
                 elif what == "shown":
                     break
             if i >= 3:  # the first runs warm up caches and fonts
                 inside.append((ns - start) / 1e6)
                 outside.append((ns - clicked) / 1e6)
+                cpu.append((cpu_ns - start_cpu) / 1e6)
             time.sleep(0.15)
         print(f"start -> picture shown: median {statistics.median(inside):.1f} ms, "
               f"best {min(inside):.1f} ms ({runs} runs)")
         print(f"click -> picture shown: median {statistics.median(outside):.1f} ms, "
               f"best {min(outside):.1f} ms (includes starting xdotool)")
+        print(f"processor time of the program from start to shown: median "
+              f"{statistics.median(cpu):.1f} ms")
     finally:
         proc.kill()
         proc.wait()
