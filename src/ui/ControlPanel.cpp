@@ -3,6 +3,8 @@
 #include "ui/ErrorBox.h"
 #include "ui/InputMarks.h"
 #include "ui/PanelInputs.h"
+#include "ui/StartTiming.h"
+#include "ui/ViewInteraction.h"
 #include "ui/ViewMenu.h"
 #include "view/DrawingPass.h"
 #include "view/PassInputs.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,27 +35,45 @@ std::string Text(const QLineEdit* edit) {
 // What the drawing pass needs of the windows.
 class PanelHost final : public PassHost {
   public:
-    PanelHost(TViewWindow& view, QWidget& panel) : view_(view), panel_(panel) {}
+    PanelHost(TViewWindow& view, QWidget& panel, ViewInteraction& navigation)
+        : view_(view), panel_(panel), navigation_(navigation),
+          generation_(navigation.Generation()) {}
 
-    void ShowView() override { view_.show(); }
+    // However the pass ends, what it drew since the last layer reaches the
+    // screen as soon as events are next processed (an error box's included).
+    ~PanelHost() override { view_.Image->update(navigation_.Repaints().Take()); }
+
+    void ShowView() override {
+        view_.show();
+        if (view_.Image->Surface() != &view_.State.Surface)
+            view_.Image->SetSurface(&view_.State.Surface);
+        // The picture is about to be cleared.
+        navigation_.Repaints().MarkAll();
+    }
 
     void LayerDone() override {
         // At once, not when the event loop next gets to it: the loop is
-        // held by the pass until its end.
-        view_.Image->repaint();
+        // held by the pass until its end. Only what the layer drew.
+        view_.Image->repaint(navigation_.Repaints().Take());
         // Everything that is waiting, without waiting for more. A click of
         // Start here runs a whole pass nested in this one; Exit ends the
         // program.
         QCoreApplication::processEvents();
+        // The view was turned or zoomed by hand meanwhile: this picture is
+        // out of date.
+        if (navigation_.Generation() != generation_) throw PassSuperseded{};
     }
 
     void ShowError(const std::string& message) override {
+        view_.Image->update(navigation_.Repaints().Take());
         ShowErrorBox(&panel_, QString::fromUtf8(message));
     }
 
   private:
     TViewWindow& view_;
     QWidget& panel_;
+    ViewInteraction& navigation_;
+    std::uint64_t generation_;
 };
 
 } // namespace
@@ -156,6 +177,7 @@ TControl_Panel::TControl_Panel() {
 
     SetDraw3D();
     new ViewMenu(*this); // owned by the view window
+    Navigation = std::make_unique<ViewInteraction>(*this);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -258,18 +280,24 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Plocha() {
+    ReportTiming("start");
     ++passDepth_;
-    RunHandler(this, [this] {
-        const PassInputs inputs = ReadPanelInputs(*this);
-        DrawnInputs = inputs;
-        PanelHost host(*Draw3D, *this);
-        marks_->ClearEvaluationMarks();
-        const PassResult result = RunDrawingPass(Draw3D->State, inputs, host);
-        QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
-        if (result.formula >= 'x' && result.formula <= 'z')
-            marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r,
-                                   result.s);
-    });
+    try {
+        RunHandler(this, [this] {
+            const PassInputs inputs = ReadPanelInputs(*this);
+            DrawnInputs = inputs;
+            PanelHost host(*Draw3D, *this, *Navigation);
+            marks_->ClearEvaluationMarks();
+            const PassResult result = RunDrawingPass(Draw3D->State, inputs, host);
+            QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
+            if (result.formula >= 'x' && result.formula <= 'z')
+                marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r,
+                                       result.s);
+        });
+    } catch (const PassSuperseded&) {
+        // A newer picture is on its way.
+    }
     --passDepth_;
+    ReportTiming("shown");
     emit PassEnded();
 }

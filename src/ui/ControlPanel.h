@@ -15,6 +15,7 @@ class InputMarks;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ViewInteraction;
 
 class TControl_Panel : public QWidget {
     Q_OBJECT
@@ -24,6 +25,8 @@ class TControl_Panel : public QWidget {
 
     // The view window; the panel creates it and it lives as long as the panel.
     std::unique_ptr<TViewWindow> Draw3D;
+    // Turning and zooming the picture by hand in the view window.
+    std::unique_ptr<ViewInteraction> Navigation;
 
     // The components, in tab order.
     QPushButton* Start_Button = nullptr;

@@ -24,9 +24,11 @@ QImage WrapSurface(const PixelSurface& surface) {
 void TImage::paintEvent(QPaintEvent* event) {
     if (!surface_ || surface_->Width() == 0 || surface_->Height() == 0) return;
     QPainter painter(this);
-    // Only the damaged part: a repaint after each layer covers the whole
-    // picture, but moving another window over this one does not.
-    painter.drawImage(event->rect(), WrapSurface(*surface_), event->rect());
+    // Only the damaged part: after a layer, what the layer drew; after a
+    // window was moved away, what it had covered.
+    const QImage image = WrapSurface(*surface_);
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, image, rect);
 }
 
 TViewWindow::TViewWindow() {

@@ -1,14 +1,17 @@
 // Random typing and clicking: whatever is typed, and however often Start is
-// pressed (also while a pass is drawing), every pass ends with a picture, an
-// error box or a fault box, and the program goes on answering.
+// pressed or the picture dragged, wheeled and keyed (also while a pass is
+// drawing), every pass ends with a picture, an error box or a fault box, and
+// the program goes on answering.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
+#include "ui/ViewInteraction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,38 @@ QString RandomText(std::mt19937& rng) {
     return QString::fromUtf8(text);
 }
 
+// A drag, a wheel turn or a key press in the view window, at random.
+void Navigate(TControl_Panel& panel, std::mt19937& rng) {
+    TImage& image = *panel.Draw3D->Image;
+    std::uniform_int_distribution<int> coordinate(-50, 550);
+    auto point = [&] { return QPoint(coordinate(rng), coordinate(rng)); };
+    switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
+    case 0: {
+        SendMouse(image, QEvent::MouseButtonPress, point());
+        for (int i = std::uniform_int_distribution<int>(1, 8)(rng); i > 0; --i) {
+            SendMouse(image, QEvent::MouseMove, point());
+            if (std::bernoulli_distribution(0.3)(rng)) QCoreApplication::processEvents();
+        }
+        SendMouse(image, QEvent::MouseButtonRelease, point());
+        break;
+    }
+    case 1: {
+        const int notches[] = {-240, -120, -30, 120, 360};
+        const int delta = notches[std::uniform_int_distribution<std::size_t>(0, 4)(rng)];
+        SendWheel(image, point(), delta,
+                  std::bernoulli_distribution(0.3)(rng) ? Qt::ControlModifier : Qt::NoModifier);
+        break;
+    }
+    default: {
+        const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
+                                Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Home, Qt::Key_A};
+        QTest::keyClick(panel.Draw3D.get(),
+                        keys[std::uniform_int_distribution<std::size_t>(0, 7)(rng)]);
+        break;
+    }
+    }
+}
+
 TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     TControl_Panel panel;
     MessageBoxWatcher watcher;
@@ -43,6 +78,8 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     // Its own generator: how often the timer fires depends on the machine,
     // and must not change the texts typed.
     std::mt19937 clickRng(7);
+    // And one for the mouse and keys in the view window.
+    std::mt19937 navigateRng(11);
     QLineEdit* const edits[] = {panel.EditAlfa, panel.EditBeta, panel.EditD,    panel.EditX1,
                                 panel.EditX2,   panel.EditY1,   panel.EditR1,   panel.EditR2,
                                 panel.EditS1,   panel.EditS2,   panel.EditRovX, panel.EditRovY,
@@ -53,6 +90,7 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     // Start pressed again from inside a pass now and then, a few levels deep.
     int depth = 0;
     int nested = 0;
+    int navigatedInside = 0;
     QTimer clicker;
     clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
@@ -62,6 +100,11 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
             ++depth;
             ++nested;
             panel.Start_Button->click();
+            --depth;
+        } else if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
+            ++depth;
+            ++navigatedInside;
+            Navigate(panel, navigateRng);
             --depth;
         }
     });
@@ -76,6 +119,8 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
         edits[pickEdit(rng)]->setText(RandomText(rng));
         panel.Start_Button->click();
         QCoreApplication::processEvents();
+        Navigate(panel, navigateRng);
+        if (round % 4 == 0) Settle(panel);
         // Put the inputs back now and then, so that real surfaces are drawn too.
         if (round % 3 == 0) {
             const PassInputs defaults;
@@ -84,8 +129,10 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
             panel.EditRovZ->setText(QString::fromStdString(defaults.RovZ));
         }
     }
+    Settle(panel);
     clicker.stop();
     EXPECT_GT(nested, 0);
+    EXPECT_GT(navigatedInside, 0);
 
     // Every box shown was one of the program's own.
     for (const auto& box : watcher.boxes) {
@@ -109,7 +156,9 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     EXPECT_EQ(panel.EditY2->text(), QStringLiteral("7.50"));
     const std::size_t boxesBefore = watcher.boxes.size();
     panel.Start_Button->click();
+    Settle(panel);
     EXPECT_EQ(watcher.boxes.size(), boxesBefore);
+    EXPECT_EQ(panel.Draw3D->Image->Surface(), &panel.Draw3D->State.Surface);
     EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(defaults));
 }
 

@@ -2,6 +2,7 @@
 // --exit-during-pass, the program instead plays the child of the Exit test.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
+#include "ui/ViewInteraction.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -28,6 +29,25 @@ int ExitDuringPass() {
     return 3;
 }
 
+// Holds the mouse down on the picture, turns it, and clicks Exit while the
+// drag goes on; as above, returning at all is the failure.
+int ExitDuringDrag() {
+    TControl_Panel panel;
+    panel.show();
+    TImage& image = *panel.Draw3D->Image;
+    SendMouse(image, QEvent::MouseButtonPress, {250, 250});
+    SendMouse(image, QEvent::MouseMove, {260, 250});
+    Settle(panel);
+    SendMouse(image, QEvent::MouseMove, {270, 250});
+    QTimer::singleShot(0, panel.Exit_Button, &QPushButton::click);
+    for (int i = 0; i < 20; ++i) {
+        PostMouseMove(image, {270 + i, 250});
+        QCoreApplication::processEvents();
+    }
+    std::printf("%s\n", kPassEndedLine);
+    return 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +55,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kExitDuringPassArg) == 0) return ExitDuringPass();
+    if (argc > 1 && std::strcmp(argv[1], kExitDuringDragArg) == 0) return ExitDuringDrag();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,13 @@
 #include "UiTestSupport.h"
+#include "ui/ControlPanel.h"
+#include "ui/ViewInteraction.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -88,4 +94,72 @@ std::vector<std::uint8_t> ReferencePicture(const PassInputs& inputs) {
     SilentHost host;
     RunDrawingPass(draw, inputs, host);
     return PictureBytes(draw.Surface);
+}
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint position, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    if (type == QEvent::MouseButtonRelease) buttons &= ~Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(position), widget.mapToGlobal(QPointF(position)), button,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void PostMouseMove(QWidget& widget, QPoint position) {
+    QCoreApplication::postEvent(&widget,
+                                new QMouseEvent(QEvent::MouseMove, QPointF(position),
+                                                widget.mapToGlobal(QPointF(position)), Qt::NoButton,
+                                                Qt::LeftButton, Qt::NoModifier));
+}
+
+void SendWheel(QWidget& widget, QPoint position, int angleDelta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(position), widget.mapToGlobal(QPointF(position)), QPoint(),
+                      QPoint(0, angleDelta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void Settle(TControl_Panel& panel) {
+    // Input waiting in the queue may ask for a redraw only once handled.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 10000 && panel.Navigation->Scheduler().Pending(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+}
+
+ScreenMirror::ScreenMirror(TImage& image) : image_(image) {
+    image.installEventFilter(this);
+}
+
+ScreenMirror::~ScreenMirror() {
+    image_.removeEventFilter(this);
+}
+
+bool ScreenMirror::Shows(const PixelSurface& surface) const {
+    const std::size_t width = static_cast<std::size_t>(surface.Width());
+    if (bytes_.size() != width * surface.Height() * 3) return false;
+    const QRect visible = image_.visibleRegion().boundingRect();
+    if (visible.isEmpty()) return false;
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        if (!std::equal(surface.Row(y) + 3 * visible.left(),
+                        surface.Row(y) + 3 * (visible.right() + 1),
+                        bytes_.begin() + (y * width + visible.left()) * 3))
+            return false;
+    return true;
+}
+
+bool ScreenMirror::eventFilter(QObject* watched, QEvent* event) {
+    const PixelSurface* surface = image_.Surface();
+    if (watched == &image_ && event->type() == QEvent::Paint && surface) {
+        const int width = surface->Width(), height = surface->Height();
+        bytes_.resize(static_cast<std::size_t>(width) * height * 3);
+        ++paints;
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) {
+            const QRect rect = r.intersected(QRect(0, 0, width, height));
+            paintedPixels += std::int64_t{rect.width()} * rect.height();
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                std::copy_n(surface->Row(y) + 3 * rect.left(), 3 * rect.width(),
+                            bytes_.begin() +
+                                (static_cast<std::ptrdiff_t>(y) * width + rect.left()) * 3);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -18,8 +18,13 @@
 #include <string>
 #include <vector>
 
-// The argument that makes the test program run the Exit-during-a-pass child.
+class TControl_Panel;
+class TImage;
+
+// The arguments that make the test program run the child of an Exit test:
+// Exit clicked during a pass, or while the mouse turns the picture.
 inline constexpr const char* kExitDuringPassArg = "--exit-during-pass";
+inline constexpr const char* kExitDuringDragArg = "--exit-during-drag";
 // What that child prints if the pass runs to its end after all.
 inline constexpr const char* kPassEndedLine = "pass ended";
 
@@ -61,3 +66,35 @@ bool AllPixels(const PixelSurface& surface, Color color);
 
 // The picture one pass draws on a fresh 500 x 500 drawing state.
 std::vector<std::uint8_t> ReferencePicture(const PassInputs& inputs);
+
+// A mouse event sent to the widget at once, or posted to wait in the queue as
+// input from the window system does. The position is the widget's own.
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint position,
+               Qt::MouseButtons buttons = Qt::LeftButton);
+void PostMouseMove(QWidget& widget, QPoint position);
+// A wheel turn of angleDelta (120 a notch) at the position.
+void SendWheel(QWidget& widget, QPoint position, int angleDelta,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Processes events until no redraw asked for by hand is waiting.
+void Settle(TControl_Panel& panel);
+
+// What the screen shows of an image control: every paint event copies the
+// parts it paints from the surface the image shows at that moment, so the
+// copy holds exactly what the repaints have put on screen.
+class ScreenMirror : public QObject {
+  public:
+    explicit ScreenMirror(TImage& image);
+    ~ScreenMirror() override;
+    // True when the part of the image on screen shows the surface's pixels
+    // (the image's last row and column lie under the panel's bevel).
+    bool Shows(const PixelSurface& surface) const;
+    std::int64_t paintedPixels = 0;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    TImage& image_;
+    std::vector<std::uint8_t> bytes_;
+};

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Smoke test of the real program on an X display (run it under xvfb-run):
 # both windows appear where they belong, Start draws the surface, and the view
-# window shows its colours. Usage: smoke.sh path/to/linpersp
+# window shows its colours; a drag with the mouse and a wheel notch then leave
+# exactly the renderer's picture for the angles and bounds they set.
+# Usage: smoke.sh path/to/linpersp [path/to/linpersp-render]
 set -euo pipefail
 
-program=${1:?usage: smoke.sh path/to/linpersp}
-for tool in xdotool import python3; do
+program=${1:?usage: smoke.sh path/to/linpersp [path/to/linpersp-render]}
+renderer=${2:-$(dirname "$program")/linpersp-render}
+for tool in xdotool xclip import python3; do
     command -v "$tool" >/dev/null || { echo "smoke: $tool is missing, skipped"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "smoke: no DISPLAY; run under xvfb-run" >&2; exit 1; }
@@ -89,6 +92,83 @@ print("smoke: " + ", ".join(f"{n} {counts.get(c, 0)}" for n, c in want.items()))
 if missing:
     sys.exit("smoke: the view window lacks " + ", ".join(missing))
 PY
+
+# Compares the picture in the view window with the renderer's picture for the
+# given options. The image sits one pixel inside the panel's bevel, which
+# covers its last row and column.
+compare_with_renderer() {
+    local label=$1
+    shift
+    "$renderer" "$@" -o "$work/expected.ppm"
+    import -window root -crop "498x498+$((vx + 1))+$((vy + 1))" -depth 8 "$work/shown.ppm"
+    python3 - "$work/shown.ppm" "$work/expected.ppm" "$label" <<'PY'
+import sys
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+sw, sh, shown = read_ppm(sys.argv[1])
+ew, eh, expected = read_ppm(sys.argv[2])
+differing = 0
+for y in range(sh):
+    a = shown[3 * sw * y:3 * sw * (y + 1)]
+    b = expected[3 * ew * y:3 * ew * y + 3 * sw]
+    if a != b:
+        differing += sum(1 for x in range(sw) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3])
+print(f"smoke: {sys.argv[3]}: {differing} pixels differ from the renderer's picture")
+if differing:
+    sys.exit(1)
+PY
+}
+
+# Drag from the middle of the picture 40 pixels right and 20 down: the
+# horizontal angle goes from 30 to 10, the vertical one from 25 to 35.
+cx=$((vx + 1 + 250))
+cy=$((vy + 1 + 250))
+xdotool mousemove --sync "$cx" "$cy" mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((cx + 5 * step)) $((cy + 5 * step / 2))
+    sleep 0.05
+done
+xdotool mouseup 1
+sleep 1
+# The angles as the edits show them, copied from the control panel.
+edit_text() {
+    xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard
+}
+alfa=$(edit_text 124 33)
+beta=$(edit_text 124 59)
+echo "smoke: after the drag the edits show $alfa and $beta"
+[ "$alfa $beta" = "10 35" ] || { echo "smoke: the drag turned the wrong way" >&2; exit 1; }
+compare_with_renderer "drag" --alpha "$alfa" --beta "$beta"
+
+# One wheel notch towards the screen at the middle: the picture window
+# shrinks by 1.25 about the picture point there.
+xdotool mousemove --sync "$cx" "$cy" click 4
+sleep 1
+compare_with_renderer "wheel" --alpha 10 --beta 35 --x1=-5.6 --x2 5.6 --y1=-5.1 --y2 6.10
+
+# The left arrow key in the view window turns by 5 degrees, as a drag to the
+# left would; Home goes back to the initial view.
+xdotool windowfocus --sync "$view"
+xdotool key Left
+sleep 1
+compare_with_renderer "left key" --alpha 15 --beta 35 --x1=-5.6 --x2 5.6 --y1=-5.1 --y2 6.10
+xdotool key Home
+sleep 1
+compare_with_renderer "home key"
 
 kill -0 "$pid" || { echo "smoke: linpersp ended" >&2; exit 1; }
 

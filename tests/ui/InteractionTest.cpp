@@ -1,0 +1,362 @@
+// Turning and zooming by hand in the view window: the texts written into the
+// control panel, the pictures (always those Start draws from the texts),
+// coalesced redraws, errors during a drag, and how all this meets Start, Exit
+// and the layer-by-layer repaint.
+#include "UiTestSupport.h"
+#include "ui/ControlPanel.h"
+#include "ui/PanelInputs.h"
+#include "ui/ViewInteraction.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+PassInputs WithAngles(const char* alfa, const char* beta) {
+    PassInputs inputs;
+    inputs.Alfa = alfa;
+    inputs.Beta = beta;
+    return inputs;
+}
+
+// The picture the view window shows, and the one that is its own (Ctrl+S
+// saves it), are both Start's picture for the texts the edits hold.
+void ExpectStartsPicture(TControl_Panel& panel) {
+    TViewWindow& view = *panel.Draw3D;
+    const std::vector<std::uint8_t> expected = ReferencePicture(ReadPanelInputs(panel));
+    EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
+    EXPECT_TRUE(PictureBytes(view.State.Surface) == expected);
+    EXPECT_FALSE(panel.Navigation->Message()->isVisible());
+}
+
+TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
+    TControl_Panel panel;
+    TImage& image = *panel.Draw3D->Image;
+    MessageBoxWatcher watcher;
+    panel.Start_Button->click();
+
+    SendMouse(image, QEvent::MouseButtonPress, {250, 250});
+    const struct {
+        QPoint to;
+        const char* alfa;
+        const char* beta;
+    } steps[] = {{{251, 250}, "29.5", "25"},
+                 {{270, 240}, "20", "20"},
+                 {{230, 290}, "40", "45"},
+                 {{131, 250}, "89.5", "25"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.alfa);
+        SendMouse(image, QEvent::MouseMove, step.to);
+        EXPECT_EQ(panel.EditAlfa->text(), step.alfa);
+        EXPECT_EQ(panel.EditBeta->text(), step.beta);
+        Settle(panel);
+        // While the mouse is held, the complete picture for the texts is shown,
+        // drawn off the window's own picture.
+        ASSERT_NE(image.Surface(), nullptr);
+        EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(ReadPanelInputs(panel)));
+    }
+    SendMouse(image, QEvent::MouseButtonRelease, {131, 250});
+    Settle(panel);
+    EXPECT_TRUE(watcher.boxes.empty());
+    ExpectStartsPicture(panel);
+
+    // What Ctrl+S writes is that picture.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("turned.png"));
+    ASSERT_TRUE(panel.Draw3D->SavePicture(path));
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_BGR888);
+    std::vector<std::uint8_t> read;
+    for (int y = 0; y < saved.height(); ++y)
+        read.insert(read.end(), saved.constScanLine(y), saved.constScanLine(y) + 1500);
+    EXPECT_TRUE(read == ReferencePicture(WithAngles("89.5", "25")));
+
+    // A click without a move changes nothing and draws nothing.
+    const int passes = panel.Navigation->PreviewPasses();
+    SendMouse(image, QEvent::MouseButtonPress, {10, 10});
+    SendMouse(image, QEvent::MouseButtonRelease, {10, 10});
+    Settle(panel);
+    EXPECT_EQ(panel.Navigation->PreviewPasses(), passes);
+    EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("89.5"));
+
+    // A release that never arrives: the next move without the button ends
+    // the drag as a release there would.
+    SendMouse(image, QEvent::MouseButtonPress, {100, 100});
+    SendMouse(image, QEvent::MouseMove, {110, 100});
+    SendMouse(image, QEvent::MouseMove, {120, 100}, Qt::NoButton);
+    Settle(panel);
+    EXPECT_FALSE(panel.Navigation->Dragging());
+    EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("84.5"));
+    ExpectStartsPicture(panel);
+}
+
+TEST(Interaction, TheWheelZoomsAboutTheCursorAndWithCtrlMovesTheEye) {
+    const struct {
+        QPoint at;
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        const char *x1, *x2, *y1, *y2, *d;
+    } cases[] = {
+        {{250, 250}, 120, Qt::NoModifier, "-5.6", "5.6", "-5.1", "6.10", "15"},
+        {{100, 400}, -120, Qt::NoModifier, "-7.7", "9.8", "-7.2", "10.30", "15"},
+        {{0, 0}, 240, Qt::NoModifier, "-7", "1.96", "-1.46", "7.50", "15"},
+        {{250, 250}, 120, Qt::ControlModifier, "-7", "7", "-6.5", "7.5", "12"},
+        {{250, 250}, -120, Qt::ControlModifier, "-7", "7", "-6.5", "7.5", "18.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y() << " " << c.delta);
+        TControl_Panel panel;
+        MessageBoxWatcher watcher;
+        SendWheel(*panel.Draw3D->Image, c.at, c.delta, c.modifiers);
+        EXPECT_EQ(panel.EditX1->text(), c.x1);
+        EXPECT_EQ(panel.EditX2->text(), c.x2);
+        EXPECT_EQ(panel.EditY1->text(), c.y1);
+        EXPECT_EQ(panel.EditY2->text(), c.y2);
+        EXPECT_EQ(panel.EditD->text(), c.d);
+        Settle(panel);
+        EXPECT_TRUE(watcher.boxes.empty());
+        ExpectStartsPicture(panel);
+    }
+}
+
+TEST(Interaction, KeysTurnZoomAndGoHome) {
+    const struct {
+        Qt::Key key;
+        const char *alfa, *beta, *x1, *x2, *y1, *y2;
+    } cases[] = {
+        {Qt::Key_Left, "35", "25", "-7", "7", "-6.5", "7.5"},
+        {Qt::Key_Right, "25", "25", "-7", "7", "-6.5", "7.5"},
+        {Qt::Key_Up, "30", "20", "-7", "7", "-6.5", "7.5"},
+        {Qt::Key_Down, "30", "30", "-7", "7", "-6.5", "7.5"},
+        {Qt::Key_Plus, "30", "25", "-5.6", "5.6", "-5.1", "6.10"},
+        {Qt::Key_Minus, "30", "25", "-8.75", "8.75", "-8.25", "9.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        TControl_Panel panel;
+        MessageBoxWatcher watcher;
+        QTest::keyClick(panel.Draw3D.get(), c.key);
+        EXPECT_EQ(panel.EditAlfa->text(), c.alfa);
+        EXPECT_EQ(panel.EditBeta->text(), c.beta);
+        EXPECT_EQ(panel.EditX1->text(), c.x1);
+        EXPECT_EQ(panel.EditX2->text(), c.x2);
+        EXPECT_EQ(panel.EditY1->text(), c.y1);
+        EXPECT_EQ(panel.EditY2->text(), c.y2);
+        Settle(panel);
+        EXPECT_TRUE(watcher.boxes.empty());
+        ExpectStartsPicture(panel);
+    }
+
+    // Home: the initial angles, distance and bounds, and their picture.
+    TControl_Panel panel;
+    for (QLineEdit* edit :
+         {panel.EditAlfa, panel.EditBeta, panel.EditD, panel.EditX1, panel.EditX2, panel.EditY1})
+        edit->setText(QStringLiteral("3"));
+    panel.EditY2->setText(QStringLiteral("9"));
+    QTest::keyClick(panel.Draw3D.get(), Qt::Key_Home);
+    Settle(panel);
+    const PassInputs initial;
+    EXPECT_TRUE(ReadPanelInputs(panel).Alfa == initial.Alfa &&
+                ReadPanelInputs(panel).Beta == initial.Beta &&
+                ReadPanelInputs(panel).D == initial.D && ReadPanelInputs(panel).X1 == initial.X1 &&
+                ReadPanelInputs(panel).X2 == initial.X2 &&
+                ReadPanelInputs(panel).Y1 == initial.Y1 && ReadPanelInputs(panel).Y2 == initial.Y2);
+    ExpectStartsPicture(panel);
+    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(initial));
+}
+
+TEST(Interaction, ABurstOfMovesDrawsOnceForTheLastAngles) {
+    TControl_Panel panel;
+    TImage& image = *panel.Draw3D->Image;
+    SendMouse(image, QEvent::MouseButtonPress, {200, 200});
+    // Queued as fast input is: all of them wait while the first redraw is due.
+    for (int i = 1; i <= 100; ++i)
+        PostMouseMove(image, {200 + i, 200 + i / 4});
+    Settle(panel);
+    EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("340"));
+    EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("37.5"));
+    EXPECT_EQ(panel.Navigation->PreviewPasses(), 1);
+    EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(WithAngles("340", "37.5")));
+
+    // Sent one by one, each handled at once: still one pass for the lot.
+    for (int i = 1; i <= 100; ++i)
+        SendMouse(image, QEvent::MouseMove, {200 - i, 200});
+    SendMouse(image, QEvent::MouseButtonRelease, {100, 200});
+    Settle(panel);
+    EXPECT_EQ(panel.Navigation->PreviewPasses(), 2);
+    EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("80"));
+    ExpectStartsPicture(panel);
+}
+
+TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
+    TControl_Panel panel;
+    TImage& image = *panel.Draw3D->Image;
+    MessageBoxWatcher watcher;
+    panel.Start_Button->click();
+    const std::vector<std::uint8_t> started = PictureBytes(panel.Draw3D->State.Surface);
+
+    SendMouse(image, QEvent::MouseButtonPress, {250, 250});
+    SendMouse(image, QEvent::MouseMove, {250, 240});
+    Settle(panel);
+    const std::vector<std::uint8_t> lastGood = ReferencePicture(WithAngles("30", "20"));
+    EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
+
+    // A vertical angle of 0 faults: the message shows over the last picture.
+    SendMouse(image, QEvent::MouseMove, {250, 200});
+    EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("0"));
+    Settle(panel);
+    EXPECT_TRUE(watcher.boxes.empty());
+    EXPECT_TRUE(panel.Navigation->Message()->isVisible());
+    EXPECT_EQ(panel.Navigation->Message()->text(),
+              QStringLiteral("Floating point division by zero"));
+    EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
+    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == started);
+
+    // Past it, pictures come again.
+    SendMouse(image, QEvent::MouseMove, {250, 180});
+    Settle(panel);
+    EXPECT_FALSE(panel.Navigation->Message()->isVisible());
+    EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(WithAngles("30", "-10")));
+
+    // Released on the fault: Start's error box, and the picture Start leaves.
+    SendMouse(image, QEvent::MouseMove, {250, 200});
+    Settle(panel);
+    SendMouse(image, QEvent::MouseButtonRelease, {250, 200});
+    Settle(panel);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Floating point division by zero"));
+    EXPECT_EQ(watcher.boxes[0].title, QStringLiteral("Error"));
+    EXPECT_FALSE(panel.Navigation->Message()->isVisible());
+    TControl_Panel started2;
+    started2.EditBeta->setText(QStringLiteral("0"));
+    started2.Start_Button->click();
+    EXPECT_EQ(watcher.boxes.size(), 2u);
+    EXPECT_EQ(image.Surface(), &panel.Draw3D->State.Surface);
+    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) ==
+                PictureBytes(started2.Draw3D->State.Surface));
+}
+
+TEST(Interaction, ADragDuringStartEndsWithThePictureOfTheDrag) {
+    TControl_Panel panel;
+    TImage& image = *panel.Draw3D->Image;
+    MessageBoxWatcher watcher;
+    bool inside = false, running = false;
+    // Delivered by the first layer's event processing.
+    QTimer::singleShot(0, &panel, [&] {
+        inside = running;
+        SendMouse(image, QEvent::MouseButtonPress, {250, 250});
+        SendMouse(image, QEvent::MouseMove, {270, 250});
+        SendMouse(image, QEvent::MouseMove, {290, 260});
+        SendMouse(image, QEvent::MouseButtonRelease, {290, 260});
+    });
+    running = true;
+    panel.Start_Button->click();
+    running = false;
+    Settle(panel);
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(watcher.boxes.empty());
+    EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("10"));
+    EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("30"));
+    ExpectStartsPicture(panel);
+}
+
+TEST(Interaction, StartDuringADragDrawsAndTheDragStillEndsWithItsPicture) {
+    for (const bool moveDuringStart : {false, true}) {
+        SCOPED_TRACE(moveDuringStart);
+        TControl_Panel panel;
+        TImage& image = *panel.Draw3D->Image;
+        MessageBoxWatcher watcher;
+        SendMouse(image, QEvent::MouseButtonPress, {250, 250});
+        SendMouse(image, QEvent::MouseMove, {270, 250});
+        Settle(panel);
+        if (moveDuringStart)
+            QTimer::singleShot(0, &panel, [&] { SendMouse(image, QEvent::MouseMove, {290, 250}); });
+        panel.Start_Button->click();
+        if (!moveDuringStart) {
+            EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) ==
+                        ReferencePicture(WithAngles("20", "25")));
+        }
+        SendMouse(image, QEvent::MouseButtonRelease, {290, 250});
+        Settle(panel);
+        EXPECT_TRUE(watcher.boxes.empty());
+        EXPECT_EQ(panel.EditAlfa->text(), moveDuringStart ? "10" : "20");
+        ExpectStartsPicture(panel);
+    }
+}
+
+TEST(Interaction, ExitDuringADragEndsTheProgramAtOnce) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kExitDuringDragArg)});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_FALSE(child.readAllStandardOutput().contains(kPassEndedLine));
+}
+
+TEST(Interaction, EveryLayerPutsWhatItDrewOnScreenAndNoMore) {
+    TControl_Panel panel;
+    TViewWindow& view = *panel.Draw3D;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ScreenMirror screen(*view.Image);
+    int checks = 0, differing = 0;
+    // Runs in every layer's event processing, after the layer's repaint.
+    QTimer check;
+    check.setInterval(0);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        ++checks;
+        if (!screen.Shows(view.State.Surface)) ++differing;
+    });
+    check.start();
+    panel.Start_Button->click();
+    check.stop();
+    EXPECT_GT(checks, 30);
+    EXPECT_EQ(differing, 0) << screen.paints << " " << screen.paintedPixels;
+    EXPECT_TRUE(PictureBytes(view.State.Surface) == ReferencePicture(PassInputs{}));
+    EXPECT_EQ(view.Image->visibleRegion().boundingRect(), QRect(0, 0, 499, 499));
+    // Far less than a whole picture per layer.
+    EXPECT_LT(screen.paintedPixels, std::int64_t{checks} * 500 * 500 / 3);
+}
+
+TEST(Interaction, APassStoppedByAnErrorOrAFaultPutsItsPictureOnScreenBehindTheBox) {
+    const struct {
+        const char* edit;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"EditRovX", "ln(r)", "Nepřípustný argument logaritmu"},
+        {"EditX1", "7", "Floating point division by zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TControl_Panel panel;
+        TViewWindow& view = *panel.Draw3D;
+        ScreenMirror screen(*view.Image);
+        panel.Start_Button->click();
+        ASSERT_TRUE(screen.Shows(view.State.Surface));
+
+        panel.findChild<QLineEdit*>(QString::fromLatin1(c.edit))
+            ->setText(QString::fromUtf8(c.text));
+        MessageBoxWatcher watcher;
+        bool sameBehindTheBox = false;
+        watcher.onBox = [&](const MessageBoxWatcher::Box&) {
+            sameBehindTheBox = screen.Shows(view.State.Surface);
+        };
+        panel.Start_Button->click();
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        EXPECT_EQ(watcher.boxes[0].text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(AllPixels(view.State.Surface, PassColor::Background));
+        EXPECT_TRUE(sameBehindTheBox);
+    }
+}
+
+} // namespace
