@@ -9,7 +9,6 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils imagemagick
   locales clang-format libxml2-utils
-  python3-matplotlib
   clang libclang-rt-14-dev
   dpkg-dev fakeroot file lintian appstream desktop-file-utils shared-mime-info
   mandoc groff-base bash-completion libglib2.0-bin

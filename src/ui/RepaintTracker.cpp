@@ -34,14 +34,12 @@ void RepaintTracker::Mark(double left, double right, double top, double bottom) 
     any_ = true;
 }
 
-void RepaintTracker::Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t,
-                              std::uint8_t, std::uint8_t) {
+void RepaintTracker::Triangle(const double (&column)[3], const double (&row)[3], Color) {
     Mark(std::min({column[0], column[1], column[2]}), std::max({column[0], column[1], column[2]}),
          std::min({row[0], row[1], row[2]}), std::max({row[0], row[1], row[2]}));
 }
 
-void RepaintTracker::Segment(const double (&column)[2], const double (&row)[2], std::uint8_t,
-                             std::uint8_t, std::uint8_t) {
+void RepaintTracker::Segment(const double (&column)[2], const double (&row)[2], Color) {
     Mark(std::min(column[0], column[1]), std::max(column[0], column[1]), std::min(row[0], row[1]),
          std::max(row[0], row[1]));
 }

@@ -23,10 +23,8 @@ class RepaintTracker final : public DrawRecorder {
     // counts as touched.
     QRegion Take();
 
-    void Triangle(const double (&column)[3], const double (&row)[3], std::uint8_t red,
-                  std::uint8_t green, std::uint8_t blue) override;
-    void Segment(const double (&column)[2], const double (&row)[2], std::uint8_t red,
-                 std::uint8_t green, std::uint8_t blue) override;
+    void Triangle(const double (&column)[3], const double (&row)[3], Color color) override;
+    void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
 
   private:
     void Mark(double left, double right, double top, double bottom);

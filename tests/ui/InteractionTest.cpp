@@ -6,6 +6,7 @@
 #include "ui/ControlPanel.h"
 #include "ui/PanelInputs.h"
 #include "ui/ViewInteraction.h"
+#include "ui/ViewMenu.h"
 
 #include <QDir>
 #include <QImage>
@@ -74,7 +75,9 @@ TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
     // What Ctrl+S writes is that picture.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("turned.png"));
-    ASSERT_TRUE(panel.Draw3D->SavePicture(path));
+    auto* menu = panel.Draw3D->findChild<ViewMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->SavePicture(path));
     const QImage saved = QImage(path).convertToFormat(QImage::Format_BGR888);
     std::vector<std::uint8_t> read;
     for (int y = 0; y < saved.height(); ++y)
