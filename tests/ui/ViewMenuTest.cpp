@@ -409,7 +409,10 @@ TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) 
     TControl_Panel panel;
     ViewMenu& menu = MenuOf(panel);
     MessageBoxWatcher boxes;
-    QAction* example = menu.ExamplesMenu->actions().constFirst(); // enneper.lps
+    QAction* example = nullptr;
+    for (QAction* action : menu.ExamplesMenu->actions())
+        if (action->text().contains(QStringLiteral("Enneper"))) example = action;
+    ASSERT_NE(example, nullptr);
     bool openedInside = false;
     // Delivered by the first layer's event processing.
     QTimer::singleShot(0, &panel, [&] {
