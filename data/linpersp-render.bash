@@ -34,7 +34,7 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
-            --save-surface --explain --json --strict --help --version' -- "$cur"))
+            --save-surface --explain --json --strict -h --help --version' -- "$cur"))
         return
     fi
     _filedir lps

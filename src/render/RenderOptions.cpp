@@ -234,13 +234,19 @@ Inputs:
         line.resize(17, ' ');
         line += input.description;
         if (input.text == &PassInputs::Y2)
-            line += ". Unless this option or the surface\n"
-                    "                 file gives it, it is completed from x1, x2 and y1 so\n"
-                    "                 that the window has the picture's proportions, and\n"
-                    "                 rounded to two decimals; an option for x1, x2 or y1\n"
-                    "                 completes a top bound from the file as well";
-        else
-            line += std::string("; default \"") + input.initialText + "\"";
+            line += ". Unless this option or the\n"
+                    "                 surface file gives it, it is completed from x1, x2 and\n"
+                    "                 y1 so that the window has the picture's proportions,\n"
+                    "                 and rounded to two decimals; an option for x1, x2 or\n"
+                    "                 y1 completes a top bound from the file as well";
+        else {
+            const std::string initial = std::string("default \"") + input.initialText + "\"";
+            // A default that would reach past the 79th column goes on a line of its own.
+            if (line.size() + 2 + initial.size() <= 79)
+                line += "; " + initial;
+            else
+                line += ";\n                 " + initial;
+        }
         text += line + "\n";
     }
     std::string formats;

@@ -32,6 +32,23 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toUtf8().toStdString();
 }
 
+// The row of kPassInputs for one of the fourteen texts.
+const PassInput& InputOf(std::string PassInputs::*text) {
+    for (const PassInput& input : kPassInputs)
+        if (input.text == text) return input;
+    std::abort(); // every text has its row
+}
+
+// What an edit holds, as its tooltip says it: the input's description with
+// a capital first letter, and for the top bound, which is never typed, where
+// it comes from.
+QString EditToolTip(const PassInput& input) {
+    QString what = QString::fromLatin1(input.description);
+    if (!what.isEmpty()) what[0] = what[0].toUpper();
+    if (input.text == &PassInputs::Y2) what += QStringLiteral(", completed from the other three");
+    return what;
+}
+
 // What the drawing pass needs of the windows.
 class PanelHost final : public PassHost {
   public:
@@ -128,29 +145,21 @@ TControl_Panel::TControl_Panel() {
     EditY2->setEnabled(false);
 
     marks_ = new InputMarks(this);
-    using Kind = InputMarks::Kind;
     const struct {
         QLineEdit* edit;
-        Kind kind;
-        const char* what;
+        std::string PassInputs::*text;
     } edits[] = {
-        {EditAlfa, Kind::Number, "Horizontal angle of view, in degrees"},
-        {EditBeta, Kind::Number, "Vertical angle of view, in degrees"},
-        {EditD, Kind::Number, "Distance of the eye from the origin"},
-        {EditX1, Kind::Number, "Left bound of the picture window"},
-        {EditX2, Kind::Number, "Right bound of the picture window"},
-        {EditY1, Kind::Number, "Bottom bound of the picture window"},
-        {EditY2, Kind::Number, "Top bound of the picture window, completed from the other three"},
-        {EditR1, Kind::Number, "Lower limit of the parameter r"},
-        {EditR2, Kind::Number, "Upper limit of the parameter r"},
-        {EditS1, Kind::Number, "Lower limit of the parameter s"},
-        {EditS2, Kind::Number, "Upper limit of the parameter s"},
-        {EditRovX, Kind::Formula, "x(r,s): the x coordinate of the surface point"},
-        {EditRovY, Kind::Formula, "y(r,s): the y coordinate of the surface point"},
-        {EditRovZ, Kind::Formula, "z(r,s): the z coordinate of the surface point"},
+        {EditAlfa, &PassInputs::Alfa}, {EditBeta, &PassInputs::Beta}, {EditD, &PassInputs::D},
+        {EditX1, &PassInputs::X1},     {EditX2, &PassInputs::X2},     {EditY1, &PassInputs::Y1},
+        {EditY2, &PassInputs::Y2},     {EditR1, &PassInputs::R1},     {EditR2, &PassInputs::R2},
+        {EditS1, &PassInputs::S1},     {EditS2, &PassInputs::S2},     {EditRovX, &PassInputs::RovX},
+        {EditRovY, &PassInputs::RovY}, {EditRovZ, &PassInputs::RovZ},
     };
     for (const auto& e : edits) {
-        marks_->Watch(e.edit, e.kind, QString::fromLatin1(e.what));
+        const PassInput& input = InputOf(e.text);
+        marks_->Watch(e.edit,
+                      IsNumericInput(input) ? InputMarks::Kind::Number : InputMarks::Kind::Formula,
+                      EditToolTip(input));
         e.edit->installEventFilter(this);
         // A text the program sets is shown from its start, as one the user
         // has left (see eventFilter).

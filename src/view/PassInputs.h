@@ -34,7 +34,9 @@ struct PassInputs {
 struct PassInput {
     const char* name;        // the renderer's option (without "--") and the surface files' name
     const char* initialText; // the control panel's initial text
-    const char* description; // what it means, for help texts
+    // What it means, for help texts and the control panel's tooltips; it
+    // starts in lower case, and a tooltip writes the first letter capital.
+    const char* description;
     std::string PassInputs::*text;
 };
 
@@ -44,20 +46,22 @@ inline constexpr std::size_t kPassInputCount = 14;
 // The initial top bound "7.5" is what the completion gives for the other
 // initial bounds and a 500 x 500 picture.
 inline constexpr PassInput kPassInputs[kPassInputCount] = {
-    {"fx", "sin(r)*(4+2*cos(s))", "formula x(r,s)", &PassInputs::RovX},
-    {"fy", "cos(r)*(4+2*cos(s))", "formula y(r,s)", &PassInputs::RovY},
-    {"fz", "2*sin(s)", "formula z(r,s)", &PassInputs::RovZ},
-    {"r1", "0", "lower limit of r", &PassInputs::R1},
-    {"r2", "6.28", "upper limit of r", &PassInputs::R2},
-    {"s1", "3.14", "lower limit of s", &PassInputs::S1},
-    {"s2", "6.28", "upper limit of s", &PassInputs::S2},
-    {"alpha", "30", "horizontal angle, degrees", &PassInputs::Alfa},
-    {"beta", "25", "vertical angle, degrees", &PassInputs::Beta},
+    {"fx", "sin(r)*(4+2*cos(s))", "formula x(r,s): the x coordinate of the surface point",
+     &PassInputs::RovX},
+    {"fy", "cos(r)*(4+2*cos(s))", "formula y(r,s): the y coordinate of the surface point",
+     &PassInputs::RovY},
+    {"fz", "2*sin(s)", "formula z(r,s): the z coordinate of the surface point", &PassInputs::RovZ},
+    {"r1", "0", "lower limit of the parameter r", &PassInputs::R1},
+    {"r2", "6.28", "upper limit of the parameter r", &PassInputs::R2},
+    {"s1", "3.14", "lower limit of the parameter s", &PassInputs::S1},
+    {"s2", "6.28", "upper limit of the parameter s", &PassInputs::S2},
+    {"alpha", "30", "horizontal angle of view, in degrees", &PassInputs::Alfa},
+    {"beta", "25", "vertical angle of view, in degrees", &PassInputs::Beta},
     {"dist", "15", "distance of the eye from the origin", &PassInputs::D},
-    {"x1", "-7", "picture window, left bound", &PassInputs::X1},
-    {"x2", "7", "picture window, right bound", &PassInputs::X2},
-    {"y1", "-6.5", "picture window, bottom bound", &PassInputs::Y1},
-    {"y2", "7.5", "picture window, top bound", &PassInputs::Y2},
+    {"x1", "-7", "left bound of the picture window", &PassInputs::X1},
+    {"x2", "7", "right bound of the picture window", &PassInputs::X2},
+    {"y1", "-6.5", "bottom bound of the picture window", &PassInputs::Y1},
+    {"y2", "7.5", "top bound of the picture window", &PassInputs::Y2},
 };
 
 // The row of a name ("alpha", "fx", ...), or null.

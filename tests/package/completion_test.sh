@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The bash completion of linpersp-render offers the right files and options.
 #
-#   completion_test.sh COMPLETION_FILE
+#   completion_test.sh COMPLETION_FILE [linpersp-render]
 set -uo pipefail
 completion=$1
+render=${2:-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -58,4 +59,24 @@ check "--frames --fx --fy --fz" linpersp-render --f
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3
+check "" linpersp-render --size 6
+# After an option that takes no value, the next option.
+check "--explain" linpersp-render --json --exp
+# Values after "=": files where they belong, nothing for a text.
+check "picture.png picture.ppm" linpersp-render --output=pic
+check "SADDLE.LPS frames.d torus.lps" linpersp-render --save-surface=
+check "frames.d" linpersp-render --frames=
+check "" linpersp-render --fz=
+
+# Every option that --help lists is offered, and nothing else.
+if [[ -n $render ]]; then
+    options=$("$render" --help | grep -oE -- '--[a-z0-9-]+|(^|[[:space:]])-[a-zA-Z]\b' |
+        sed 's/^[[:space:]]*//' | sort -u | paste -sd ' ')
+    [[ -n $options ]] || {
+        echo "FAIL: no options in $render --help"
+        failed=1
+    }
+    check "$options" linpersp-render -
+    check "$options" linpersp-render torus.lps ""
+fi
 exit "$failed"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -112,6 +113,10 @@ TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
           "--fy",      "--fz",   "--size",         "--json",  "--frames", "--svg",
           "--explain", "-o",     "--save-surface", "--strict"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // It reads in a terminal of 80 columns.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 79u) << line;
 }
 
 TEST_F(RenderCommand, TopBoundIsCompletedWithTwoDecimals) {

@@ -39,7 +39,7 @@ std::string TipWithoutText(const QLineEdit* edit) {
 }
 
 const std::string kAlfa = "Horizontal angle of view, in degrees";
-const std::string kRovZ = "z(r,s): the z coordinate of the surface point";
+const std::string kRovZ = "Formula z(r,s): the z coordinate of the surface point";
 
 TEST(InputMarks, EveryEditSaysWhatItHolds) {
     TControl_Panel panel;
@@ -197,7 +197,7 @@ TEST(InputMarks, AFormulaThatStopsAPassIsMarkedUntilItChangesOrTheNextPass) {
     QTest::keyClick(panel.EditRovX, Qt::Key_End);
     QTest::keyClicks(panel.EditRovX, QStringLiteral("+1"));
     EXPECT_FALSE(Tinted(panel.EditRovX));
-    EXPECT_EQ(Tip(panel.EditRovX), "x(r,s): the x coordinate of the surface point");
+    EXPECT_EQ(Tip(panel.EditRovX), "Formula x(r,s): the x coordinate of the surface point");
 }
 
 TEST(InputMarks, TheFormulaMarkedIsTheOneAtFault) {

@@ -206,7 +206,11 @@ TEST(StartArguments, ABadCommandLineEndsWithStatus2AndItsMessageOnStandardError)
     help.start(QStringLiteral(LINPERSP_PROGRAM), {QStringLiteral("--help")});
     ASSERT_TRUE(help.waitForFinished(60000));
     EXPECT_EQ(help.exitCode(), 0);
-    EXPECT_TRUE(help.readAllStandardOutput().startsWith("Usage: linpersp "));
+    const QByteArray usage = help.readAllStandardOutput();
+    EXPECT_TRUE(usage.startsWith("Usage: linpersp "));
+    // It reads in a terminal of 80 columns.
+    for (const QByteArray& line : usage.split('\n'))
+        EXPECT_LE(line.size(), 79) << line.toStdString();
 }
 
 } // namespace
