@@ -8,7 +8,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,19 @@ namespace {
 
 enum ExitStatus { NoDisplay = 1, Usage = 2 };
 
+// --help and --version are answered on standard output, with or without a
+// display.
+int Answer(const StartRequest& request) {
+    if (request.help)
+        std::fputs(StartUsage().c_str(), stdout);
+    else
+        std::printf("linpersp %s\n", kLinperspVersion);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Answered before anything looks for a display.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("linpersp %s\n", kLinperspVersion);
-        return 0;
-    }
     const DisplayEnvironment env = ReadDisplayEnvironment(argc, argv);
     std::string error;
     // Before QApplication, which aborts when it finds no display. Without
@@ -36,10 +40,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "linpersp: %s\n", error.c_str());
             return Usage;
         }
-        if (request->help) {
-            std::fputs(StartUsage().c_str(), stdout);
-            return 0;
-        }
+        if (request->help || request->version) return Answer(*request);
         std::fprintf(stderr, "%s\n", NoDisplayMessage(argc > 0 ? argv[0] : "linpersp").c_str());
         return NoDisplay;
     }
@@ -57,10 +58,7 @@ int main(int argc, char** argv) {
         if (ShowsWindows(env)) ShowErrorBox(nullptr, QString::fromStdString(message));
         return Usage;
     }
-    if (request->help) {
-        std::fputs(StartUsage().c_str(), stdout);
-        return 0;
-    }
+    if (request->help || request->version) return Answer(*request);
 
     // Creating the panel creates and shows the view window first.
     TControl_Panel panel;

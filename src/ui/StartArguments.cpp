@@ -12,7 +12,8 @@ std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& 
     if (!options) return std::nullopt;
     StartRequest request;
     request.help = options->help;
-    if (request.help || args.empty()) return request;
+    request.version = options->version;
+    if (request.help || request.version || args.empty()) return request;
     const auto gathered = GatherRenderInputs(*options, error);
     if (!gathered) return std::nullopt;
     request.draw = true;
@@ -44,6 +45,7 @@ Without --y2 the top bound is completed from x1, x2 and y1, as when a bound is
 typed, unless the file gives it and no option replaces one of the other bounds.
 
   -h, --help     show this text
+  --version      show the program's version
 
 Exit status: 0 when the view window is closed; 2 for a bad command line or a
 surface file that cannot be read (the message goes to standard error, and to

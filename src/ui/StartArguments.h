@@ -18,9 +18,10 @@
 class TControl_Panel;
 
 struct StartRequest {
-    bool help = false; // --help: print the usage and end
-    bool draw = false; // fill the edits from inputs and draw at once
-    PassInputs inputs; // the fourteen texts
+    bool help = false;    // --help: print the usage and end
+    bool version = false; // --version: print the version and end
+    bool draw = false;    // fill the edits from inputs and draw at once
+    PassInputs inputs;    // the fourteen texts
     // The top bound is completed from the other bounds, as the renderer
     // completes it: given neither by --y2 nor by the file, or the file's
     // other bounds replaced by options.

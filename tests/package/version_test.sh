@@ -8,10 +8,13 @@ version=$1
 shift
 
 failed=0
+# Also after other options, which --version makes no difference to.
+for call in "" "--fx r"; do
 for program in "$@"; do
     name=$(basename "$program")
     status=0
-    out=$(env -i "$program" --version 2>"${TMPDIR:-/tmp}/version-err.$$") || status=$?
+    # shellcheck disable=SC2086
+    out=$(env -i "$program" $call --version 2>"${TMPDIR:-/tmp}/version-err.$$") || status=$?
     err=$(cat "${TMPDIR:-/tmp}/version-err.$$")
     rm -f "${TMPDIR:-/tmp}/version-err.$$"
     if [[ $status -ne 0 || $out != "$name $version" || -n $err ]]; then
@@ -20,6 +23,7 @@ for program in "$@"; do
     else
         echo "ok: $out"
     fi
+done
 done
 
 # An option that takes no value says so, as a usage error.
