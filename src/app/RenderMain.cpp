@@ -86,93 +86,133 @@ int UsageError(const std::string& error) {
     return Usage;
 }
 
-int Run(const RenderOptions& options, const RenderInputs& gathered) {
-    TDraw3D draw;
-    draw.SetImageSize(options.width, options.height);
-    PassInputs inputs = gathered.inputs;
-    std::vector<std::string> fileErrors;
+// The formulas' token strings and programs, for --explain.
+void PrintExplainedFormulas(const PassInputs& inputs) {
+    std::string text = ExplainFormula('x', inputs.RovX);
+    text += ExplainFormula('y', inputs.RovY);
+    text += ExplainFormula('z', inputs.RovZ);
+    std::fputs(text.c_str(), stdout);
+}
 
-    if (options.explain) {
-        std::string text = ExplainFormula('x', inputs.RovX);
-        text += ExplainFormula('y', inputs.RovY);
-        text += ExplainFormula('z', inputs.RovZ);
-        std::fputs(text.c_str(), stdout);
-    }
-
-    std::string framesDir = options.framesDir;
-    if (!framesDir.empty()) {
-        if (std::string error = PrepareFramesDir(framesDir); !error.empty()) {
-            fileErrors.push_back(std::move(error));
-            framesDir.clear();
-        }
-    }
+// Where the picture goes besides the image file: the frames' directory and
+// the SVG writer, opened before the pass so that they follow it.
+struct PassOutputs {
+    std::string framesDir;
     SvgWriter svg;
-    if (!options.svgPath.empty()) {
-        const std::string error =
-            svg.Begin(options.svgPath, options.width, options.height, PassColor::Background);
-        if (error.empty())
-            draw.Recorder = &svg;
-        else
-            fileErrors.push_back(error);
-    }
+    std::vector<std::string> errors; // files that could not be written
+};
 
+void OpenOutputs(const RenderOptions& options, TDraw3D& draw, PassOutputs& outputs) {
+    if (!options.framesDir.empty()) {
+        if (std::string error = PrepareFramesDir(options.framesDir); !error.empty())
+            outputs.errors.push_back(std::move(error));
+        else
+            outputs.framesDir = options.framesDir;
+    }
+    if (!options.svgPath.empty()) {
+        std::string error = outputs.svg.Begin(options.svgPath, options.width, options.height,
+                                              PassColor::Background);
+        if (error.empty())
+            draw.Recorder = &outputs.svg;
+        else
+            outputs.errors.push_back(std::move(error));
+    }
+}
+
+// How the pass ended, as --json, --explain, standard error and the exit
+// status tell it.
+struct PassReport {
+    PassInputs inputs; // as the pass read them, the top bound completed
     const char* outcome = "ok";
     std::string message;
     std::string where; // the --json fields of an error's place
     std::string explained;
     int status = Ok;
     PassStats stats;
-    RenderHost host(draw, framesDir);
+};
+
+// The --json fields of the place where an error stopped the pass. A formula
+// that does not compile stops it before any r and s.
+std::string ErrorPlace(const PassResult& result, char failedCompile) {
+    const char formula = result.formula != 0 ? result.formula : failedCompile;
+    std::string where =
+        formula != 0 ? std::string(", \"formula\": \"") + formula + "\"" : ", \"formula\": null";
+    where += result.formula != 0
+                 ? ", \"r\": " + JsonNumber(result.r) + ", \"s\": " + JsonNumber(result.s)
+                 : ", \"r\": null, \"s\": null";
+    return where;
+}
+
+PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered, TDraw3D& draw,
+                       RenderHost& host) {
+    PassReport report;
+    report.inputs = gathered.inputs;
     try {
         // The top bound is completed as the control panel does when a bound
         // edit is left, and the pass reads it back from that text.
-        inputs = PassInputsFor(gathered, draw, options.width, options.height);
-        const PassResult result = RunDrawingPass(draw, inputs, host, &stats);
+        report.inputs = PassInputsFor(gathered, draw, options.width, options.height);
+        const PassInputs& inputs = report.inputs;
+        const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
         const char failed = result.outcome == PassOutcome::Error && result.formula == 0
                                 ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
                                 : 0;
         if (result.outcome == PassOutcome::Error) {
-            outcome = "error";
-            message = result.message;
-            status = PassError;
-            // A formula that does not compile stops the pass before any r and s.
-            const char formula = result.formula != 0 ? result.formula : failed;
-            where = formula != 0 ? std::string(", \"formula\": \"") + formula + "\""
-                                 : ", \"formula\": null";
-            where += result.formula != 0
-                         ? ", \"r\": " + JsonNumber(result.r) + ", \"s\": " + JsonNumber(result.s)
-                         : ", \"r\": null, \"s\": null";
+            report.outcome = "error";
+            report.message = result.message;
+            report.status = PassError;
+            report.where = ErrorPlace(result, failed);
         }
-        if (options.explain) explained = ExplainOutcome(result, failed, stats);
+        if (options.explain) report.explained = ExplainOutcome(result, failed, report.stats);
     } catch (const FloatFault& fault) {
-        outcome = "fault";
-        message = fault.what();
-        status = PassFault;
-        explained = ExplainFault(message);
+        report.outcome = "fault";
+        report.message = fault.what();
+        report.status = PassFault;
+        report.explained = ExplainFault(report.message);
     }
-    draw.Recorder = nullptr;
+    return report;
+}
 
-    if (options.explain) std::fputs(explained.c_str(), stdout);
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+void PrintReport(const RenderOptions& options, const PassReport& report) {
+    if (options.explain) std::fputs(report.explained.c_str(), stdout);
+    if (!report.message.empty()) std::fprintf(stderr, "%s\n", report.message.c_str());
     if (options.json)
         std::printf("{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s}\n",
-                    outcome, JsonString(message).c_str(), static_cast<long long>(stats.layers),
-                    static_cast<long long>(stats.quads), where.c_str());
+                    report.outcome, JsonString(report.message).c_str(),
+                    static_cast<long long>(report.stats.layers),
+                    static_cast<long long>(report.stats.quads), report.where.c_str());
+}
 
-    // The picture as it stands is written whatever the outcome of the pass.
-    if (!host.FrameError().empty()) fileErrors.push_back(host.FrameError());
-    if (std::string error = svg.Finish(); !error.empty()) fileErrors.push_back(std::move(error));
+// The picture as it stands is written whatever the outcome of the pass.
+void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassReport& report,
+                  const RenderHost& host, PassOutputs& outputs) {
+    if (!host.FrameError().empty()) outputs.errors.push_back(host.FrameError());
+    if (std::string error = outputs.svg.Finish(); !error.empty())
+        outputs.errors.push_back(std::move(error));
     if (!options.output.empty()) {
         if (std::string error = WriteImageFile(draw.Surface, options.output); !error.empty())
-            fileErrors.push_back(std::move(error));
+            outputs.errors.push_back(std::move(error));
     }
     if (!options.saveSurface.empty()) {
-        if (std::string error = WriteSurfaceFile(inputs, options.saveSurface); !error.empty())
-            fileErrors.push_back(std::move(error));
+        if (std::string error = WriteSurfaceFile(report.inputs, options.saveSurface);
+            !error.empty())
+            outputs.errors.push_back(std::move(error));
     }
-    for (const std::string& error : fileErrors)
+}
+
+int Run(const RenderOptions& options, const RenderInputs& gathered) {
+    TDraw3D draw;
+    draw.SetImageSize(options.width, options.height);
+    if (options.explain) PrintExplainedFormulas(gathered.inputs);
+    PassOutputs outputs;
+    OpenOutputs(options, draw, outputs);
+    RenderHost host(draw, outputs.framesDir);
+    const PassReport report = DrawPicture(options, gathered, draw, host);
+    draw.Recorder = nullptr;
+    PrintReport(options, report);
+    WriteOutputs(options, draw, report, host, outputs);
+    for (const std::string& error : outputs.errors)
         std::fprintf(stderr, "linpersp-render: %s\n", error.c_str());
-    return fileErrors.empty() ? status : FileError;
+    return outputs.errors.empty() ? report.status : FileError;
 }
 
 } // namespace
