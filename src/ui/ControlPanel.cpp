@@ -144,31 +144,7 @@ TControl_Panel::TControl_Panel() {
     // The top bound is computed, never typed.
     EditY2->setEnabled(false);
 
-    marks_ = new InputMarks(this);
-    const struct {
-        QLineEdit* edit;
-        std::string PassInputs::*text;
-    } edits[] = {
-        {EditAlfa, &PassInputs::Alfa}, {EditBeta, &PassInputs::Beta}, {EditD, &PassInputs::D},
-        {EditX1, &PassInputs::X1},     {EditX2, &PassInputs::X2},     {EditY1, &PassInputs::Y1},
-        {EditY2, &PassInputs::Y2},     {EditR1, &PassInputs::R1},     {EditR2, &PassInputs::R2},
-        {EditS1, &PassInputs::S1},     {EditS2, &PassInputs::S2},     {EditRovX, &PassInputs::RovX},
-        {EditRovY, &PassInputs::RovY}, {EditRovZ, &PassInputs::RovZ},
-    };
-    for (const auto& e : edits) {
-        const PassInput& input = InputOf(e.text);
-        marks_->Watch(e.edit,
-                      IsNumericInput(input) ? InputMarks::Kind::Number : InputMarks::Kind::Formula,
-                      EditToolTip(input));
-        e.edit->installEventFilter(this);
-        // A text the program sets is shown from its start, as one the user
-        // has left (see eventFilter).
-        connect(e.edit, &QLineEdit::textChanged, e.edit, [edit = e.edit] {
-            if (!edit->hasFocus()) edit->home(false);
-        });
-        connect(e.edit, &QLineEdit::returnPressed, this,
-                [this, edit = e.edit] { ReturnPressed(edit); });
-    }
+    WatchEdits();
     // Return on a focused button presses it, as a click does.
     Start_Button->setAutoDefault(true);
     Exit_Button->setAutoDefault(true);
@@ -194,6 +170,24 @@ TControl_Panel::~TControl_Panel() {
     // are taken down must not run SetY2 on a view window that is gone.
     for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
         edit->removeEventFilter(this);
+}
+
+void TControl_Panel::WatchEdits() {
+    marks_ = new InputMarks(this);
+    for (const PanelEdit& e : kPanelEdits) {
+        QLineEdit* const edit = this->*e.edit;
+        const PassInput& input = InputOf(e.text);
+        marks_->Watch(edit,
+                      IsNumericInput(input) ? InputMarks::Kind::Number : InputMarks::Kind::Formula,
+                      EditToolTip(input));
+        edit->installEventFilter(this);
+        // A text the program sets is shown from its start, as one the user
+        // has left (see eventFilter).
+        connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            if (!edit->hasFocus()) edit->home(false);
+        });
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ReturnPressed(edit); });
+    }
 }
 
 QPushButton* TControl_Panel::AddButton(const char* name, int left, int top, int width, int height,

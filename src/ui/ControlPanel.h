@@ -84,6 +84,8 @@ class TControl_Panel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Marks, tooltips, Return and the text's start for each of the fourteen edits.
+    void WatchEdits();
     // Completes the top bound; false when a fault abandoned it (the fault's
     // box has been shown).
     bool CompleteY2();

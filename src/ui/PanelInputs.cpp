@@ -4,15 +4,7 @@
 
 #include <QLineEdit>
 
-namespace {
-
-// The edit that holds each input text.
-struct PanelEdit {
-    QLineEdit* TControl_Panel::*edit;
-    std::string PassInputs::*text;
-};
-
-const PanelEdit kPanelEdits[] = {
+const PanelEdit kPanelEdits[14] = {
     {&TControl_Panel::EditX1, &PassInputs::X1},     {&TControl_Panel::EditX2, &PassInputs::X2},
     {&TControl_Panel::EditY1, &PassInputs::Y1},     {&TControl_Panel::EditY2, &PassInputs::Y2},
     {&TControl_Panel::EditR1, &PassInputs::R1},     {&TControl_Panel::EditR2, &PassInputs::R2},
@@ -21,8 +13,6 @@ const PanelEdit kPanelEdits[] = {
     {&TControl_Panel::EditRovZ, &PassInputs::RovZ}, {&TControl_Panel::EditAlfa, &PassInputs::Alfa},
     {&TControl_Panel::EditBeta, &PassInputs::Beta}, {&TControl_Panel::EditD, &PassInputs::D},
 };
-
-} // namespace
 
 PassInputs ReadPanelInputs(const TControl_Panel& panel) {
     PassInputs inputs;

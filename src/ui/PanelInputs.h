@@ -4,7 +4,18 @@
 
 #include "view/PassInputs.h"
 
+#include <string>
+
+class QLineEdit;
 class TControl_Panel;
+
+// The edit of the control panel that holds each input text, in the order
+// the drawing pass reads them.
+struct PanelEdit {
+    QLineEdit* TControl_Panel::*edit;
+    std::string PassInputs::*text;
+};
+extern const PanelEdit kPanelEdits[14];
 
 // The texts as they stand in the edits. They go to the engine as UTF-8
 // bytes; the formula and number rules accept ASCII only, so any other
