@@ -1,5 +1,7 @@
 #include "raster/PixelSurface.h"
 
+#include "raster/RowFill.h"
+
 #include <cstring>
 
 #include <limits>
@@ -18,18 +20,15 @@ void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
     stride_ = static_cast<std::int32_t>(stride);
+    mayHoldMarker_ = false;
 }
 
 void ClearSurface(PixelSurface& surface, Color color) {
     const std::int32_t height = surface.Height();
     const std::int32_t width = surface.Width();
     if (height <= 0 || width <= 0) return;
-    // The first row pixel by pixel, the others as copies of its pixel bytes;
-    // the padding after each row is not touched.
-    std::uint8_t* const first = surface.Row(0);
-    for (std::int32_t c = 0; c < width; ++c)
-        PutPixel(first + 3 * static_cast<std::ptrdiff_t>(c), color);
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
-    for (std::int32_t y = 1; y < height; ++y)
-        std::memcpy(surface.Row(y), first, rowBytes);
+    // The first row as one run, the others as copies of its pixel bytes; the
+    // padding after each row is not touched.
+    RowFill fill(surface, color);
+    fill.ClearAll();
 }
