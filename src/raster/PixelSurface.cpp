@@ -29,6 +29,6 @@ void ClearSurface(PixelSurface& surface, Color color) {
     if (height <= 0 || width <= 0) return;
     // The first row as one run, the others as copies of its pixel bytes; the
     // padding after each row is not touched.
-    RowFill fill(surface, color);
+    RowFill fill(surface, color, RowFill::Runs::Long);
     fill.ClearAll();
 }

@@ -53,9 +53,11 @@ class PixelSurface {
     bool mayHoldMarker_ = false;
 };
 
-// True when p is a pixel of the surface.
+// True when p is a pixel of the surface. (A negative coordinate, taken as
+// unsigned, lies beyond any width or height.)
 inline bool OnSurface(const PixelSurface& surface, TPixelPoint p) {
-    return p.x >= 0 && p.x < surface.Width() && p.y >= 0 && p.y < surface.Height();
+    return static_cast<std::uint32_t>(p.x) < static_cast<std::uint32_t>(surface.Width()) &&
+           static_cast<std::uint32_t>(p.y) < static_cast<std::uint32_t>(surface.Height());
 }
 
 // Every pixel gets the colour.

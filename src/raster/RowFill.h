@@ -11,18 +11,15 @@
 
 class RowFill {
   public:
-    RowFill(PixelSurface& surface, Color color)
-        : surface_(surface), base_(surface.bytes_.data()), stride_(surface.stride_), color_(color) {
+    // For runs that are mostly long (many pixels to a row), the words that
+    // write them are prepared once, here; for short ones, at each long run.
+    enum class Runs { Short, Long };
+
+    RowFill(PixelSurface& surface, Color color, Runs runs = Runs::Short)
+        : surface_(surface), base_(surface.bytes_.data()), stride_(surface.stride_), color_(color),
+          runs_(runs) {
         if (color == kMarkerColor) surface.mayHoldMarker_ = true;
-        // The colour's bytes repeat every three; a span is written eight bytes
-        // at a time, and the words at offsets 0, 8 and 16 of a span repeat
-        // every 24 bytes.
-        std::uint8_t pattern[24];
-        for (std::size_t i = 0; i < sizeof pattern; i += 3)
-            PutPixel(pattern + i, color);
-        std::memcpy(&word_[0], pattern, 8);
-        std::memcpy(&word_[1], pattern + 8, 8);
-        std::memcpy(&word_[2], pattern + 16, 8);
+        if (runs == Runs::Long) word_ = EightPixelsOf(color);
     }
 
     // Pixel writes are byte stores, which may alias anything: the row
@@ -33,6 +30,7 @@ class RowFill {
     void Span(std::int32_t y, std::int32_t from, std::int32_t to) const {
         SpanInRow(Row(y), from, to);
     }
+    // A run is written eight bytes at a time where it is long enough.
     void SpanInRow(std::uint8_t* row, std::int32_t from, std::int32_t to) const {
         std::uint8_t* const p = row + 3 * static_cast<std::ptrdiff_t>(from);
         const std::size_t n = 3 * (static_cast<std::size_t>(to) - from + 1);
@@ -41,18 +39,19 @@ class RowFill {
                 PutPixel(p + i, color_);
             return;
         }
+        const EightPixels word = runs_ == Runs::Long ? word_ : EightPixelsOf(color_);
         std::size_t i = 0;
         for (; i + 24 <= n; i += 24) {
-            Store(p + i, word_[0]);
-            Store(p + i + 8, word_[1]);
-            Store(p + i + 16, word_[2]);
+            Store(p + i, word.word[0]);
+            Store(p + i + 8, word.word[1]);
+            Store(p + i + 16, word.word[2]);
         }
-        if (i + 8 <= n) Store(p + i, word_[0]);
-        if (i + 16 <= n) Store(p + i + 8, word_[1]);
+        if (i + 8 <= n) Store(p + i, word.word[0]);
+        if (i + 16 <= n) Store(p + i + 8, word.word[1]);
         // The last eight bytes start one byte into a pixel (n is a multiple
         // of three), as the word at offset 16 does; it may overlap bytes
         // already written with the same values.
-        Store(p + n - 8, word_[2]);
+        Store(p + n - 8, word.word[2]);
     }
 
     // Every pixel of the surface; after it, no pixel holds the marker colour
@@ -73,5 +72,6 @@ class RowFill {
     std::uint8_t* base_;
     std::ptrdiff_t stride_;
     Color color_;
-    std::uint64_t word_[3];
+    Runs runs_;
+    EightPixels word_{};
 };

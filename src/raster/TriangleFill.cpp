@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 
 // The filler behaves as if it drew the outline into the surface in the marker
 // colour and then filled each row between its outermost marker pixels. The
@@ -33,20 +32,25 @@ struct Triangle {
     std::int32_t xmin, xmax, ymin, ymax;
 };
 
-// Extents of the outline's rows first..last (at most kBandRows of them).
+// Extents of the outline's rows first..last (at most kBandRows of them). The
+// edge from the top corner to the bottom corner passes every row of the box
+// once and sets each row's extent; the other two widen it.
 void OutlineExtents(const Triangle& t, std::int32_t first, std::int32_t last, RowExtent* extents) {
-    for (std::int32_t y = first; y <= last; ++y)
-        extents[y - first] = {std::numeric_limits<std::int32_t>::max(),
-                              std::numeric_limits<std::int32_t>::min()};
+    const TPixelPoint* corner[3] = {&t.P1, &t.P2, &t.P3};
+    std::sort(corner, corner + 3, [](auto a, auto b) { return a->y < b->y; });
+    const TPixelPoint top = *corner[0], middle = *corner[1], bottom = *corner[2];
+    const auto rows = static_cast<std::uint32_t>(last - first);
+    LineRuns(top, bottom, [&](std::int32_t y, std::int32_t from, std::int32_t to) {
+        if (static_cast<std::uint32_t>(y - first) <= rows) extents[y - first] = {from, to};
+    });
     auto widen = [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-        if (y < first || y > last) return;
+        if (static_cast<std::uint32_t>(y - first) > rows) return;
         RowExtent& e = extents[y - first];
         e.left = std::min(e.left, from);
         e.right = std::max(e.right, to);
     };
-    LineRuns(t.P1, t.P2, widen);
-    LineRuns(t.P2, t.P3, widen);
-    LineRuns(t.P1, t.P3, widen);
+    LineRuns(top, middle, widen);
+    LineRuns(middle, bottom, widen);
 }
 
 // Widens the extent to the outermost marker pixels of the row within the box.
@@ -80,14 +84,13 @@ void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelP
     // Only a surface that may hold marker pixels needs looking at outside the
     // outline; the pass's pictures never do.
     const bool markers = surface.MayHoldMarker();
-    const RowFill fill(surface, color);
+    const RowFill fill(surface, color, RowFill::Runs::Long);
     RowExtent extents[kBandRows];
     for (std::int32_t first = t.ymin; first <= t.ymax; first += kBandRows) {
         const std::int32_t last = std::min(t.ymax, first + (kBandRows - 1));
         OutlineExtents(t, first, last, extents);
         for (std::int32_t y = first; y <= last; ++y) {
             RowExtent& extent = extents[y - first];
-            if (extent.left > extent.right) continue; // no outline in this row (cannot happen)
             std::uint8_t* row = fill.Row(y);
             if (markers) WidenToMarkers(row, t, extent);
             fill.SpanInRow(row, extent.left, extent.right);

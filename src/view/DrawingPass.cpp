@@ -98,7 +98,7 @@ class Pass {
     void KeepSweptPoints();
     // One layer, one row of it, and one quad of that row.
     bool DrawLayer(double level);
-    bool DrawRow(double level, std::size_t i);
+    bool DrawRow(double level, std::size_t i, bool rowKnown);
     FailedFormula QuadStep(double level, Place place);
     bool InBand(const TVec3& corner, GridPoints::Slot* kept, double level);
     void EvalOtherCorners(Place place, Quad& quad);
@@ -125,6 +125,7 @@ class Pass {
     bool SweepUnchanged() const;
     LayerSkip SkipEmptyLayers(double& level);
     bool SkipEmptyRow(std::size_t row, double level, double band);
+    bool SkipToBand(Place& place, double level);
 
     // The next level, or false when adding the spacing no longer moves it;
     // then FailStuckLevel ends the pass.
@@ -176,9 +177,11 @@ class Pass {
         double endS = 0.0;
         TVec3 last;
         EmptyLayers depths;
+        std::size_t first = 0; // its points in swept_
+        std::size_t count = 0;
     };
     std::vector<SweepRow> rows_;
-    // Every point of the first sweep, row by row, until they are kept.
+    // Every point of the first sweep, row by row.
     struct SweptPoint {
         Place place;
         double r = 0.0;
@@ -264,6 +267,7 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     Place place{rows_.size(), 0};
     SweepRow& row = rows_.emplace_back();
     row.r = d.ParR.Value;
+    row.first = swept_.size();
     rowDepths.clear();
     d.ParS.Value = d.ParS.Lo;
     do {
@@ -277,15 +281,15 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
         const double depth = Depth(d.CornerA);
         depths.push_back(depth);
         rowDepths.push_back(depth);
-        if (tuning_.reusePoints)
-            swept_.push_back({place, d.ParR.Value, d.ParS.Value, d.CornerA, depth,
-                              failed != FailedFormula::None});
+        swept_.push_back(
+            {place, d.ParR.Value, d.ParS.Value, d.CornerA, depth, failed != FailedFormula::None});
         if (depth < least_) least_ = depth;
         if (depth > greatest_) greatest_ = depth;
         ++place.j;
         if (!AdvanceS()) return false;
     } while (!(d.ParS.Value > d.ParS.Hi));
     sweptColumns_ = std::max(sweptColumns_, place.j);
+    row.count = place.j;
     row.endS = d.ParS.Value;
     row.last = d.CornerA;
     row.depths.SetDepths(rowDepths);
@@ -303,7 +307,6 @@ void Pass::KeepSweptPoints() {
         slot->depth = p.depth;
         slot->depthView = d_.ViewVersion();
     }
-    swept_ = {};
 }
 
 // The layers, far to near. The spacing is read from the drawing state at
@@ -330,18 +333,20 @@ bool Pass::DrawLayer(double level) {
     std::size_t row = 0;
     d.ParR.Value = d.ParR.Lo;
     do {
-        if (!(rowsKnown && SkipEmptyRow(row, level, band)) && !DrawRow(level, row)) return false;
+        if (!(rowsKnown && SkipEmptyRow(row, level, band)) && !DrawRow(level, row, rowsKnown))
+            return false;
         ++row;
         if (!AdvanceR()) return false;
     } while (!(d.ParR.Value > d.ParR.Hi));
     return true;
 }
 
-bool Pass::DrawRow(double level, std::size_t i) {
+bool Pass::DrawRow(double level, std::size_t i, bool rowKnown) {
     TDraw3D& d = d_;
     d.ParS.Value = d.ParS.Lo;
     Place place{i, 0};
     do {
+        if (rowKnown && !SkipToBand(place, level)) return true;
         if (const FailedFormula failed = QuadStep(level, place); failed != FailedFormula::None)
             return Fail(message_, failed);
         ++place.j;
@@ -353,12 +358,14 @@ bool Pass::DrawRow(double level, std::size_t i) {
 // The quad whose corner A is the current grid point.
 FailedFormula Pass::QuadStep(double level, Place place) {
     TDraw3D& d = d_;
-    Quad quad;
-    if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA, place, quad.kept[kA]);
+    GridPoints::Slot* keptA = nullptr;
+    if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA, place, keptA);
         failed != FailedFormula::None)
         return failed;
-    if (!InBand(d.CornerA, quad.kept[kA], level)) return FailedFormula::None;
+    if (!InBand(d.CornerA, keptA, level)) return FailedFormula::None;
     ++stats_.quads;
+    Quad quad;
+    quad.kept[kA] = keptA;
     EvalOtherCorners(place, quad);
     DrawQuad(quad);
     return FailedFormula::None;
@@ -538,6 +545,41 @@ bool Pass::SkipEmptyRow(std::size_t row, double level, double band) {
         return false;
     d.ParS.Value = rows_[row].endS;
     d.CornerA = rows_[row].last;
+    return true;
+}
+
+// Passes over the grid points from place on whose quads lie outside the band,
+// as their quad steps would: while the row runs through the first sweep's
+// parameters, each takes the first sweep's point as corner A and draws
+// nothing. Stops at the first point that may draw (or whose band test would
+// fault), or returns false at the end of the row, with the drawing state as
+// the skipped steps would have left it.
+bool Pass::SkipToBand(Place& place, double level) {
+    TDraw3D& d = d_;
+    if (place.i >= rows_.size()) return true;
+    const SweepRow& row = rows_[place.i];
+    if (place.j >= row.count) return true;
+    const SweptPoint* points = swept_.data() + row.first;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    if (bits(d.ParR.Value) != bits(points[place.j].r) ||
+        bits(d.ParS.Value) != bits(points[place.j].s))
+        return true;
+    const double band = 2 * d.ParR.Step;
+    if (!std::isfinite(band)) return true;
+    std::size_t j = place.j;
+    for (; j < row.count; ++j) {
+        const double offset = points[j].depth - level;
+        if (!std::isfinite(offset) || band > std::fabs(offset)) break;
+    }
+    if (j == place.j) return true;
+    if (j == row.count) {
+        d.ParS.Value = row.endS;
+        d.CornerA = row.last;
+        return false;
+    }
+    d.ParS.Value = points[j].s;
+    d.CornerA = points[j - 1].point;
+    place.j = j;
     return true;
 }
 
