@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 // The filler behaves as if it drew the outline into the surface in the marker
 // colour and then filled each row between its outermost marker pixels. The
@@ -36,9 +37,10 @@ struct Triangle {
 // edge from the top corner to the bottom corner passes every row of the box
 // once and sets each row's extent; the other two widen it.
 void OutlineExtents(const Triangle& t, std::int32_t first, std::int32_t last, RowExtent* extents) {
-    const TPixelPoint* corner[3] = {&t.P1, &t.P2, &t.P3};
-    std::sort(corner, corner + 3, [](auto a, auto b) { return a->y < b->y; });
-    const TPixelPoint top = *corner[0], middle = *corner[1], bottom = *corner[2];
+    TPixelPoint top = t.P1, middle = t.P2, bottom = t.P3;
+    if (middle.y < top.y) std::swap(top, middle);
+    if (bottom.y < middle.y) std::swap(middle, bottom);
+    if (middle.y < top.y) std::swap(top, middle);
     const auto rows = static_cast<std::uint32_t>(last - first);
     LineRuns(top, bottom, [&](std::int32_t y, std::int32_t from, std::int32_t to) {
         if (static_cast<std::uint32_t>(y - first) <= rows) extents[y - first] = {from, to};

@@ -70,23 +70,48 @@ namespace {
 // pixel is a fraction of the bytes to compress.
 struct IndexedPicture {
     std::vector<png_color> palette;
-    std::vector<EightPixels> runs; // eight pixels of each palette colour
-    int bitDepth = 8;              // 1, 2, 4 or 8 bits per pixel
-    std::size_t rowBytes = 0;      // packed bytes per row
-    std::vector<png_byte> packed;  // rows of packed indices
+    std::vector<EightPixels> runs;    // eight pixels of each palette colour
+    std::vector<std::uint32_t> codes; // each palette colour's bytes as one number
+    // Where a colour was last found, by a hash of its code: 1 + its index,
+    // or 0. Saves searching the palette at every change of colour.
+    std::uint16_t recent[256] = {};
+    int bitDepth = 8;             // 1, 2, 4 or 8 bits per pixel
+    std::size_t rowBytes = 0;     // packed bytes per row
+    std::vector<png_byte> packed; // rows of packed indices
 };
 
+std::uint32_t Code(Color color) {
+    return color.blue | std::uint32_t{color.green} << 8 | std::uint32_t{color.red} << 16;
+}
+
 // Index of color in the palette, added when new; -1 when the palette is full.
-int PaletteIndex(IndexedPicture& picture, Color color) {
-    std::vector<png_color>& palette = picture.palette;
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        if (palette[i].red == color.red && palette[i].green == color.green &&
-            palette[i].blue == color.blue)
+std::uint16_t& Recent(IndexedPicture& picture, std::uint32_t code) {
+    return picture.recent[(code * 2654435761u) >> 24];
+}
+
+// Searches the palette when the colour is not where Recent says.
+int SearchPalette(IndexedPicture& picture, Color color) {
+    const std::uint32_t code = Code(color);
+    std::uint16_t& recent = Recent(picture, code);
+    const std::size_t n = picture.codes.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (picture.codes[i] == code) {
+            recent = static_cast<std::uint16_t>(i + 1);
             return static_cast<int>(i);
-    if (palette.size() == 256) return -1;
-    palette.push_back(png_color{color.red, color.green, color.blue});
+        }
+    if (n == 256) return -1;
+    picture.palette.push_back(png_color{color.red, color.green, color.blue});
     picture.runs.push_back(EightPixelsOf(color));
-    return static_cast<int>(palette.size() - 1);
+    picture.codes.push_back(code);
+    recent = static_cast<std::uint16_t>(n + 1);
+    return static_cast<int>(n);
+}
+
+inline int PaletteIndex(IndexedPicture& picture, Color color) {
+    const std::uint32_t code = Code(color);
+    const std::uint16_t recent = Recent(picture, code);
+    if (recent != 0 && picture.codes[recent - 1u] == code) return recent - 1;
+    return SearchPalette(picture, color);
 }
 
 // The indices of one row. Pixels mostly repeat their left neighbour, whose
@@ -222,6 +247,9 @@ std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed
         // filters would only break the runs up.
         png_set_compression_strategy(png, Z_RLE);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        // Less memory for zlib's state: fewer pages to touch, and for these
+        // pictures slightly smaller files too.
+        png_set_compression_mem_level(png, 6);
     } else {
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -73,14 +73,10 @@ TEST_F(PngFile, DecodesToThePixelsAtTheSmallestDepth) {
     } cases[] = {
         {500, 500, 4, PNG_COLOR_TYPE_PALETTE, 2}, // the pass's four colours
         {13, 7, 1, PNG_COLOR_TYPE_PALETTE, 1},    // widths that leave part of a byte
-        {13, 7, 2, PNG_COLOR_TYPE_PALETTE, 1},
-        {9, 5, 3, PNG_COLOR_TYPE_PALETTE, 2},
-        {7, 9, 5, PNG_COLOR_TYPE_PALETTE, 4},
-        {31, 17, 16, PNG_COLOR_TYPE_PALETTE, 4},
-        {33, 40, 17, PNG_COLOR_TYPE_PALETTE, 8},
-        {101, 60, 256, PNG_COLOR_TYPE_PALETTE, 8},
-        {101, 60, 257, PNG_COLOR_TYPE_RGB, 8},
-        {1, 1, 1, PNG_COLOR_TYPE_PALETTE, 1},
+        {13, 7, 2, PNG_COLOR_TYPE_PALETTE, 1},    {9, 5, 3, PNG_COLOR_TYPE_PALETTE, 2},
+        {7, 9, 5, PNG_COLOR_TYPE_PALETTE, 4},     {31, 17, 16, PNG_COLOR_TYPE_PALETTE, 4},
+        {33, 40, 17, PNG_COLOR_TYPE_PALETTE, 8},  {101, 60, 256, PNG_COLOR_TYPE_PALETTE, 8},
+        {101, 60, 257, PNG_COLOR_TYPE_RGB, 8},    {1, 1, 1, PNG_COLOR_TYPE_PALETTE, 1},
     };
     std::mt19937 random(99);
     for (const auto& c : cases) {
