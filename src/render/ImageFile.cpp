@@ -172,7 +172,7 @@ template <int Depth> void PackRow(const png_byte* in, std::size_t width, png_byt
         unsigned byte = 0;
         for (std::size_t k = 0; k < kPerByte; ++k)
             byte = byte << Depth | in[x + k];
-        *out++ = static_cast<png_byte>(byte);
+        *out++ = static_cast<png_byte>(byte); // in place: never past in + x
     }
     if (x < width) {
         unsigned byte = 0;
@@ -182,8 +182,10 @@ template <int Depth> void PackRow(const png_byte* in, std::size_t width, png_byt
     }
 }
 
-// Packs the index bytes at the smallest bit depth that holds the palette.
-void PackIndices(const PixelSurface& surface, const std::vector<png_byte>& indices,
+// Packs the index bytes at the smallest bit depth that holds the palette,
+// in place: a row's packed bytes never reach past its index bytes, which are
+// read before they are overwritten.
+void PackIndices(const PixelSurface& surface, std::vector<png_byte>& indices,
                  IndexedPicture& picture) {
     const std::size_t n = picture.palette.size();
     const int depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
@@ -191,18 +193,16 @@ void PackIndices(const PixelSurface& surface, const std::vector<png_byte>& indic
     const std::size_t width = static_cast<std::size_t>(surface.Width());
     const std::size_t perByte = 8 / static_cast<std::size_t>(depth);
     picture.rowBytes = (width + perByte - 1) / perByte;
-    if (depth == 8) {
-        picture.packed = indices;
-        return;
+    if (depth < 8) {
+        for (std::int32_t y = 0; y < surface.Height(); ++y) {
+            const png_byte* in = indices.data() + static_cast<std::size_t>(y) * width;
+            png_byte* out = indices.data() + static_cast<std::size_t>(y) * picture.rowBytes;
+            if (depth == 1) PackRow<1>(in, width, out);
+            if (depth == 2) PackRow<2>(in, width, out);
+            if (depth == 4) PackRow<4>(in, width, out);
+        }
     }
-    picture.packed.resize(picture.rowBytes * static_cast<std::size_t>(surface.Height()));
-    for (std::int32_t y = 0; y < surface.Height(); ++y) {
-        const png_byte* in = indices.data() + static_cast<std::size_t>(y) * width;
-        png_byte* out = picture.packed.data() + static_cast<std::size_t>(y) * picture.rowBytes;
-        if (depth == 1) PackRow<1>(in, width, out);
-        if (depth == 2) PackRow<2>(in, width, out);
-        if (depth == 4) PackRow<4>(in, width, out);
-    }
+    picture.packed = std::move(indices);
 }
 
 bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture) {

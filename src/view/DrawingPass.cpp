@@ -92,10 +92,10 @@ class Pass {
     };
     enum CornerIndex { kA, kB, kC, kD };
 
-    // The first sweep: one row of grid points (one value of r), and keeping
-    // its points for the layers.
+    // The first sweep: one row of grid points (one value of r); its points
+    // are kept for the layers in a grid sized beforehand.
     bool SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths);
-    void KeepSweptPoints();
+    void SizeGrid();
     // One layer, one row of it, and one quad of that row.
     bool DrawLayer(double level);
     bool DrawRow(double level, std::size_t i, bool rowKnown);
@@ -169,6 +169,7 @@ class Pass {
     SweepState sweepState_{};
     double sweepEndR_ = 0.0, sweepEndS_ = 0.0;
     TVec3 sweepLastPoint_;
+    std::uint64_t sweepView_ = 0;
 
     // Each row of the first sweep (one value of r): a row that starts at the
     // same r and has no point within the band draws nothing and is passed.
@@ -177,21 +178,9 @@ class Pass {
         double endS = 0.0;
         TVec3 last;
         EmptyLayers depths;
-        std::size_t first = 0; // its points in swept_
-        std::size_t count = 0;
+        std::size_t count = 0; // its points
     };
     std::vector<SweepRow> rows_;
-    // Every point of the first sweep, row by row.
-    struct SweptPoint {
-        Place place;
-        double r = 0.0;
-        double s = 0.0;
-        TVec3 point;
-        double depth = 0.0;
-        bool failed = false;
-    };
-    std::vector<SweptPoint> swept_;
-    std::size_t sweptColumns_ = 0; // the most points of a row
 };
 
 PassResult Pass::Run(const PassInputs& in) {
@@ -246,6 +235,7 @@ bool Pass::FindDepthRange() {
     std::vector<double> depths;
     depths.reserve(4096);
     std::vector<double> rowDepths;
+    SizeGrid();
     d.ParR.Value = d.ParR.Lo;
     do {
         if (!SweepDepthRow(depths, rowDepths) || !AdvanceR()) return false;
@@ -255,7 +245,7 @@ bool Pass::FindDepthRange() {
     sweepEndR_ = d.ParR.Value;
     sweepEndS_ = d.ParS.Value;
     sweepLastPoint_ = d.CornerA;
-    KeepSweptPoints();
+    sweepView_ = d.ViewVersion();
     const SweepFailure& failure = sweepFailure_;
     if (!(least_ < greatest_) && failure.formula != FailedFormula::None)
         return Fail(failure.message, failure.formula, failure.r, failure.s);
@@ -267,7 +257,6 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     Place place{rows_.size(), 0};
     SweepRow& row = rows_.emplace_back();
     row.r = d.ParR.Value;
-    row.first = swept_.size();
     rowDepths.clear();
     d.ParS.Value = d.ParS.Lo;
     do {
@@ -281,14 +270,18 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
         const double depth = Depth(d.CornerA);
         depths.push_back(depth);
         rowDepths.push_back(depth);
-        swept_.push_back(
-            {place, d.ParR.Value, d.ParS.Value, d.CornerA, depth, failed != FailedFormula::None});
+        if (failed == FailedFormula::None) {
+            if (GridPoints::Slot* slot =
+                    grid_.Store(place.i, place.j, d.ParR.Value, d.ParS.Value, d.CornerA)) {
+                slot->depth = depth;
+                slot->depthView = d.ViewVersion();
+            }
+        }
         if (depth < least_) least_ = depth;
         if (depth > greatest_) greatest_ = depth;
         ++place.j;
         if (!AdvanceS()) return false;
     } while (!(d.ParS.Value > d.ParS.Hi));
-    sweptColumns_ = std::max(sweptColumns_, place.j);
     row.count = place.j;
     row.endS = d.ParS.Value;
     row.last = d.CornerA;
@@ -296,17 +289,27 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     return true;
 }
 
-// The grid reaches one step beyond the first sweep's last r and last s, where
-// the quads' far corners lie.
-void Pass::KeepSweptPoints() {
-    if (!tuning_.reusePoints) return;
-    grid_.Reset(rows_.size() + 1, sweptColumns_ + 1);
-    for (const SweptPoint& p : swept_) {
-        if (p.failed) continue;
-        GridPoints::Slot* slot = grid_.Store(p.place.i, p.place.j, p.r, p.s, p.point);
-        slot->depth = p.depth;
-        slot->depthView = d_.ViewVersion();
-    }
+// How many values a sweep gives a parameter, or 0 when that is not known
+// beforehand or is more than a grid should hold.
+std::size_t CountValues(const TParamRange& p) {
+    constexpr std::size_t kMost = 4096;
+    std::size_t n = 0;
+    double value = p.Lo;
+    do {
+        const double next = value + p.Step;
+        if (!std::isfinite(next) || next == value || ++n > kMost) return 0;
+        value = next;
+    } while (!(value > p.Hi));
+    return n;
+}
+
+// The grid of kept points: the first sweep's places and one row and one
+// column beyond them, where the quads' far corners lie.
+void Pass::SizeGrid() {
+    if (!tuning_.reusePoints && !tuning_.skipEmptyLayers) return;
+    const std::size_t rows = CountValues(d_.ParR);
+    const std::size_t columns = CountValues(d_.ParS);
+    if (rows > 0 && columns > 0) grid_.Reset(rows + 1, columns + 1);
 }
 
 // The layers, far to near. The spacing is read from the drawing state at
@@ -559,17 +562,21 @@ bool Pass::SkipToBand(Place& place, double level) {
     if (place.i >= rows_.size()) return true;
     const SweepRow& row = rows_[place.i];
     if (place.j >= row.count) return true;
-    const SweptPoint* points = swept_.data() + row.first;
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    if (bits(d.ParR.Value) != bits(points[place.j].r) ||
-        bits(d.ParS.Value) != bits(points[place.j].s))
+    const GridPoints::Slot* first = grid_.At(place.i, place.j);
+    if (!first || !first->known || first->r != std::bit_cast<std::uint64_t>(d.ParR.Value) ||
+        first->s != std::bit_cast<std::uint64_t>(d.ParS.Value))
         return true;
     const double band = 2 * d.ParR.Step;
     if (!std::isfinite(band)) return true;
+    // The first sweep's points of the row lie side by side in the grid.
     std::size_t j = place.j;
+    // A depth worked out under another view since (by a pass run from
+    // inside LayerDone) is not the first sweep's: stop there too.
     for (; j < row.count; ++j) {
-        const double offset = points[j].depth - level;
-        if (!std::isfinite(offset) || band > std::fabs(offset)) break;
+        const GridPoints::Slot& point = first[j - place.j];
+        const double offset = point.depth - level;
+        if (point.depthView != sweepView_ || !std::isfinite(offset) || band > std::fabs(offset))
+            break;
     }
     if (j == place.j) return true;
     if (j == row.count) {
@@ -577,8 +584,8 @@ bool Pass::SkipToBand(Place& place, double level) {
         d.CornerA = row.last;
         return false;
     }
-    d.ParS.Value = points[j].s;
-    d.CornerA = points[j - 1].point;
+    d.ParS.Value = std::bit_cast<double>(first[j - place.j].s);
+    d.CornerA = first[j - 1 - place.j].point;
     place.j = j;
     return true;
 }

@@ -57,11 +57,12 @@ class GridPoints {
         return nullptr;
     }
 
-    // Keeps the point of (r, s) at place (i, j), if the grid has it; returns
-    // the place, or null.
+    // Keeps the point of (r, s) at place (i, j), if the grid has it and the
+    // place is still empty; returns the place, or null. A place keeps the
+    // first point stored there: the first sweep's, where the sweep reached.
     Slot* Store(std::size_t i, std::size_t j, double r, double s, const TVec3& point) {
         Slot* slot = At(i, j);
-        if (!slot) return nullptr;
+        if (!slot || slot->known) return nullptr;
         *slot = Slot{};
         slot->r = std::bit_cast<std::uint64_t>(r);
         slot->s = std::bit_cast<std::uint64_t>(s);
