@@ -213,29 +213,10 @@ bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture) {
     return true;
 }
 
-// Writes the picture with libpng: indexed when the picture has been indexed,
-// else as RGB.
-std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::FILE* file,
-                      const std::string& path) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return "cannot start the PNG writer";
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return "cannot start the PNG writer";
-    }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(surface.Height()));
-    for (std::int32_t y = 0; y < surface.Height(); ++y)
-        rows[y] = indexed.packed.empty() ? const_cast<png_bytep>(surface.Row(y))
-                                         : const_cast<png_bytep>(indexed.packed.data()) +
-                                               static_cast<std::size_t>(y) * indexed.rowBytes;
-    // libpng reports its errors by longjmp; nothing with a destructor is
-    // created between here and the end of the write.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return "cannot write " + path + ": PNG encoding failed";
-    }
-    png_init_io(png, file);
+// The header and the way of compressing: indexed when the picture has been
+// indexed, else RGB.
+void SetHeader(png_structp png, png_infop info, const PixelSurface& surface,
+               const IndexedPicture& indexed) {
     const auto width = static_cast<png_uint_32>(surface.Width());
     const auto height = static_cast<png_uint_32>(surface.Height());
     if (!indexed.packed.empty()) {
@@ -259,6 +240,32 @@ std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed
     }
     // Flat colour areas compress well at the fastest level.
     png_set_compression_level(png, 1);
+}
+
+// Writes the picture with libpng: indexed when the picture has been indexed,
+// else as RGB.
+std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::FILE* file,
+                      const std::string& path) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return "cannot start the PNG writer";
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return "cannot start the PNG writer";
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(surface.Height()));
+    for (std::int32_t y = 0; y < surface.Height(); ++y)
+        rows[y] = indexed.packed.empty() ? const_cast<png_bytep>(surface.Row(y))
+                                         : const_cast<png_bytep>(indexed.packed.data()) +
+                                               static_cast<std::size_t>(y) * indexed.rowBytes;
+    // libpng reports its errors by longjmp; nothing with a destructor is
+    // created between here and the end of the write.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return "cannot write " + path + ": PNG encoding failed";
+    }
+    png_init_io(png, file);
+    SetHeader(png, info, surface, indexed);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
