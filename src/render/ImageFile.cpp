@@ -75,9 +75,9 @@ struct IndexedPicture {
     // Where a colour was last found, by a hash of its code: 1 + its index,
     // or 0. Saves searching the palette at every change of colour.
     std::uint16_t recent[256] = {};
-    int bitDepth = 8;             // 1, 2, 4 or 8 bits per pixel
-    std::size_t rowBytes = 0;     // packed bytes per row
-    std::vector<png_byte> packed; // rows of packed indices
+    int bitDepth = 8;                 // 1, 2, 4 or 8 bits per pixel
+    std::size_t rowBytes = 0;         // packed bytes per row
+    const png_byte* packed = nullptr; // rows of packed indices; null: not indexed
 };
 
 std::uint32_t Code(Color color) {
@@ -202,11 +202,12 @@ void PackIndices(const PixelSurface& surface, std::vector<png_byte>& indices,
             if (depth == 4) PackRow<4>(in, width, out);
         }
     }
-    picture.packed = std::move(indices);
+    picture.packed = indices.data();
 }
 
-bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture) {
-    std::vector<png_byte> indices;
+// Indexes the picture into indices, which then hold its packed rows.
+bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture,
+                  std::vector<png_byte>& indices) {
     picture.runs.reserve(256); // the run of the last colour is kept by address
     if (!IndexPixels(surface, picture, indices)) return false;
     PackIndices(surface, indices, picture);
@@ -219,7 +220,7 @@ void SetHeader(png_structp png, png_infop info, const PixelSurface& surface,
                const IndexedPicture& indexed) {
     const auto width = static_cast<png_uint_32>(surface.Width());
     const auto height = static_cast<png_uint_32>(surface.Height());
-    if (!indexed.packed.empty()) {
+    if (indexed.packed) {
         png_set_IHDR(png, info, width, height, indexed.bitDepth, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, indexed.palette.data(), static_cast<int>(indexed.palette.size()));
@@ -255,9 +256,9 @@ std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(surface.Height()));
     for (std::int32_t y = 0; y < surface.Height(); ++y)
-        rows[y] = indexed.packed.empty() ? const_cast<png_bytep>(surface.Row(y))
-                                         : const_cast<png_bytep>(indexed.packed.data()) +
-                                               static_cast<std::size_t>(y) * indexed.rowBytes;
+        rows[y] = !indexed.packed ? const_cast<png_bytep>(surface.Row(y))
+                                  : const_cast<png_bytep>(indexed.packed) +
+                                        static_cast<std::size_t>(y) * indexed.rowBytes;
     // libpng reports its errors by longjmp; nothing with a destructor is
     // created between here and the end of the write.
     if (setjmp(png_jmpbuf(png))) {
@@ -276,8 +277,11 @@ std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed
 } // namespace
 
 std::string WritePng(const PixelSurface& surface, const std::string& path) {
+    // Kept from one picture to the next: written after every layer, each
+    // picture would otherwise take fresh pages from the system for it.
+    thread_local std::vector<png_byte> indices;
     IndexedPicture indexed;
-    if (surface.Width() > 0 && surface.Height() > 0 && !IndexPicture(surface, indexed))
+    if (surface.Width() > 0 && surface.Height() > 0 && !IndexPicture(surface, indexed, indices))
         indexed = {};
     FilePtr file(std::fopen(path.c_str(), "wb"));
     if (!file) return OpenError(path);
