@@ -96,6 +96,8 @@ class Pass {
     // are kept for the layers in a grid sized beforehand.
     bool SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths);
     void SizeGrid();
+    void NoteSweepFailure(FailedFormula failed);
+    void KeepSweptPoint(Place place, GridPoints::Slot* kept, double depth);
     // One layer, one row of it, and one quad of that row.
     bool DrawLayer(double level);
     bool DrawRow(double level, std::size_t i, bool rowKnown);
@@ -262,21 +264,11 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     do {
         GridPoints::Slot* kept = nullptr;
         const FailedFormula failed = EvalIgnoringMessages(d.CornerA, place, kept);
-        if (failed != FailedFormula::None) {
-            sweepClean_ = false;
-            if (sweepFailure_.formula == FailedFormula::None)
-                sweepFailure_ = {failed, d.ParR.Value, d.ParS.Value, failedMessage_};
-        }
+        if (failed != FailedFormula::None) NoteSweepFailure(failed);
         const double depth = Depth(d.CornerA);
         depths.push_back(depth);
         rowDepths.push_back(depth);
-        if (failed == FailedFormula::None) {
-            if (GridPoints::Slot* slot =
-                    grid_.Store(place.i, place.j, d.ParR.Value, d.ParS.Value, d.CornerA)) {
-                slot->depth = depth;
-                slot->depthView = d.ViewVersion();
-            }
-        }
+        if (failed == FailedFormula::None) KeepSweptPoint(place, kept, depth);
         if (depth < least_) least_ = depth;
         if (depth > greatest_) greatest_ = depth;
         ++place.j;
@@ -287,6 +279,21 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     row.last = d.CornerA;
     row.depths.SetDepths(rowDepths);
     return true;
+}
+
+void Pass::NoteSweepFailure(FailedFormula failed) {
+    sweepClean_ = false;
+    if (sweepFailure_.formula == FailedFormula::None)
+        sweepFailure_ = {failed, d_.ParR.Value, d_.ParS.Value, failedMessage_};
+}
+
+// The first sweep's points stay in the grid with their depths, for the
+// layers to take and to pass over (even when points are not reused).
+void Pass::KeepSweptPoint(Place place, GridPoints::Slot* kept, double depth) {
+    if (!kept) kept = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
+    if (!kept) return;
+    kept->depth = depth;
+    kept->depthView = d_.ViewVersion();
 }
 
 // How many values a sweep gives a parameter, or 0 when that is not known
