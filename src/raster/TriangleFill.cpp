@@ -36,17 +36,22 @@ struct Triangle {
 // Extents of the outline's rows first..last (at most kBandRows of them). The
 // edge from the top corner to the bottom corner passes every row of the box
 // once and sets each row's extent; the other two widen it.
+template <bool kWholeTriangle>
 void OutlineExtents(const Triangle& t, std::int32_t first, std::int32_t last, RowExtent* extents) {
     TPixelPoint top = t.P1, middle = t.P2, bottom = t.P3;
     if (middle.y < top.y) std::swap(top, middle);
     if (bottom.y < middle.y) std::swap(middle, bottom);
     if (middle.y < top.y) std::swap(top, middle);
+    // Rows outside first..last are left out, unless the band holds them all.
     const auto rows = static_cast<std::uint32_t>(last - first);
+    const auto inBand = [&](std::int32_t y) {
+        return kWholeTriangle || static_cast<std::uint32_t>(y - first) <= rows;
+    };
     LineRuns(top, bottom, [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-        if (static_cast<std::uint32_t>(y - first) <= rows) extents[y - first] = {from, to};
+        if (inBand(y)) extents[y - first] = {from, to};
     });
     auto widen = [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-        if (static_cast<std::uint32_t>(y - first) > rows) return;
+        if (!inBand(y)) return;
         RowExtent& e = extents[y - first];
         e.left = std::min(e.left, from);
         e.right = std::max(e.right, to);
@@ -90,7 +95,10 @@ void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelP
     RowExtent extents[kBandRows];
     for (std::int32_t first = t.ymin; first <= t.ymax; first += kBandRows) {
         const std::int32_t last = std::min(t.ymax, first + (kBandRows - 1));
-        OutlineExtents(t, first, last, extents);
+        if (first == t.ymin && last == t.ymax)
+            OutlineExtents<true>(t, first, last, extents);
+        else
+            OutlineExtents<false>(t, first, last, extents);
         for (std::int32_t y = first; y <= last; ++y) {
             RowExtent& extent = extents[y - first];
             std::uint8_t* row = fill.Row(y);
