@@ -1,9 +1,33 @@
 #include "raster/PixelSurface.h"
 
+#include "raster/RowFill.h"
+
+#include <cstdint>
 #include <cstring>
 
 #include <limits>
 #include <stdexcept>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Asks the system for the pages of a new picture at once: taking them one
+// fault at a time, as the first writes would, costs several times more.
+void PrepareMemory([[maybe_unused]] std::uint8_t* bytes, [[maybe_unused]] std::size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
+    // Only a hint: when refused, the pages come one fault at a time.
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+} // namespace
 
 void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
     if (width < 0 || height < 0) throw std::invalid_argument("PixelSurface::Resize: negative size");
@@ -14,22 +38,25 @@ void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
 
     // The old picture is dropped, not carried over: the new surface is all zero.
     bytes_.clear();
-    bytes_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (size > bytes_.capacity()) {
+        bytes_.shrink_to_fit();
+        bytes_.reserve(size);
+        PrepareMemory(bytes_.data(), size);
+    }
+    bytes_.resize(size, 0);
     width_ = width;
     height_ = height;
     stride_ = static_cast<std::int32_t>(stride);
+    mayHoldMarker_ = false;
 }
 
 void ClearSurface(PixelSurface& surface, Color color) {
     const std::int32_t height = surface.Height();
     const std::int32_t width = surface.Width();
     if (height <= 0 || width <= 0) return;
-    // The first row pixel by pixel, the others as copies of its pixel bytes;
-    // the padding after each row is not touched.
-    std::uint8_t* const first = surface.Row(0);
-    for (std::int32_t c = 0; c < width; ++c)
-        PutPixel(first + 3 * static_cast<std::ptrdiff_t>(c), color);
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
-    for (std::int32_t y = 1; y < height; ++y)
-        std::memcpy(surface.Row(y), first, rowBytes);
+    // The first row as one run, the others as copies of its pixel bytes; the
+    // padding after each row is not touched.
+    RowFill fill(surface, color, RowFill::Runs::Long);
+    fill.ClearAll();
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class RowFill;
+
 class PixelSurface {
   public:
     // Drops the old pixels; the new ones are zero.
@@ -20,25 +22,42 @@ class PixelSurface {
     std::int32_t BytesPerLine() const { return stride_; }
 
     // Address of the first byte of row y, 0 <= y < Height(); row 0 is the top.
-    std::uint8_t* Row(std::int32_t y) {
-        return bytes_.data() + static_cast<std::size_t>(y) * stride_;
-    }
     const std::uint8_t* Row(std::int32_t y) const {
         return bytes_.data() + static_cast<std::size_t>(y) * stride_;
     }
-    std::uint8_t* Bits() { return bytes_.data(); }
     const std::uint8_t* Bits() const { return bytes_.data(); }
 
+    // Write access for anyone but the rasterisers: whatever is written, the
+    // surface can no longer vouch that no pixel holds kMarkerColor.
+    std::uint8_t* Row(std::int32_t y) {
+        mayHoldMarker_ = true;
+        return bytes_.data() + static_cast<std::size_t>(y) * stride_;
+    }
+    std::uint8_t* Bits() {
+        mayHoldMarker_ = true;
+        return bytes_.data();
+    }
+
+    // False only when no pixel can hold kMarkerColor: the surface knows it
+    // from its own clearing and from the rasterisers' writes, which all go
+    // through RowFill.
+    bool MayHoldMarker() const { return mayHoldMarker_; }
+
   private:
+    friend class RowFill;
+
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t stride_ = 0;
     std::vector<std::uint8_t> bytes_;
+    bool mayHoldMarker_ = false;
 };
 
-// True when p is a pixel of the surface.
+// True when p is a pixel of the surface. (A negative coordinate, taken as
+// unsigned, lies beyond any width or height.)
 inline bool OnSurface(const PixelSurface& surface, TPixelPoint p) {
-    return p.x >= 0 && p.x < surface.Width() && p.y >= 0 && p.y < surface.Height();
+    return static_cast<std::uint32_t>(p.x) < static_cast<std::uint32_t>(surface.Width()) &&
+           static_cast<std::uint32_t>(p.y) < static_cast<std::uint32_t>(surface.Height());
 }
 
 // Every pixel gets the colour.

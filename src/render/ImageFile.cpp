@@ -1,6 +1,7 @@
 #include "render/ImageFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -83,9 +84,190 @@ std::string WritePpm(const PixelSurface& surface, const std::string& path) {
     return {};
 }
 
-std::string WritePng(const PixelSurface& surface, const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) return OpenError(path);
+namespace {
+
+// The picture as palette indices, when it has at most 256 colours: the
+// drawing pass paints with a handful, and an indexed PNG of a few bits per
+// pixel is a fraction of the bytes to compress.
+struct IndexedPicture {
+    std::vector<png_color> palette;
+    std::vector<EightPixels> runs;    // eight pixels of each palette colour
+    std::vector<std::uint32_t> codes; // each palette colour's bytes as one number
+    // Where a colour was last found, by a hash of its code: 1 + its index,
+    // or 0. Saves searching the palette at every change of colour.
+    std::uint16_t recent[256] = {};
+    int bitDepth = 8;                 // 1, 2, 4 or 8 bits per pixel
+    std::size_t rowBytes = 0;         // packed bytes per row
+    const png_byte* packed = nullptr; // rows of packed indices; null: not indexed
+};
+
+std::uint32_t Code(Color color) {
+    return color.blue | std::uint32_t{color.green} << 8 | std::uint32_t{color.red} << 16;
+}
+
+// Index of color in the palette, added when new; -1 when the palette is full.
+std::uint16_t& Recent(IndexedPicture& picture, std::uint32_t code) {
+    return picture.recent[(code * 2654435761u) >> 24];
+}
+
+// Searches the palette when the colour is not where Recent says.
+int SearchPalette(IndexedPicture& picture, Color color) {
+    const std::uint32_t code = Code(color);
+    std::uint16_t& recent = Recent(picture, code);
+    const std::size_t n = picture.codes.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (picture.codes[i] == code) {
+            recent = static_cast<std::uint16_t>(i + 1);
+            return static_cast<int>(i);
+        }
+    if (n == 256) return -1;
+    picture.palette.push_back(png_color{color.red, color.green, color.blue});
+    picture.runs.push_back(EightPixelsOf(color));
+    picture.codes.push_back(code);
+    recent = static_cast<std::uint16_t>(n + 1);
+    return static_cast<int>(n);
+}
+
+inline int PaletteIndex(IndexedPicture& picture, Color color) {
+    const std::uint32_t code = Code(color);
+    const std::uint16_t recent = Recent(picture, code);
+    if (recent != 0 && picture.codes[recent - 1u] == code) return recent - 1;
+    return SearchPalette(picture, color);
+}
+
+// The indices of one row. Pixels mostly repeat their left neighbour, whose
+// index is then taken again without a palette search; along a run of one
+// colour, eight pixels are compared and indexed at a time. false when the
+// palette would need more than 256 colours.
+bool IndexRow(const std::uint8_t* pixels, std::size_t width, IndexedPicture& picture,
+              png_byte* out) {
+    Color last = PixelColor(pixels);
+    int index = PaletteIndex(picture, last);
+    if (index < 0) return false;
+    const EightPixels* run = &picture.runs[static_cast<std::size_t>(index)];
+    std::uint64_t eightIndices = 0x0101010101010101u * static_cast<unsigned>(index);
+    std::size_t x = 0;
+    while (x < width) {
+        const Color color = PixelColor(pixels + 3 * x);
+        if (!(color == last)) {
+            index = PaletteIndex(picture, color);
+            if (index < 0) return false;
+            last = color;
+            run = &picture.runs[static_cast<std::size_t>(index)];
+            eightIndices = 0x0101010101010101u * static_cast<unsigned>(index);
+            out[x++] = static_cast<png_byte>(index);
+            continue;
+        }
+        out[x++] = static_cast<png_byte>(index);
+        // The colour goes on: try it eight pixels at a time.
+        while (x + 8 <= width) {
+            std::uint64_t w[3];
+            std::memcpy(w, pixels + 3 * x, sizeof w);
+            if (w[0] != run->word[0] || w[1] != run->word[1] || w[2] != run->word[2]) break;
+            std::memcpy(out + x, &eightIndices, 8);
+            x += 8;
+        }
+    }
+    return true;
+}
+
+// One index byte per pixel, row after row; false when the picture has more
+// than 256 colours.
+bool IndexPixels(const PixelSurface& surface, IndexedPicture& picture,
+                 std::vector<png_byte>& indices) {
+    const std::size_t width = static_cast<std::size_t>(surface.Width());
+    indices.resize(width * static_cast<std::size_t>(surface.Height()));
+    for (std::int32_t y = 0; y < surface.Height(); ++y)
+        if (!IndexRow(surface.Row(y), width, picture,
+                      indices.data() + static_cast<std::size_t>(y) * width))
+            return false;
+    return true;
+}
+
+// One row of index bytes packed Depth bits to the pixel, leftmost pixel in
+// the high bits as PNG wants them.
+template <int Depth> void PackRow(const png_byte* in, std::size_t width, png_byte* out) {
+    constexpr std::size_t kPerByte = 8 / Depth;
+    std::size_t x = 0;
+    for (; x + kPerByte <= width; x += kPerByte) {
+        unsigned byte = 0;
+        for (std::size_t k = 0; k < kPerByte; ++k)
+            byte = byte << Depth | in[x + k];
+        *out++ = static_cast<png_byte>(byte); // in place: never past in + x
+    }
+    if (x < width) {
+        unsigned byte = 0;
+        for (std::size_t k = 0; k < kPerByte; ++k)
+            byte = byte << Depth | (x + k < width ? in[x + k] : 0u);
+        *out = static_cast<png_byte>(byte);
+    }
+}
+
+// Packs the index bytes at the smallest bit depth that holds the palette,
+// in place: a row's packed bytes never reach past its index bytes, which are
+// read before they are overwritten.
+void PackIndices(const PixelSurface& surface, std::vector<png_byte>& indices,
+                 IndexedPicture& picture) {
+    const std::size_t n = picture.palette.size();
+    const int depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+    picture.bitDepth = depth;
+    const std::size_t width = static_cast<std::size_t>(surface.Width());
+    const std::size_t perByte = 8 / static_cast<std::size_t>(depth);
+    picture.rowBytes = (width + perByte - 1) / perByte;
+    if (depth < 8) {
+        for (std::int32_t y = 0; y < surface.Height(); ++y) {
+            const png_byte* in = indices.data() + static_cast<std::size_t>(y) * width;
+            png_byte* out = indices.data() + static_cast<std::size_t>(y) * picture.rowBytes;
+            if (depth == 1) PackRow<1>(in, width, out);
+            if (depth == 2) PackRow<2>(in, width, out);
+            if (depth == 4) PackRow<4>(in, width, out);
+        }
+    }
+    picture.packed = indices.data();
+}
+
+// Indexes the picture into indices, which then hold its packed rows.
+bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture,
+                  std::vector<png_byte>& indices) {
+    picture.runs.reserve(256); // the run of the last colour is kept by address
+    if (!IndexPixels(surface, picture, indices)) return false;
+    PackIndices(surface, indices, picture);
+    return true;
+}
+
+// The header and the way of compressing: indexed when the picture has been
+// indexed, else RGB.
+void SetHeader(png_structp png, png_infop info, const PixelSurface& surface,
+               const IndexedPicture& indexed) {
+    const auto width = static_cast<png_uint_32>(surface.Width());
+    const auto height = static_cast<png_uint_32>(surface.Height());
+    if (indexed.packed) {
+        png_set_IHDR(png, info, width, height, indexed.bitDepth, PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, indexed.palette.data(), static_cast<int>(indexed.palette.size()));
+        // Flat areas are long runs of one byte: run-length matching finds
+        // them as well as a full search, at a fraction of its cost, and
+        // filters would only break the runs up.
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        // Less memory for zlib's state: fewer pages to touch, and for these
+        // pictures slightly smaller files too.
+        png_set_compression_mem_level(png, 6);
+    } else {
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // One fixed filter: choosing per row costs more than the drawing itself.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_bgr(png); // the surface stores blue, green, red
+    }
+    // Flat colour areas compress well at the fastest level.
+    png_set_compression_level(png, 1);
+}
+
+// Writes the picture with libpng: indexed when the picture has been indexed,
+// else as RGB.
+std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::FILE* file,
+                      const std::string& path) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return "cannot start the PNG writer";
     png_infop info = png_create_info_struct(png);
@@ -95,26 +277,37 @@ std::string WritePng(const PixelSurface& surface, const std::string& path) {
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(surface.Height()));
     for (std::int32_t y = 0; y < surface.Height(); ++y)
-        rows[y] = const_cast<png_bytep>(surface.Row(y));
+        rows[y] = !indexed.packed ? const_cast<png_bytep>(surface.Row(y))
+                                  : const_cast<png_bytep>(indexed.packed) +
+                                        static_cast<std::size_t>(y) * indexed.rowBytes;
     // libpng reports its errors by longjmp; nothing with a destructor is
     // created between here and the end of the write.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return "cannot write " + path + ": PNG encoding failed";
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()),
-                 static_cast<png_uint_32>(surface.Height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Flat colour areas compress well at the fastest level.
-    png_set_compression_level(png, 1);
-    // One fixed filter: choosing per row costs more than the drawing itself.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_init_io(png, file);
+    SetHeader(png, info, surface, indexed);
     png_write_info(png, info);
-    png_set_bgr(png); // the surface stores blue, green, red
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return {};
+}
+
+} // namespace
+
+std::string WritePng(const PixelSurface& surface, const std::string& path) {
+    // Kept from one picture to the next: written after every layer, each
+    // picture would otherwise take fresh pages from the system for it.
+    thread_local std::vector<png_byte> indices;
+    IndexedPicture indexed;
+    if (surface.Width() > 0 && surface.Height() > 0 && !IndexPicture(surface, indexed, indices))
+        indexed = {};
+    FilePtr file(std::fopen(path.c_str(), "wb"));
+    if (!file) return OpenError(path);
+    if (std::string error = EncodePng(surface, indexed, file.get(), path); !error.empty())
+        return error;
     if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return OpenError(path);
     return {};
 }

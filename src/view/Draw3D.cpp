@@ -5,8 +5,6 @@
 #include "raster/LineRaster.h"
 #include "raster/TriangleFill.h"
 
-#include <cstring>
-
 void TDraw3D::SetImageSize(std::int32_t W, std::int32_t H) {
     Surface.Resize(W, H);
 }
@@ -15,27 +13,30 @@ void TDraw3D::ClearImage(Color color) {
     ClearSurface(Surface, color);
 }
 
-const TDraw3D::Projected& TDraw3D::Project(const TVec3& P) {
-    for (int i = 0; i < recentCount_; ++i)
-        if (std::memcmp(&recent_[i].point, &P, sizeof P) == 0) return recent_[i];
-    Projected& p = recent_[recentNext_];
-    recentNext_ = (recentNext_ + 1) % kRecentProjections;
-    if (recentCount_ < kRecentProjections) ++recentCount_;
-    // Written only once complete: a fault on the way leaves no stale entry.
-    Projected fresh;
-    fresh.point = P;
+ProjectedPoint TDraw3D::Project(const TVec3& P) const {
+    ProjectedPoint p;
     TVec3 onPlane;
     ProjectToPlane(P, onPlane);
-    PlaneTo2D(onPlane, fresh.uv);
-    fresh.pixel.x = MapX(fresh.uv.u);
-    fresh.pixel.y = MapY(fresh.uv.v);
-    p = fresh;
+    PlaneTo2D(onPlane, p.uv);
+    p.pixel.x = MapX(p.uv.u);
+    p.pixel.y = MapY(p.uv.v);
     return p;
 }
 
 void TDraw3D::DrawSegment(TVec3 A, TVec3 B, Color color) {
-    const Projected a = Project(A);
-    const Projected b = Project(B);
+    const ProjectedPoint a = Project(A);
+    const ProjectedPoint b = Project(B);
+    DrawSegment(a, b, color);
+}
+
+void TDraw3D::DrawTriangle(TVec3 A, TVec3 B, TVec3 C, Color color) {
+    const ProjectedPoint a = Project(A);
+    const ProjectedPoint b = Project(B);
+    const ProjectedPoint c = Project(C);
+    DrawTriangle(a, b, c, color);
+}
+
+void TDraw3D::DrawSegment(const ProjectedPoint& a, const ProjectedPoint& b, Color color) {
     if (Recorder && OnSurface(Surface, a.pixel) && OnSurface(Surface, b.pixel)) {
         const double column[2] = {scaleX_ * a.uv.u + offsetX_, scaleX_ * b.uv.u + offsetX_};
         const double row[2] = {offsetY_ - scaleY_ * a.uv.v, offsetY_ - scaleY_ * b.uv.v};
@@ -44,10 +45,8 @@ void TDraw3D::DrawSegment(TVec3 A, TVec3 B, Color color) {
     PlotLine(Surface, a.pixel, b.pixel, color);
 }
 
-void TDraw3D::DrawTriangle(TVec3 A, TVec3 B, TVec3 C, Color color) {
-    const Projected a = Project(A);
-    const Projected b = Project(B);
-    const Projected c = Project(C);
+void TDraw3D::DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b,
+                           const ProjectedPoint& c, Color color) {
     if (Recorder && OnSurface(Surface, a.pixel) && OnSurface(Surface, b.pixel) &&
         OnSurface(Surface, c.pixel)) {
         const double column[3] = {scaleX_ * a.uv.u + offsetX_, scaleX_ * b.uv.u + offsetX_,
@@ -68,7 +67,7 @@ void TDraw3D::PlaneTo2D(const TVec3& P, TVec2& R) const {
 }
 
 void TDraw3D::SetWindow(double x1, double x2, double y1, double y2) {
-    recentCount_ = 0;
+    ++viewVersion_;
     SetWindowMapping(Surface.Width(), Surface.Height(), x1, x2, y1, y2, scaleX_, scaleY_, offsetX_,
                      offsetY_);
 }
@@ -82,7 +81,7 @@ std::int32_t TDraw3D::MapY(double v) const {
 }
 
 void TDraw3D::SetCamera(double alpha, double beta, double D) {
-    recentCount_ = 0;
+    ++viewVersion_;
     SetCameraFields(CameraFields{eye_, viewDir_, axisImgX_, axisImgY_, axisImgZ_}, alpha, beta, D);
 }
 

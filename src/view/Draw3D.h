@@ -18,6 +18,13 @@
 
 class DrawRecorder;
 
+// A space point carried onto the picture: its picture coordinates (u, v) and
+// its pixel.
+struct ProjectedPoint {
+    TVec2 uv;
+    TPixelPoint pixel;
+};
+
 class TDraw3D {
   public:
     // The picture (the bitmap the view window shows).
@@ -60,9 +67,13 @@ class TDraw3D {
     void SetImageSize(std::int32_t W, std::int32_t H);
     void ClearImage(Color color);
 
-    // Drawing space points into the picture.
+    // Drawing space points into the picture, and points already projected
+    // with Project (under the same camera and mapping).
     void DrawSegment(TVec3 A, TVec3 B, Color color);
     void DrawTriangle(TVec3 A, TVec3 B, TVec3 C, Color color);
+    void DrawSegment(const ProjectedPoint& a, const ProjectedPoint& b, Color color);
+    void DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                      Color color);
 
     // From space to pixels.
     void SetCamera(double alpha, double beta, double D);
@@ -71,6 +82,12 @@ class TDraw3D {
     void PlaneTo2D(const TVec3& P, TVec2& R) const;
     std::int32_t MapX(double u) const;
     std::int32_t MapY(double v) const;
+    // ProjectToPlane, PlaneTo2D, MapX and MapY in turn.
+    ProjectedPoint Project(const TVec3& P) const;
+    // Changes whenever SetCamera or SetWindow is called, so that a depth or a
+    // projection worked out under one version can be kept for as long as the
+    // version stays the same. Never 0.
+    std::uint64_t ViewVersion() const { return viewVersion_; }
 
     // Formulas; the letters read the fields above.
     void CompileFormula(std::string_view formula, std::string& message,
@@ -98,22 +115,7 @@ class TDraw3D {
     double scaleY_ = 0.0;
     double offsetX_ = 0.0;
     double offsetY_ = 0.0;
-
-    // A space point carried to its pixel, and its picture coordinates.
-    struct Projected {
-        TVec3 point;
-        TVec2 uv;
-        TPixelPoint pixel;
-    };
-    // The points of one quad are drawn up to four times each (two triangles
-    // and the edges); the last few projections are kept, keyed by the exact
-    // point. Only SetCamera and SetWindow change what a projection gives, and
-    // both forget them.
-    const Projected& Project(const TVec3& P);
-    static constexpr int kRecentProjections = 4;
-    Projected recent_[kRecentProjections];
-    int recentCount_ = 0;
-    int recentNext_ = 0;
+    std::uint64_t viewVersion_ = 1;
 };
 
 // Told of each primitive the picture receives, in drawing order, with the

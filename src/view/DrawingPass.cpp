@@ -5,8 +5,9 @@
 #include "geometry/VecOps.h"
 #include "view/Draw3D.h"
 #include "view/EmptyLayers.h"
-#include "view/PointCache.h"
+#include "view/GridPoints.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -77,30 +78,56 @@ class Pass {
     bool FindDepthRange();
     bool DrawLayers();
 
-    // The first sweep: one row of grid points (one value of r).
+    // A place in the parameter grid: the i-th value of r, the j-th of s.
+    struct Place {
+        std::size_t i = 0;
+        std::size_t j = 0;
+    };
+    // The corners of the quad being drawn, A, B, C, D, with where each is
+    // kept and, once needed, its projection.
+    struct Quad {
+        GridPoints::Slot* kept[4] = {};
+        ProjectedPoint projected[4];
+        bool projectedKnown[4] = {};
+    };
+    enum CornerIndex { kA, kB, kC, kD };
+
+    // The first sweep: one row of grid points (one value of r); its points
+    // are kept for the layers in a grid sized beforehand.
     bool SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths);
+    void SizeGrid();
+    void NoteSweepFailure(FailedFormula failed);
+    void KeepSweptPoint(Place place, GridPoints::Slot* kept, double depth);
     // One layer, one row of it, and one quad of that row.
     bool DrawLayer(double level);
-    bool DrawRow(double level);
-    FailedFormula QuadStep(double level);
-    bool InBand(const TVec3& corner, double level) const;
-    void EvalOtherCorners();
-    void DrawQuad();
-    bool DrawFace(const TVec3& P, const TVec3& Q, const TVec3& R);
+    bool DrawRow(double level, std::size_t i, bool rowKnown);
+    FailedFormula QuadStep(double level, Place place);
+    bool InBand(const TVec3& corner, GridPoints::Slot* kept, double level);
+    void EvalOtherCorners(Place place, Quad& quad);
+    void DrawQuad(Quad& quad);
+    bool DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R);
+    const TVec3& CornerPoint(CornerIndex corner) const;
+    const ProjectedPoint& Projected(Quad& quad, CornerIndex corner);
 
-    // Evaluate x, then y, then z at the current (r, s) into corner. The first
-    // stops at the first formula that meets a message and leaves the message
-    // in message_; the second goes on past messages and keeps the first one
-    // in failedMessage_. Both return the first formula that met one.
-    FailedFormula EvalStoppingAtMessage(TVec3& corner);
-    FailedFormula EvalIgnoringMessages(TVec3& corner);
+    // Evaluate x, then y, then z at the current (r, s) into corner, or take
+    // the point kept at the place for exactly this (r, s); kept tells where
+    // the point is kept, if anywhere. The first stops at the first formula
+    // that meets a message and leaves the message in message_; the second
+    // goes on past messages and keeps the first one in failedMessage_. Both
+    // return the first formula that met one.
+    FailedFormula EvalStoppingAtMessage(TVec3& corner, Place place, GridPoints::Slot*& kept);
+    FailedFormula EvalIgnoringMessages(TVec3& corner, Place place, GridPoints::Slot*& kept);
     // Evaluates one formula into value; true when it met no message.
     bool Eval(const TFormulaProgram& program, double& value);
+    // The point kept at the place for the current (r, s), and keeping one.
+    GridPoints::Slot* Kept(Place place);
+    GridPoints::Slot* Keep(Place place, const TVec3& point);
 
     // Runs of layers, and rows of a layer, that draw nothing.
     bool SweepUnchanged() const;
     LayerSkip SkipEmptyLayers(double& level);
     bool SkipEmptyRow(std::size_t row, double level, double band);
+    bool SkipToBand(Place& place, double level);
 
     // The next level, or false when adding the spacing no longer moves it;
     // then FailStuckLevel ends the pass.
@@ -125,7 +152,7 @@ class Pass {
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     std::string failedMessage_;
-    PointCache cache_;
+    GridPoints grid_;
     double least_ = 1e10;
     double greatest_ = -1e10;
 
@@ -144,6 +171,7 @@ class Pass {
     SweepState sweepState_{};
     double sweepEndR_ = 0.0, sweepEndS_ = 0.0;
     TVec3 sweepLastPoint_;
+    std::uint64_t sweepView_ = 0;
 
     // Each row of the first sweep (one value of r): a row that starts at the
     // same r and has no point within the band draws nothing and is passed.
@@ -152,6 +180,7 @@ class Pass {
         double endS = 0.0;
         TVec3 last;
         EmptyLayers depths;
+        std::size_t count = 0; // its points
     };
     std::vector<SweepRow> rows_;
 };
@@ -208,6 +237,7 @@ bool Pass::FindDepthRange() {
     std::vector<double> depths;
     depths.reserve(4096);
     std::vector<double> rowDepths;
+    SizeGrid();
     d.ParR.Value = d.ParR.Lo;
     do {
         if (!SweepDepthRow(depths, rowDepths) || !AdvanceR()) return false;
@@ -217,6 +247,7 @@ bool Pass::FindDepthRange() {
     sweepEndR_ = d.ParR.Value;
     sweepEndS_ = d.ParS.Value;
     sweepLastPoint_ = d.CornerA;
+    sweepView_ = d.ViewVersion();
     const SweepFailure& failure = sweepFailure_;
     if (!(least_ < greatest_) && failure.formula != FailedFormula::None)
         return Fail(failure.message, failure.formula, failure.r, failure.s);
@@ -225,28 +256,67 @@ bool Pass::FindDepthRange() {
 
 bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths) {
     TDraw3D& d = d_;
+    Place place{rows_.size(), 0};
     SweepRow& row = rows_.emplace_back();
     row.r = d.ParR.Value;
     rowDepths.clear();
     d.ParS.Value = d.ParS.Lo;
     do {
-        if (const FailedFormula failed = EvalIgnoringMessages(d.CornerA);
-            failed != FailedFormula::None) {
-            sweepClean_ = false;
-            if (sweepFailure_.formula == FailedFormula::None)
-                sweepFailure_ = {failed, d.ParR.Value, d.ParS.Value, failedMessage_};
-        }
+        GridPoints::Slot* kept = nullptr;
+        const FailedFormula failed = EvalIgnoringMessages(d.CornerA, place, kept);
+        if (failed != FailedFormula::None) NoteSweepFailure(failed);
         const double depth = Depth(d.CornerA);
         depths.push_back(depth);
         rowDepths.push_back(depth);
+        if (failed == FailedFormula::None) KeepSweptPoint(place, kept, depth);
         if (depth < least_) least_ = depth;
         if (depth > greatest_) greatest_ = depth;
+        ++place.j;
         if (!AdvanceS()) return false;
     } while (!(d.ParS.Value > d.ParS.Hi));
+    row.count = place.j;
     row.endS = d.ParS.Value;
     row.last = d.CornerA;
     row.depths.SetDepths(rowDepths);
     return true;
+}
+
+void Pass::NoteSweepFailure(FailedFormula failed) {
+    sweepClean_ = false;
+    if (sweepFailure_.formula == FailedFormula::None)
+        sweepFailure_ = {failed, d_.ParR.Value, d_.ParS.Value, failedMessage_};
+}
+
+// The first sweep's points stay in the grid with their depths, for the
+// layers to take and to pass over (even when points are not reused).
+void Pass::KeepSweptPoint(Place place, GridPoints::Slot* kept, double depth) {
+    if (!kept) kept = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
+    if (!kept) return;
+    kept->depth = depth;
+    kept->depthView = d_.ViewVersion();
+}
+
+// How many values a sweep gives a parameter, or 0 when that is not known
+// beforehand or is more than a grid should hold.
+std::size_t CountValues(const TParamRange& p) {
+    constexpr std::size_t kMost = 4096;
+    std::size_t n = 0;
+    double value = p.Lo;
+    do {
+        const double next = value + p.Step;
+        if (!std::isfinite(next) || next == value || ++n > kMost) return 0;
+        value = next;
+    } while (!(value > p.Hi));
+    return n;
+}
+
+// The grid of kept points: the first sweep's places and one row and one
+// column beyond them, where the quads' far corners lie.
+void Pass::SizeGrid() {
+    if (!tuning_.reusePoints && !tuning_.skipEmptyLayers) return;
+    const std::size_t rows = CountValues(d_.ParR);
+    const std::size_t columns = CountValues(d_.ParS);
+    if (rows > 0 && columns > 0) grid_.Reset(rows + 1, columns + 1);
 }
 
 // The layers, far to near. The spacing is read from the drawing state at
@@ -273,81 +343,128 @@ bool Pass::DrawLayer(double level) {
     std::size_t row = 0;
     d.ParR.Value = d.ParR.Lo;
     do {
-        if (!(rowsKnown && SkipEmptyRow(row, level, band)) && !DrawRow(level)) return false;
+        if (!(rowsKnown && SkipEmptyRow(row, level, band)) && !DrawRow(level, row, rowsKnown))
+            return false;
         ++row;
         if (!AdvanceR()) return false;
     } while (!(d.ParR.Value > d.ParR.Hi));
     return true;
 }
 
-bool Pass::DrawRow(double level) {
+bool Pass::DrawRow(double level, std::size_t i, bool rowKnown) {
     TDraw3D& d = d_;
     d.ParS.Value = d.ParS.Lo;
+    Place place{i, 0};
     do {
-        if (const FailedFormula failed = QuadStep(level); failed != FailedFormula::None)
+        if (rowKnown && !SkipToBand(place, level)) return true;
+        if (const FailedFormula failed = QuadStep(level, place); failed != FailedFormula::None)
             return Fail(message_, failed);
+        ++place.j;
         if (!AdvanceS()) return false;
     } while (!(d.ParS.Value > d.ParS.Hi));
     return true;
 }
 
 // The quad whose corner A is the current grid point.
-FailedFormula Pass::QuadStep(double level) {
+FailedFormula Pass::QuadStep(double level, Place place) {
     TDraw3D& d = d_;
-    if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA);
+    GridPoints::Slot* keptA = nullptr;
+    if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA, place, keptA);
         failed != FailedFormula::None)
         return failed;
-    if (!InBand(d.CornerA, level)) return FailedFormula::None;
+    if (!InBand(d.CornerA, keptA, level)) return FailedFormula::None;
     ++stats_.quads;
-    EvalOtherCorners();
-    DrawQuad();
+    Quad quad;
+    quad.kept[kA] = keptA;
+    EvalOtherCorners(place, quad);
+    DrawQuad(quad);
     return FailedFormula::None;
 }
 
 // The band test: the layers lie 2 * r-step apart in depth, and a quad belongs
 // to a layer when its corner A lies strictly nearer than that.
-bool Pass::InBand(const TVec3& corner, double level) const {
+bool Pass::InBand(const TVec3& corner, GridPoints::Slot* kept, double level) {
     const double band = CheckFinite(2 * d_.ParR.Step);
-    const double offset = CheckFinite(Depth(corner) - level);
+    double depth = 0.0;
+    if (kept && kept->depthView == d_.ViewVersion()) {
+        depth = kept->depth;
+    } else {
+        depth = Depth(corner);
+        if (kept) {
+            kept->depth = depth;
+            kept->depthView = d_.ViewVersion();
+        }
+    }
+    const double offset = CheckFinite(depth - level);
     return band > std::fabs(offset);
 }
 
 // The other corners are reached by moving the parameter fields, and the grid
 // goes on from the values these moves leave, not from saved copies.
-void Pass::EvalOtherCorners() {
+void Pass::EvalOtherCorners(Place place, Quad& quad) {
     TDraw3D& d = d_;
     d.ParS.Value = CheckFinite(d.ParS.Value + d.ParS.Step);
-    EvalIgnoringMessages(d.CornerB);
+    EvalIgnoringMessages(d.CornerB, {place.i, place.j + 1}, quad.kept[kB]);
     d.ParR.Value = CheckFinite(d.ParR.Value + d.ParR.Step);
-    EvalIgnoringMessages(d.CornerC);
+    EvalIgnoringMessages(d.CornerC, {place.i + 1, place.j + 1}, quad.kept[kC]);
     d.ParS.Value = CheckFinite(d.ParS.Value - d.ParS.Step);
-    EvalIgnoringMessages(d.CornerD);
+    EvalIgnoringMessages(d.CornerD, {place.i + 1, place.j}, quad.kept[kD]);
     d.ParR.Value = CheckFinite(d.ParR.Value - d.ParR.Step);
 }
 
-void Pass::DrawQuad() {
-    const TVec3 A = d_.CornerA, B = d_.CornerB, C = d_.CornerC, D = d_.CornerD;
-    const bool front1 = DrawFace(A, B, C);
-    const bool front2 = DrawFace(C, D, A);
+void Pass::DrawQuad(Quad& quad) {
+    const bool front1 = DrawFace(quad, kA, kB, kC);
+    const bool front2 = DrawFace(quad, kC, kD, kA);
     // The diagonal shows where the mesh folds over as seen from the eye.
-    if (front1 != front2) d_.DrawSegment(A, C, PassColor::Edge);
+    if (front1 != front2) {
+        const ProjectedPoint& a = Projected(quad, kA);
+        d_.DrawSegment(a, Projected(quad, kC), PassColor::Edge);
+    }
 }
 
 // The triangle P, Q, R in the colour of the side it shows, then its edges
 // P-Q and Q-R. It faces the eye when the vector from Q to the eye makes an
 // acute angle with its normal (R - Q) x (P - Q); a zero cosine counts as
-// facing away. Returns whether it faces the eye.
-bool Pass::DrawFace(const TVec3& P, const TVec3& Q, const TVec3& R) {
+// facing away. Returns whether it faces the eye. The corners are projected in
+// the order P, Q, R, as the triangle needs them.
+bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R) {
     TVec3 edge1, edge2, normal;
-    VecSub(Q, R, edge1);
-    VecSub(Q, P, edge2);
+    VecSub(CornerPoint(Q), CornerPoint(R), edge1);
+    VecSub(CornerPoint(Q), CornerPoint(P), edge2);
     VecCross(edge1, edge2, normal);
-    VecSub(Q, d_.Eye(), edge1);
+    VecSub(CornerPoint(Q), d_.Eye(), edge1);
     const bool front = VecCos(edge1, normal) > 0;
-    d_.DrawTriangle(P, Q, R, front ? PassColor::Front : PassColor::Back);
-    d_.DrawSegment(P, Q, PassColor::Edge);
-    d_.DrawSegment(Q, R, PassColor::Edge);
+    const ProjectedPoint& p = Projected(quad, P);
+    const ProjectedPoint& q = Projected(quad, Q);
+    const ProjectedPoint& r = Projected(quad, R);
+    d_.DrawTriangle(p, q, r, front ? PassColor::Front : PassColor::Back);
+    d_.DrawSegment(p, q, PassColor::Edge);
+    d_.DrawSegment(q, r, PassColor::Edge);
     return front;
+}
+
+const TVec3& Pass::CornerPoint(CornerIndex corner) const {
+    const TVec3* const corners[] = {&d_.CornerA, &d_.CornerB, &d_.CornerC, &d_.CornerD};
+    return *corners[corner];
+}
+
+// A corner's projection, worked out once per quad, or taken from where the
+// point is kept when it was worked out under the same view.
+const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
+    if (quad.projectedKnown[corner]) return quad.projected[corner];
+    GridPoints::Slot* kept = quad.kept[corner];
+    const std::uint64_t view = d_.ViewVersion();
+    if (kept && kept->projectedView == view) {
+        quad.projected[corner] = kept->projected;
+    } else {
+        quad.projected[corner] = d_.Project(CornerPoint(corner));
+        if (kept) {
+            kept->projected = quad.projected[corner];
+            kept->projectedView = view;
+        }
+    }
+    quad.projectedKnown[corner] = true;
+    return quad.projected[corner];
 }
 
 bool Pass::Eval(const TFormulaProgram& program, double& value) {
@@ -355,24 +472,22 @@ bool Pass::Eval(const TFormulaProgram& program, double& value) {
     return message_.empty();
 }
 
-FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner) {
-    const double r = d_.ParR.Value;
-    const double s = d_.ParS.Value;
-    if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
+FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, Place place, GridPoints::Slot*& kept) {
+    if ((kept = Kept(place))) {
+        corner = kept->point;
         message_.clear();
         return FailedFormula::None;
     }
     if (!Eval(px_, corner.x)) return FailedFormula::X;
     if (!Eval(py_, corner.y)) return FailedFormula::Y;
     if (!Eval(pz_, corner.z)) return FailedFormula::Z;
-    if (tuning_.reusePoints) cache_.Store(r, s, corner);
+    kept = Keep(place, corner);
     return FailedFormula::None;
 }
 
-FailedFormula Pass::EvalIgnoringMessages(TVec3& corner) {
-    const double r = d_.ParR.Value;
-    const double s = d_.ParS.Value;
-    if (tuning_.reusePoints && cache_.Find(r, s, corner)) {
+FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, Place place, GridPoints::Slot*& kept) {
+    if ((kept = Kept(place))) {
+        corner = kept->point;
         message_.clear();
         return FailedFormula::None;
     }
@@ -386,8 +501,18 @@ FailedFormula Pass::EvalIgnoringMessages(TVec3& corner) {
     if (!Eval(px_, corner.x)) note(FailedFormula::X);
     if (!Eval(py_, corner.y)) note(FailedFormula::Y);
     if (!Eval(pz_, corner.z)) note(FailedFormula::Z);
-    if (failed == FailedFormula::None && tuning_.reusePoints) cache_.Store(r, s, corner);
+    if (failed == FailedFormula::None) kept = Keep(place, corner);
     return failed;
+}
+
+GridPoints::Slot* Pass::Kept(Place place) {
+    if (!tuning_.reusePoints) return nullptr;
+    return grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
+}
+
+GridPoints::Slot* Pass::Keep(Place place, const TVec3& point) {
+    if (!tuning_.reusePoints) return nullptr;
+    return grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
 }
 
 bool Pass::SweepUnchanged() const {
@@ -430,6 +555,45 @@ bool Pass::SkipEmptyRow(std::size_t row, double level, double band) {
         return false;
     d.ParS.Value = rows_[row].endS;
     d.CornerA = rows_[row].last;
+    return true;
+}
+
+// Passes over the grid points from place on whose quads lie outside the band,
+// as their quad steps would: while the row runs through the first sweep's
+// parameters, each takes the first sweep's point as corner A and draws
+// nothing. Stops at the first point that may draw (or whose band test would
+// fault), or returns false at the end of the row, with the drawing state as
+// the skipped steps would have left it.
+bool Pass::SkipToBand(Place& place, double level) {
+    TDraw3D& d = d_;
+    if (place.i >= rows_.size()) return true;
+    const SweepRow& row = rows_[place.i];
+    if (place.j >= row.count) return true;
+    const GridPoints::Slot* first = grid_.At(place.i, place.j);
+    if (!first || !first->known || first->r != std::bit_cast<std::uint64_t>(d.ParR.Value) ||
+        first->s != std::bit_cast<std::uint64_t>(d.ParS.Value))
+        return true;
+    const double band = 2 * d.ParR.Step;
+    if (!std::isfinite(band)) return true;
+    // The first sweep's points of the row lie side by side in the grid.
+    std::size_t j = place.j;
+    // A depth worked out under another view since (by a pass run from
+    // inside LayerDone) is not the first sweep's: stop there too.
+    for (; j < row.count; ++j) {
+        const GridPoints::Slot& point = first[j - place.j];
+        const double offset = point.depth - level;
+        if (point.depthView != sweepView_ || !std::isfinite(offset) || band > std::fabs(offset))
+            break;
+    }
+    if (j == place.j) return true;
+    if (j == row.count) {
+        d.ParS.Value = row.endS;
+        d.CornerA = row.last;
+        return false;
+    }
+    d.ParS.Value = std::bit_cast<double>(first[j - place.j].s);
+    d.CornerA = first[j - 1 - place.j].point;
+    place.j = j;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "raster/PixelSurface.h"
 
 #include "RasterTestSupport.h"
+#include "raster/LineRaster.h"
+#include "raster/TriangleFill.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,31 @@ TEST(PixelSurface, ClearWritesEveryPixelAndNoPadding) {
             EXPECT_TRUE(PaddingUntouched(surface)) << "width " << width;
         }
     }
+}
+
+// The surface knows it holds no marker pixel only from its own clearing and
+// the rasterisers' writes; any other write access, or drawing in the marker
+// colour, makes it look for them again.
+TEST(PixelSurface, KnowsWhenNoPixelCanHoldTheMarker) {
+    PixelSurface surface;
+    surface.Resize(4, 3);
+    EXPECT_FALSE(surface.MayHoldMarker()); // all zero
+    ClearSurface(surface, kMarkerColor);
+    EXPECT_TRUE(surface.MayHoldMarker());
+    ClearSurface(surface, kBackground);
+    EXPECT_FALSE(surface.MayHoldMarker());
+    FillTriangle(surface, {0, 0}, {3, 0}, {0, 2}, kInk);
+    PlotLine(surface, {0, 0}, {3, 2}, kInk);
+    EXPECT_FALSE(surface.MayHoldMarker());
+    PlotLine(surface, {1, 1}, {1, 1}, kMarkerColor);
+    EXPECT_TRUE(surface.MayHoldMarker());
+
+    ClearSurface(surface, kBackground);
+    surface.Row(1)[0] = 1; // through write access: anything may have been written
+    EXPECT_TRUE(surface.MayHoldMarker());
+    surface.Resize(4, 3);
+    EXPECT_FALSE(surface.MayHoldMarker());
+    const PixelSurface& readOnly = surface;
+    EXPECT_EQ(readOnly.Row(1)[0], 0);
+    EXPECT_FALSE(surface.MayHoldMarker());
 }

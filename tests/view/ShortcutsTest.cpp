@@ -128,3 +128,34 @@ TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
 }
 
 } // namespace
+
+namespace {
+
+// Passes run from inside LayerDone change the view and then bring it back:
+// what the outer pass kept under the first view must not be taken for what
+// it would work out under the second, nor the other way round.
+TEST(PassShortcuts, NestedPassesThatChangeTheViewLeaveThePictureAsThePlainSweeps) {
+    PassInputs turned;
+    turned.Alfa = "50";
+    turned.Beta = "35";
+    turned.RovZ = "3*sin(s)";
+    auto run = [&](const PassTuning& tuning, PassStats& stats) {
+        TDraw3D draw = MakeDraw();
+        RecordingHost host, inner;
+        host.onLayer = [&](int layer) {
+            if (layer == 2) RunDrawingPass(draw, turned, inner, nullptr, tuning);
+            if (layer == 5) RunDrawingPass(draw, PassInputs{}, inner, nullptr, tuning);
+        };
+        const PassResult result = RunDrawingPass(draw, PassInputs{}, host, &stats, tuning);
+        EXPECT_EQ(result.outcome, PassOutcome::Finished);
+        return PictureHash(draw.Surface);
+    };
+    PassStats fastStats, plainStats;
+    const std::uint64_t fast = run(PassTuning{}, fastStats);
+    const std::uint64_t plain = run(PassTuning{false, false}, plainStats);
+    EXPECT_EQ(fast, plain);
+    EXPECT_EQ(fastStats.layers, plainStats.layers);
+    EXPECT_EQ(fastStats.quads, plainStats.quads);
+}
+
+} // namespace
