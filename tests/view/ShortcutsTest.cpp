@@ -148,12 +148,12 @@ TEST(PassShortcuts, NestedPassesThatChangeTheViewLeaveThePictureAsThePlainSweeps
         };
         const PassResult result = RunDrawingPass(draw, PassInputs{}, host, &stats, tuning);
         EXPECT_EQ(result.outcome, PassOutcome::Finished);
-        return PictureHash(draw.Surface);
+        return draw.Surface;
     };
     PassStats fastStats, plainStats;
-    const std::uint64_t fast = run(PassTuning{}, fastStats);
-    const std::uint64_t plain = run(PassTuning{false, false}, plainStats);
-    EXPECT_EQ(fast, plain);
+    const PixelSurface fast = run(PassTuning{}, fastStats);
+    const PixelSurface plain = run(PassTuning{false, false}, plainStats);
+    EXPECT_TRUE(SamePicture(fast, plain));
     EXPECT_EQ(fastStats.layers, plainStats.layers);
     EXPECT_EQ(fastStats.quads, plainStats.quads);
 }
