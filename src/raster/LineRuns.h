@@ -68,19 +68,30 @@ template <class Run>
             run(y, x, x);
         }
     } else { // shallow, downward or upward: a run of columns per row
+        // Stepping column by column, the row moves at column x1 + k when
+        // 2·a·k > dx·(2·m − 1) for the row offset m it moves to; so row m's
+        // run starts at k = floor(dx·(2·m − 1) / (2·a)) + 1. The quotients
+        // are carried from row to row (adding 2·dx each time), so each row
+        // costs a few additions instead of a step per column.
         const std::int32_t step = dy > 0 ? 1 : -1;
         const std::int64_t a = dy > 0 ? dy : -dy;
-        std::int64_t e = 2 * a - dx;
+        const std::int64_t twoA = 2 * a;
+        const std::int64_t rowQuotient = 2 * dx / twoA; // 2·dx = rowQuotient·2a + rowRemainder
+        const std::int64_t rowRemainder = 2 * dx % twoA;
+        std::int64_t quotient = dx / twoA; // of dx·(2·m − 1) by 2·a, for m = 1
+        std::int64_t remainder = dx % twoA;
         std::int32_t y = y1;
         std::int32_t from = x1;
-        for (std::int32_t x = x1 + 1; x <= x2; ++x) {
-            if (e > 0) {
-                run(y, from, x - 1);
-                y += step;
-                from = x;
-                e += 2 * (a - dx);
-            } else {
-                e += 2 * a;
+        for (std::int64_t m = 1; m <= a; ++m) {
+            const auto next = static_cast<std::int32_t>(x1 + quotient + 1);
+            run(y, from, next - 1);
+            y += step;
+            from = next;
+            quotient += rowQuotient;
+            remainder += rowRemainder;
+            if (remainder >= twoA) {
+                ++quotient;
+                remainder -= twoA;
             }
         }
         run(y, from, x2);

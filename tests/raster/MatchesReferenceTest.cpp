@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,7 @@ const Setting kSettings[] = {
     {"small, inside", 23, 17, 0, 22, 0},   {"small, reaching out", 23, 17, -3, 25, 0},
     {"markers about", 31, 29, 0, 30, 6},   {"dense markers, reaching out", 31, 29, -2, 32, 2},
     {"padded rows", 501, 40, 480, 500, 9}, {"taller than a band", 40, 1300, 0, 1299, 50},
+    {"long edges", 300, 260, 0, 299, 0},
 };
 
 TEST(MatchesReference, Lines) {
@@ -63,6 +65,26 @@ TEST(MatchesReference, Lines) {
             ASSERT_TRUE(SameBytes(fast, plain)) << a.x << "," << a.y << " to " << b.x << "," << b.y;
         }
     }
+}
+
+// Every slope up to 48 pixels each way, from either end: the row runs of
+// shallow lines are worked out per row, and each ratio of the differences
+// meets its own rounding.
+TEST(MatchesReference, EverySlope) {
+    constexpr std::int32_t kMost = 48;
+    const PixelSurface clean = MakeSurface(kMost + 1, 2 * kMost + 1);
+    for (std::int32_t dx = 0; dx <= kMost; ++dx)
+        for (std::int32_t dy = -kMost; dy <= kMost; ++dy) {
+            const TPixelPoint a{0, kMost}, b{dx, kMost + dy};
+            for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
+                PixelSurface fast = clean;
+                PixelSurface plain = clean;
+                PlotLine(fast, p, q, kInk);
+                reference::PlotLine(plain, p, q, kInk);
+                ASSERT_TRUE(SameBytes(fast, plain))
+                    << p.x << "," << p.y << " to " << q.x << "," << q.y;
+            }
+        }
 }
 
 TEST(MatchesReference, Triangles) {
