@@ -3,11 +3,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,51 +137,82 @@ inline int PaletteIndex(IndexedPicture& picture, Color color) {
     return SearchPalette(picture, color);
 }
 
-// The indices of one row. Pixels mostly repeat their left neighbour, whose
-// index is then taken again without a palette search; along a run of one
-// colour, eight pixels are compared and indexed at a time. false when the
-// palette would need more than 256 colours.
+// How many of the eight pixels at pixels, from the first on, have the colour
+// whose eight pixels are run: the first differing byte tells.
+inline std::size_t SamePixels(const std::uint8_t* pixels, const EightPixels& run) {
+    std::uint64_t w[3];
+    std::memcpy(w, pixels, sizeof w);
+    for (std::size_t k = 0; k < 3; ++k)
+        if (const std::uint64_t diff = w[k] ^ run.word[k]; diff != 0) {
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                        : std::countl_zero(diff);
+            return (8 * k + static_cast<std::size_t>(bits) / 8) / 3;
+        }
+    return 8;
+}
+
+// The indices of one row, run by run: a colour is looked up once where it
+// starts, and its run is followed eight pixels at a time, the first byte
+// that differs telling where it ends. Eight indices are stored at each step
+// even when the run ends sooner; the next run overwrites the rest. false
+// when the palette would need more than 256 colours.
 bool IndexRow(const std::uint8_t* pixels, std::size_t width, IndexedPicture& picture,
               png_byte* out) {
-    Color last = PixelColor(pixels);
-    int index = PaletteIndex(picture, last);
-    if (index < 0) return false;
-    const EightPixels* run = &picture.runs[static_cast<std::size_t>(index)];
-    std::uint64_t eightIndices = 0x0101010101010101u * static_cast<unsigned>(index);
+    // The run's colour and the one before it: along a row of the mesh the
+    // colour mostly goes back and forth between a face and its edges.
+    // (Codes have 24 bits: the start values match none.)
+    std::uint32_t code = ~0u, otherCode = ~0u;
+    int index = 0, otherIndex = 0;
     std::size_t x = 0;
     while (x < width) {
         const Color color = PixelColor(pixels + 3 * x);
-        if (!(color == last)) {
+        if (Code(color) == otherCode) {
+            std::swap(code, otherCode);
+            std::swap(index, otherIndex);
+        } else {
+            otherCode = code;
+            otherIndex = index;
+            code = Code(color);
             index = PaletteIndex(picture, color);
             if (index < 0) return false;
-            last = color;
-            run = &picture.runs[static_cast<std::size_t>(index)];
-            eightIndices = 0x0101010101010101u * static_cast<unsigned>(index);
-            out[x++] = static_cast<png_byte>(index);
-            continue;
         }
-        out[x++] = static_cast<png_byte>(index);
-        // The colour goes on: try it eight pixels at a time.
-        while (x + 8 <= width) {
-            std::uint64_t w[3];
-            std::memcpy(w, pixels + 3 * x, sizeof w);
-            if (w[0] != run->word[0] || w[1] != run->word[1] || w[2] != run->word[2]) break;
+        const EightPixels& run = picture.runs[static_cast<std::size_t>(index)];
+        const std::uint64_t eightIndices = 0x0101010101010101u * static_cast<unsigned>(index);
+        std::size_t same = 8;
+        while (same == 8 && x + 8 <= width) {
+            same = SamePixels(pixels + 3 * x, run);
             std::memcpy(out + x, &eightIndices, 8);
-            x += 8;
+            x += same;
         }
+        if (same == 8) // the row's last few pixels, one at a time
+            while (x < width && PixelColor(pixels + 3 * x) == color)
+                out[x++] = static_cast<png_byte>(index);
     }
     return true;
 }
 
+// A buffer for the index bytes that is not cleared: every byte is written
+// before it is read.
+struct IndexBuffer {
+    std::unique_ptr<png_byte[]> bytes;
+    std::size_t size = 0;
+
+    png_byte* Reserve(std::size_t n) {
+        if (n > size) {
+            bytes.reset(new png_byte[n]);
+            size = n;
+        }
+        return bytes.get();
+    }
+};
+
 // One index byte per pixel, row after row; false when the picture has more
 // than 256 colours.
-bool IndexPixels(const PixelSurface& surface, IndexedPicture& picture,
-                 std::vector<png_byte>& indices) {
+bool IndexPixels(const PixelSurface& surface, IndexedPicture& picture, png_byte* indices) {
     const std::size_t width = static_cast<std::size_t>(surface.Width());
-    indices.resize(width * static_cast<std::size_t>(surface.Height()));
     for (std::int32_t y = 0; y < surface.Height(); ++y)
         if (!IndexRow(surface.Row(y), width, picture,
-                      indices.data() + static_cast<std::size_t>(y) * width))
+                      indices + static_cast<std::size_t>(y) * width))
             return false;
     return true;
 }
@@ -206,8 +239,7 @@ template <int Depth> void PackRow(const png_byte* in, std::size_t width, png_byt
 // Packs the index bytes at the smallest bit depth that holds the palette,
 // in place: a row's packed bytes never reach past its index bytes, which are
 // read before they are overwritten.
-void PackIndices(const PixelSurface& surface, std::vector<png_byte>& indices,
-                 IndexedPicture& picture) {
+void PackIndices(const PixelSurface& surface, png_byte* indices, IndexedPicture& picture) {
     const std::size_t n = picture.palette.size();
     const int depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     picture.bitDepth = depth;
@@ -216,20 +248,21 @@ void PackIndices(const PixelSurface& surface, std::vector<png_byte>& indices,
     picture.rowBytes = (width + perByte - 1) / perByte;
     if (depth < 8) {
         for (std::int32_t y = 0; y < surface.Height(); ++y) {
-            const png_byte* in = indices.data() + static_cast<std::size_t>(y) * width;
-            png_byte* out = indices.data() + static_cast<std::size_t>(y) * picture.rowBytes;
+            const png_byte* in = indices + static_cast<std::size_t>(y) * width;
+            png_byte* out = indices + static_cast<std::size_t>(y) * picture.rowBytes;
             if (depth == 1) PackRow<1>(in, width, out);
             if (depth == 2) PackRow<2>(in, width, out);
             if (depth == 4) PackRow<4>(in, width, out);
         }
     }
-    picture.packed = indices.data();
+    picture.packed = indices;
 }
 
 // Indexes the picture into indices, which then hold its packed rows.
-bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture,
-                  std::vector<png_byte>& indices) {
-    picture.runs.reserve(256); // the run of the last colour is kept by address
+bool IndexPicture(const PixelSurface& surface, IndexedPicture& picture, IndexBuffer& buffer) {
+    picture.runs.reserve(256); // the run of the current colour is kept by address
+    png_byte* indices = buffer.Reserve(static_cast<std::size_t>(surface.Width()) *
+                                       static_cast<std::size_t>(surface.Height()));
     if (!IndexPixels(surface, picture, indices)) return false;
     PackIndices(surface, indices, picture);
     return true;
@@ -300,7 +333,7 @@ std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed
 std::string WritePng(const PixelSurface& surface, const std::string& path) {
     // Kept from one picture to the next: written after every layer, each
     // picture would otherwise take fresh pages from the system for it.
-    thread_local std::vector<png_byte> indices;
+    thread_local IndexBuffer indices;
     IndexedPicture indexed;
     if (surface.Width() > 0 && surface.Height() > 0 && !IndexPicture(surface, indexed, indices))
         indexed = {};
