@@ -422,18 +422,47 @@ void Pass::DrawQuad(Quad& quad) {
     }
 }
 
+// The face test with every step checked: the cosine between the vector from
+// Q to the eye and the normal (R - Q) x (P - Q).
+bool FacesEyeChecked(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
+    TVec3 edge1, edge2, normal;
+    VecSub(q, r, edge1);
+    VecSub(q, p, edge2);
+    VecCross(edge1, edge2, normal);
+    VecSub(q, eye, edge1);
+    return VecCos(edge1, normal) > 0;
+}
+
+// The same test, worked out first with the same operations in the same order
+// but without a check at each: a value that overflows, or is not a number,
+// carries on to the normal, a length or the cosine. Only when one of those is
+// not finite (or a length is too short for the cosine) is the test worked out
+// again step by step, so that a fault is raised where the checked steps
+// raise it.
+bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
+    const TVec3 e1{r.x - q.x, r.y - q.y, r.z - q.z};
+    const TVec3 e2{p.x - q.x, p.y - q.y, p.z - q.z};
+    const TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    const TVec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
+    const double lenV = std::sqrt((v.x * v.x + v.y * v.y) + v.z * v.z);
+    const double lenN = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
+    const double dot = (v.x * n.x + v.y * n.y) + v.z * n.z;
+    const double cosine = dot / lenV / lenN;
+    // Zero when all are finite; not a number otherwise.
+    const double probe = ((n.x - n.x) + (n.y - n.y)) + ((n.z - n.z) + (lenV - lenV)) +
+                         ((lenN - lenN) + (cosine - cosine));
+    if (probe != 0.0 || lenV < kShortestDirection || lenN < kShortestDirection) [[unlikely]]
+        return FacesEyeChecked(p, q, r, eye);
+    return cosine > 0;
+}
+
 // The triangle P, Q, R in the colour of the side it shows, then its edges
 // P-Q and Q-R. It faces the eye when the vector from Q to the eye makes an
 // acute angle with its normal (R - Q) x (P - Q); a zero cosine counts as
 // facing away. Returns whether it faces the eye. The corners are projected in
 // the order P, Q, R, as the triangle needs them.
 bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R) {
-    TVec3 edge1, edge2, normal;
-    VecSub(CornerPoint(Q), CornerPoint(R), edge1);
-    VecSub(CornerPoint(Q), CornerPoint(P), edge2);
-    VecCross(edge1, edge2, normal);
-    VecSub(CornerPoint(Q), d_.Eye(), edge1);
-    const bool front = VecCos(edge1, normal) > 0;
+    const bool front = FacesEye(CornerPoint(P), CornerPoint(Q), CornerPoint(R), d_.Eye());
     const ProjectedPoint& p = Projected(quad, P);
     const ProjectedPoint& q = Projected(quad, Q);
     const ProjectedPoint& r = Projected(quad, R);
