@@ -41,10 +41,12 @@ void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
     const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     if (size > bytes_.capacity()) {
         bytes_.shrink_to_fit();
-        bytes_.reserve(size);
+        bytes_.reserve(size); // zeroed
         PrepareMemory(bytes_.data(), size);
+    } else if (size > 0) {
+        std::memset(bytes_.data(), 0, size); // the memory of an earlier picture
     }
-    bytes_.resize(size, 0);
+    bytes_.resize(size);
     width_ = width;
     height_ = height;
     stride_ = static_cast<std::int32_t>(stride);

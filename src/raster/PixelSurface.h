@@ -7,10 +7,35 @@
 #include "core/Types.h"
 #include "raster/Color.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 class RowFill;
+
+// Storage for pixel bytes whose new elements are left as the memory holds
+// them: a new block comes zeroed from calloc (for a picture's size, straight
+// from the system, with no pass over it), and the surface itself clears
+// whatever memory it takes over from an earlier picture.
+template <class T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // New elements without a value are not written.
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+};
 
 class PixelSurface {
   public:
@@ -49,7 +74,7 @@ class PixelSurface {
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t stride_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> bytes_;
     bool mayHoldMarker_ = false;
 };
 
