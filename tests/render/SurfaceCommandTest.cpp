@@ -264,10 +264,14 @@ TEST_F(SurfaceCommand, JsonSaysWhereAnErrorHappened) {
 TEST_F(SurfaceCommand, SaveSurfaceThatCannotBeWrittenIsAFileError) {
     std::ofstream(File("plain-file")) << "x";
     std::vector<std::string> targets = {File("missing/s.lps"), File("plain-file/s.lps")};
+    // A folder without write permission; the superuser may write into any
+    // such folder, but not into the kernel's object tree.
     if (::geteuid() != 0) {
         fs::create_directory(File("locked"));
         fs::permissions(File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
         targets.push_back(File("locked/s.lps"));
+    } else if (fs::is_directory("/sys")) {
+        targets.push_back("/sys/linpersp-test.lps");
     }
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
