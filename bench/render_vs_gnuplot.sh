@@ -9,19 +9,6 @@ render=${LINPERSP_RENDER:-build/bin/linpersp-render}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-cat >"$out/torus.gp" <<GP
-set terminal pngcairo size 500,500
-set output '$out/gnuplot.png'
-set parametric
-set urange [0:6.28]
-set vrange [3.14:6.28]
-set isosamples 81,21
-set hidden3d
-set view 65,30
-unset key
-splot sin(u)*(4+2*cos(v)), cos(u)*(4+2*cos(v)), 2*sin(v)
-GP
-
 hyperfine --warmup 3 --runs "${RUNS:-30}" -N \
   "$render -o $out/linpersp.png" \
-  "gnuplot $out/torus.gp"
+  "gnuplot -e \"out='$out/gnuplot.png'\" bench/torus.gp"

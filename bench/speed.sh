@@ -74,23 +74,11 @@ done
 echo
 echo "== Whole process: PNG of the default surface, and gnuplot's hidden3d"
 if have hyperfine; then
-  cat >"$work/torus.gp" <<GP
-set terminal pngcairo size 500,500
-set output '$work/gnuplot.png'
-set parametric
-set urange [0:6.28]
-set vrange [3.14:6.28]
-set isosamples 81,21
-set hidden3d
-set view 65,30
-unset key
-splot sin(u)*(4+2*cos(v)), cos(u)*(4+2*cos(v)), 2*sin(v)
-GP
   commands=()
   for i in "${!builds[@]}"; do
     commands+=(-n "${names[$i]}" "${builds[$i]}/linpersp-render -o $work/t$i.png")
   done
-  if have gnuplot; then commands+=(-n "gnuplot hidden3d" "gnuplot $work/torus.gp"); fi
+  if have gnuplot; then commands+=(-n "gnuplot hidden3d" "gnuplot -e \"out='$work/gnuplot.png'\" bench/torus.gp"); fi
   hyperfine -N --warmup 3 --runs "$runs" --style basic "${commands[@]}" 2>&1 |
     grep -Ev '^\s*$|Range|Warning|outlier|statistical|benchmark|noise|wall'
 
