@@ -8,6 +8,7 @@ set -euo pipefail
 
 program=${1:?usage: smoke.sh path/to/linpersp [path/to/linpersp-render]}
 renderer=${2:-$(dirname "$program")/linpersp-render}
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in xdotool xclip import python3; do
     command -v "$tool" >/dev/null || { echo "smoke: $tool is missing, skipped"; exit 77; }
 done
@@ -68,30 +69,7 @@ if [ -n "${SMOKE_SHOT:-}" ]; then cp "$work/shot.png" "$SMOKE_SHOT"; fi
 # The picture shows the front, back and edge colours; count them in the
 # view window's client area.
 import -window root -crop "${vw}x${vh}+${vx}+${vy}" -depth 8 "$work/view.ppm"
-python3 - "$work/view.ppm" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    start = pos
-    while not data[pos:pos + 1].isspace():
-        pos += 1
-    fields.append(data[start:pos])
-pixels = data[pos + 1:]
-assert fields[0] == b"P6" and fields[3] == b"255", fields
-counts = {}
-for i in range(0, len(pixels), 3):
-    rgb = tuple(pixels[i:i + 3])
-    counts[rgb] = counts.get(rgb, 0) + 1
-want = {"front": (255, 188, 112), "back": (143, 235, 255), "edge": (0, 0, 0),
-        "background": (255, 255, 230)}
-missing = [name for name, rgb in want.items() if counts.get(rgb, 0) < 100]
-print("smoke: " + ", ".join(f"{n} {counts.get(c, 0)}" for n, c in want.items()))
-if missing:
-    sys.exit("smoke: the view window lacks " + ", ".join(missing))
-PY
+python3 "$here/smoke_pictures.py" colours "$work/view.ppm"
 
 # Compares the picture in the view window with the renderer's picture for the
 # given options. The image sits one pixel inside the panel's bevel, which
@@ -101,33 +79,7 @@ compare_with_renderer() {
     shift
     "$renderer" "$@" -o "$work/expected.ppm"
     import -window root -crop "498x498+$((vx + 1))+$((vy + 1))" -depth 8 "$work/shown.ppm"
-    python3 - "$work/shown.ppm" "$work/expected.ppm" "$label" <<'PY'
-import sys
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
-
-sw, sh, shown = read_ppm(sys.argv[1])
-ew, eh, expected = read_ppm(sys.argv[2])
-differing = 0
-for y in range(sh):
-    a = shown[3 * sw * y:3 * sw * (y + 1)]
-    b = expected[3 * ew * y:3 * ew * y + 3 * sw]
-    if a != b:
-        differing += sum(1 for x in range(sw) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3])
-print(f"smoke: {sys.argv[3]}: {differing} pixels differ from the renderer's picture")
-if differing:
-    sys.exit(1)
-PY
+    python3 "$here/smoke_pictures.py" compare "$work/shown.ppm" "$work/expected.ppm" "$label"
 }
 
 # Drag from the middle of the picture 40 pixels right and 20 down: the
