@@ -288,6 +288,9 @@ void ViewInteraction::Adopt() {
     DrawRecorder* const recorder = view_.State.Recorder;
     view_.State = preview_;
     view_.State.Recorder = recorder;
+    // The picture is now that of these texts, for whatever is made of the
+    // last drawing (the SVG of the view window's menu).
+    panel_.DrawnInputs = previewInputs_;
     repaints_.Take();
     view_.show();
     view_.Image->SetSurface(&view_.State.Surface);

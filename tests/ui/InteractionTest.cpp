@@ -71,6 +71,9 @@ TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
     Settle(panel);
     EXPECT_TRUE(watcher.boxes.empty());
     ExpectStartsPicture(panel);
+    // The menu's SVG is made from the texts of the picture shown.
+    ASSERT_TRUE(panel.DrawnInputs);
+    EXPECT_TRUE(*panel.DrawnInputs == ReadPanelInputs(panel));
 
     // What Ctrl+S writes is that picture.
     QTemporaryDir dir;
