@@ -25,12 +25,6 @@ class PreviewHost final : public PassHost {
     std::string message;
 };
 
-bool SameInputs(const PassInputs& a, const PassInputs& b) {
-    return a.X1 == b.X1 && a.X2 == b.X2 && a.Y1 == b.Y1 && a.Y2 == b.Y2 && a.R1 == b.R1 &&
-           a.R2 == b.R2 && a.S1 == b.S1 && a.S2 == b.S2 && a.RovX == b.RovX && a.RovY == b.RovY &&
-           a.RovZ == b.RovZ && a.Alfa == b.Alfa && a.Beta == b.Beta && a.D == b.D;
-}
-
 double ReadEdit(const QLineEdit* edit) {
     return ReadNumber(edit->text().toStdString());
 }
@@ -234,7 +228,7 @@ void ViewInteraction::Changed() {
 
 void ViewInteraction::Redraw() {
     const PassInputs inputs = ReadPanelInputs(panel_);
-    const bool fresh = !previewDrawn_ || !SameInputs(inputs, previewInputs_);
+    const bool fresh = !previewDrawn_ || inputs != previewInputs_;
     if (fresh) RunPreview(inputs);
     if (dragging_) {
         if (fresh) ShowPreview();
