@@ -4,6 +4,8 @@
 // surface files all read that table.
 #pragma once
 
+#include "view/DrawSettings.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,6 +28,10 @@ struct PassInputs {
     std::string Alfa; // horizontal angle, degrees
     std::string Beta; // vertical angle, degrees
     std::string D;    // distance of the eye from the origin
+
+    // Mesh density, constants and drawing mode; their defaults draw the
+    // classic picture of the texts.
+    DrawSettings settings;
 
     bool operator==(const PassInputs&) const = default;
 };

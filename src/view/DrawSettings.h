@@ -1,0 +1,55 @@
+// What a drawing reads besides the fourteen texts: the density of the mesh,
+// the user's constants K, N and T, and the way the surface is drawn. Every
+// default draws exactly the classic picture of the fourteen texts, so a
+// surface file or a command line that says nothing of them is drawn as it
+// always was.
+#pragma once
+
+#include <cstdint>
+
+// How the surface is drawn: in depth layers from far to near (the classic
+// picture), or with true visibility at every pixel.
+enum class DrawMode : std::uint8_t { Classic, Exact };
+
+// The number of steps of r and of s.
+struct MeshDensity {
+    int r = 80;
+    int s = 20;
+
+    bool operator==(const MeshDensity&) const = default;
+};
+
+inline constexpr MeshDensity kDefaultMesh{};
+inline constexpr int kMaxMeshSteps = 2000;
+
+// The step of r over [lo, hi] for count steps. The default count keeps the
+// classic step, a multiple of the span: r moves by 1/80 of it, written as the
+// product the picture has always been drawn with.
+inline double MeshStepR(double span, int count) {
+    return count == kDefaultMesh.r ? span * 0.0125 : span / count;
+}
+// The same for s, whose classic step is 1/20 of its span.
+inline double MeshStepS(double span, int count) {
+    return count == kDefaultMesh.s ? span * 0.05 : span / count;
+}
+
+// One of the user's constants: its value and the range its slider covers.
+struct ConstantSetting {
+    double value = 0.0;
+    double from = 0.0;
+    double to = 1.0;
+
+    bool operator==(const ConstantSetting&) const = default;
+};
+
+struct DrawSettings {
+    MeshDensity mesh;
+    ConstantSetting k; // the formula letters K, N and T read these values
+    ConstantSetting n;
+    ConstantSetting t;
+    DrawMode mode = DrawMode::Classic;
+    bool shading = true; // exact view: brightness follows the angle to the eye
+    bool smooth = false; // exact view: smoothed edges
+
+    bool operator==(const DrawSettings&) const = default;
+};
