@@ -116,16 +116,77 @@ void CorrectQuadrant(CameraFields out, double alpha, double alphaR, double betaR
     }
 }
 
+// An angle less whole turns, into [0, 360): exact for every angle of at least
+// -180, so that 390 and -330 become exactly 30.
+double TurnsOffAlpha(double degrees) {
+    double rest = std::fmod(degrees, 360.0);
+    if (rest < 0.0) rest = rest + 360.0;
+    return rest == 360.0 ? 0.0 : rest;
+}
+
+// The same into (-180, 180], so that a vertical angle in [-90, 90] stays as it is.
+double TurnsOffBeta(double degrees) {
+    const double rest = std::fmod(degrees, 360.0);
+    if (rest > 180.0) return rest - 360.0;
+    if (rest <= -180.0) return rest + 360.0;
+    return rest;
+}
+
+// The construction, for a horizontal angle in (0, 360) and a vertical angle
+// whose sine is positive: the range where it gives the true view. There its
+// arithmetic stays as it always was, so that its pictures stay pixel for
+// pixel. Below the horizon it would give the images of the view from above,
+// and at the horizon (or at a reduced angle of 90, or an angle so small that
+// its sine underflows) it faults; then it returns false, and out is untouched.
+bool ConstructCamera(CameraFields out, double alpha, double beta, double D) {
+    TVec3 eye, viewDir;
+    TVec2 axisX, axisY, axisZ;
+    const CameraFields local{eye, viewDir, axisX, axisY, axisZ};
+    try {
+        const double alphaR = Radians(alpha);
+        const double betaR = Radians(beta);
+        if (!(std::sin(betaR) > 0.0)) return false;
+        SetEye(local.Eye, alphaR, betaR, D);
+        double reduced = alpha;
+        const int k = ReduceAngle(reduced);
+        const TVec3 n = Normal(Radians(reduced), betaR);
+        local.ViewDir = n;
+        SetAxisImages(local, n, betaR);
+        if (alpha > 90.0) CorrectQuadrant(local, alpha, alphaR, betaR, k);
+    } catch (const FloatFault&) {
+        return false;
+    }
+    out.Eye = eye;
+    out.ViewDir = viewDir;
+    out.AxisImgX = axisX;
+    out.AxisImgY = axisY;
+    out.AxisImgZ = axisZ;
+    return true;
+}
+
+// The picture's right and up directions in closed form,
+// e_u = (-sin a, cos a, 0) and e_v = (-cos a sin b, -sin a sin b, cos b):
+// the true view for every angle, from below the horizon too, where the
+// construction fails. Both angles arrive less whole turns, so nothing
+// overflows.
+void ClosedFormCamera(CameraFields out, double alpha, double beta, double D) {
+    const double alphaR = Radians(alpha);
+    const double betaR = Radians(beta);
+    const double sa = std::sin(alphaR);
+    const double ca = std::cos(alphaR);
+    const double sb = std::sin(betaR);
+    const double cb = std::cos(betaR);
+    SetEye(out.Eye, alphaR, betaR, D);
+    out.ViewDir = Normal(alphaR, betaR);
+    out.AxisImgX = TVec2{-sa, -(ca * sb)};
+    out.AxisImgY = TVec2{ca, -(sa * sb)};
+    out.AxisImgZ = TVec2{0.0, cb};
+}
+
 } // namespace
 
 void SetCameraFields(CameraFields out, double alpha, double beta, double D) {
-    const double alphaR = Radians(alpha);
-    const double betaR = Radians(beta);
-    SetEye(out.Eye, alphaR, betaR, D);
-    double reduced = alpha;
-    const int k = ReduceAngle(reduced);
-    const TVec3 n = Normal(Radians(reduced), betaR);
-    out.ViewDir = n;
-    SetAxisImages(out, n, betaR);
-    if (alpha > 90.0) CorrectQuadrant(out, alpha, alphaR, betaR, k);
+    const double turnAlpha = TurnsOffAlpha(alpha);
+    if (turnAlpha > 0.0 && ConstructCamera(out, turnAlpha, beta, D)) return;
+    ClosedFormCamera(out, turnAlpha, TurnsOffBeta(beta), D);
 }

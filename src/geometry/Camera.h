@@ -4,8 +4,7 @@
 
 #include "core/Types.h"
 
-// Output fields of the camera setup, written in the order the construction
-// computes them; after a fault the fields stored before it keep their values.
+// Output fields of the camera setup.
 struct CameraFields {
     TVec3& Eye;
     TVec3& ViewDir;
@@ -14,5 +13,9 @@ struct CameraFields {
     TVec2& AxisImgZ;
 };
 
-// alpha, beta in degrees, D the distance of the eye from the origin.
+// alpha, beta in degrees, D the distance of the eye from the origin. The true
+// central projection for every finite alpha (whole turns make no difference)
+// and every beta; from -90 to 90 the eye goes from straight below to straight
+// above, and beyond 90 it goes on over the top, the picture upside down.
+// Never faults.
 void SetCameraFields(CameraFields out, double alpha, double beta, double D);

@@ -136,17 +136,16 @@ TEST(PassExtremes, EachEndsAsItMust) {
          kOverflow,
          nullptr,
          Picture::Untouched},
-        // A zero angle, however it is written, leaves the picture plane
-        // parallel to an axis.
-        {"alpha -0", {{&In::Alfa, "-0"}}, kDivision, nullptr, Picture::Cleared},
-        {"beta 1e-400", {{&In::Beta, "1e-400"}}, kDivision, nullptr, Picture::Cleared},
+        // A zero angle, however it is written, and a tiny one, whose axis
+        // crossings of the picture plane lie out of range, are views like any
+        // other.
+        {"alpha -0", {{&In::Alfa, "-0"}}, std::nullopt, nullptr, Picture::Drawn},
+        {"beta 1e-400", {{&In::Beta, "1e-400"}}, std::nullopt, nullptr, Picture::Drawn},
+        {"beta 1e-300", {{&In::Beta, "1e-300"}}, std::nullopt, nullptr, Picture::Drawn},
         // Huge angles are angles like any other.
         {"alpha 1e300", {{&In::Alfa, "1e300"}}, std::nullopt, nullptr, Picture::Drawn},
         {"alpha -1e300", {{&In::Alfa, "-1e300"}}, std::nullopt, nullptr, Picture::Drawn},
         {"beta 1e300", {{&In::Beta, "1e300"}}, std::nullopt, nullptr, Picture::Drawn},
-        // A tiny but nonzero angle puts an axis crossing of the picture
-        // plane so far out that its length squared overflows.
-        {"beta 1e-300", {{&In::Beta, "1e-300"}}, kOverflow, nullptr, Picture::Cleared},
         // The eye at or next to the origin sees every point in one place.
         {"distance 0", {{&In::D, "0"}}, std::nullopt, nullptr, Picture::Dot},
         {"distance 1e-300", {{&In::D, "1e-300"}}, std::nullopt, nullptr, Picture::Dot},

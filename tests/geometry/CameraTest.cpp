@@ -42,11 +42,6 @@ void ExpectNear(const TVec2& actual, const TVec2& expected, const char* what) {
     EXPECT_NEAR(actual.v, expected.v, kTol) << what;
 }
 
-void ExpectUntouched(const TVec2& v) {
-    EXPECT_EQ(v.u, kUntouched);
-    EXPECT_EQ(v.v, kUntouched);
-}
-
 TVec3 TrueNormal(double alpha, double beta) {
     const double a = alpha * kDeg;
     const double b = beta * kDeg;
@@ -169,28 +164,74 @@ TEST(CameraSetup, MatchesPictureDirectionsInWorkingRange) {
     }
 }
 
-// A zero component of the reduced normal puts the plane n . X = 1 parallel
-// to an axis. Eye and ViewDir are already replaced then; the
-// axis images are not.
-TEST(CameraSetup, ZeroNormalComponentFaults) {
-    for (const auto& [alpha, beta] :
-         {std::pair{0.0, 25.0}, {0.0, 60.0}, {30.0, 0.0}, {200.0, 0.0}}) {
-        SCOPED_TRACE(testing::Message() << "alpha " << alpha << " beta " << beta);
+// Where the construction would divide by zero (alpha = 0, beta = 0), see the
+// view from above (beta < 0), or run on an angle outside one turn, the camera
+// is that of the closed formulas: the true view, and no fault.
+TEST(CameraSetup, TrueViewForEveryAngle) {
+    const double alphas[] = {-1e300, -720, -390, -30,   -0.5, 0,   1e-300, 5e-324, 0.5,  30,
+                             90,     180,  270,  359.5, 360,  390, 725,    1e6,    1e300};
+    const double betas[] = {-90, -89, -45, -25, -5, -1e-9, 0, 1e-300, 5, 25, 90};
+    for (const double alpha : alphas) {
+        for (const double beta : betas) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " beta " << beta);
+            Camera cam;
+            ASSERT_EQ(cam.Fault(alpha, beta, 15), std::nullopt);
+            // The angle less whole turns, as the closed formulas see it.
+            const double a = std::fmod(alpha, 360.0) * kDeg;
+            const double b = beta * kDeg;
+            const double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
+            ExpectNear(cam.axisImgX, {-sa, -ca * sb}, "AxisImgX");
+            ExpectNear(cam.axisImgY, {ca, -sa * sb}, "AxisImgY");
+            ExpectNear(cam.axisImgZ, {0, cb}, "AxisImgZ");
+            const TVec3 n{ca * cb, sa * cb, sb};
+            ExpectNear(cam.viewDir, n, "ViewDir");
+            ExpectNear(cam.eye, {15 * n.x, 15 * n.y, 15 * n.z}, "Eye");
+        }
+    }
+}
+
+// Whole turns make no difference at all: 390 and -330 draw the picture of 30
+// bit for bit, as the construction has always drawn it.
+TEST(CameraSetup, WholeTurnsGiveTheSameCamera) {
+    for (const double beta : {25.0, -25.0, 100.0}) {
+        Camera at30;
+        at30.Set(30, beta, 15);
+        for (const double alpha : {390.0, -330.0, 3630.0}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " beta " << beta);
+            Camera cam;
+            cam.Set(alpha, beta, 15);
+            for (const auto& [got, want] :
+                 {std::pair{cam.axisImgX, at30.axisImgX}, {cam.axisImgY, at30.axisImgY}}) {
+                EXPECT_EQ(got.u, want.u);
+                EXPECT_EQ(got.v, want.v);
+            }
+            EXPECT_EQ(cam.eye.x, at30.eye.x);
+            EXPECT_EQ(cam.eye.z, at30.eye.z);
+            EXPECT_EQ(cam.viewDir.y, at30.viewDir.y);
+        }
+    }
+}
+
+// Beyond 90 the eye goes on over the top: beta = 100 is the construction's
+// view, which is true, and beta = 260 (that is -100) the closed formulas',
+// under the picture upside down.
+TEST(CameraSetup, BeyondStraightUpAndDown) {
+    for (const double beta : {100.0, 170.0, 260.0, -100.0, 400.0, 1e300}) {
+        SCOPED_TRACE(testing::Message() << "beta " << beta);
         Camera cam;
-        EXPECT_EQ(cam.Fault(alpha, beta, 15), FloatFaultKind::DivisionByZero);
-        const TVec3 n = TrueNormal(alpha, beta);
-        ExpectNear(cam.eye, {15 * n.x, 15 * n.y, 15 * n.z}, "Eye");
-        EXPECT_NE(cam.viewDir.x, kUntouched);
-        ExpectUntouched(cam.axisImgX);
-        ExpectUntouched(cam.axisImgY);
-        ExpectUntouched(cam.axisImgZ);
+        ASSERT_EQ(cam.Fault(30, beta, 15), std::nullopt);
+        const double b = std::fmod(beta, 360.0) * kDeg;
+        const double sa = 0.5, ca = std::sqrt(0.75), sb = std::sin(b), cb = std::cos(b);
+        ExpectNear(cam.axisImgX, {-sa, -ca * sb}, "AxisImgX");
+        ExpectNear(cam.axisImgY, {ca, -sa * sb}, "AxisImgY");
+        ExpectNear(cam.axisImgZ, {0, cb}, "AxisImgZ");
     }
 }
 
 // 90 degrees in radians is not exactly pi/2, so its cosine is a tiny nonzero
 // number and nothing divides by zero; the y image's pair of vectors is then
 // antiparallel up to rounding, and what the radicand 1 - c2^2 rounds to
-// decides between a tiny image and the invalid operation. With plain doubles
+// decides between a tiny image and the closed formulas. With plain doubles
 // and the C library's sine and cosine this outcome is fixed per angle pair.
 TEST(CameraSetup, QuarterAnglesNearlyParallelPair) {
     for (const double alpha : {90.0, 180.0, 270.0}) {
@@ -204,13 +245,14 @@ TEST(CameraSetup, QuarterAnglesNearlyParallelPair) {
         cam.Set(alpha, 45, 15);
         EXPECT_EQ(alpha == 180 ? cam.axisImgX.u : cam.axisImgY.u, 0.0);
 
-        // At beta 5 the radicand rounds below zero. The x image was stored
-        // before the fault, the y image was not.
-        Camera faulting;
-        EXPECT_EQ(faulting.Fault(alpha, 5, 15), FloatFaultKind::InvalidOperation);
-        ExpectNear(faulting.axisImgX, {-1, 0}, "AxisImgX of the reduced view");
-        ExpectUntouched(faulting.axisImgY);
-        ExpectUntouched(faulting.axisImgZ);
+        // At beta 5 the construction's radicand rounds below zero; the camera
+        // is then the closed formulas' one.
+        Camera closed;
+        EXPECT_EQ(closed.Fault(alpha, 5, 15), std::nullopt);
+        const double sa = std::sin(alpha * kDeg), ca = std::cos(alpha * kDeg);
+        const double sb = std::sin(5 * kDeg);
+        ExpectNear(closed.axisImgX, {-sa, -ca * sb}, "AxisImgX");
+        ExpectNear(closed.axisImgY, {ca, -sa * sb}, "AxisImgY");
     }
 }
 
@@ -235,29 +277,4 @@ TEST(CameraSetup, EyeAtOrigin) {
     ExpectNear(atOrigin.viewDir, far.viewDir, "ViewDir");
     ExpectNear(atOrigin.axisImgX, far.axisImgX, "AxisImgX");
     ExpectNear(atOrigin.axisImgY, far.axisImgY, "AxisImgY");
-}
-
-// Angles are not brought into [0, 360): from 360 on the reduction leaves a
-// third-quadrant angle, whose construction gives the first-quadrant images,
-// and the alpha >= 270 rule then mirrors them. A negative angle is neither
-// reduced nor corrected. Eye and ViewDir always follow the true angle.
-TEST(CameraSetup, AnglesOutsideOneTurnAreNotNormalised) {
-    struct Case {
-        double alpha;
-        TVec2 x, y;
-    };
-    const Case cases[] = {
-        {390, {0.5, -0.365998}, {0.866025, 0.211309}},
-        {-30, {-0.5, -0.365998}, {0.866025, -0.211309}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha);
-        Camera cam;
-        cam.Set(c.alpha, 25, 15);
-        ExpectNear(cam.axisImgX, c.x, "AxisImgX");
-        ExpectNear(cam.axisImgY, c.y, "AxisImgY");
-        const TVec3 n = TrueNormal(c.alpha, 25);
-        ExpectNear(cam.viewDir, n, "ViewDir");
-        ExpectNear(cam.eye, {15 * n.x, 15 * n.y, 15 * n.z}, "Eye");
-    }
 }
