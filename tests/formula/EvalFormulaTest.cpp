@@ -258,6 +258,22 @@ TEST(EvalFormula, ParametersReachTheFormula) {
     }
 }
 
+// A power of a base next to 1 with the largest exponent: one value, worked
+// out by squaring, as close to the true power as the base allows.
+TEST(EvalFormula, LargestPowerOfABaseNearOne) {
+    const TFormulaProgram program = Compile("cos(r/1000000)^2147483647");
+    for (const double r : {0.0, 1.0, 3.0, -2.5}) {
+        TFormulaVariables variables;
+        variables.R = r;
+        std::string message;
+        const double base = std::cos(r / 1000000);
+        EXPECT_NEAR(EvalFormula(program, variables, message),
+                    std::exp(2147483647.0 * std::log(base)), 1e-7)
+            << r;
+        EXPECT_EQ(message, "");
+    }
+}
+
 TEST(EvalFormula, EachLetterReadsItsOwnField) {
     const struct {
         const char* letter;

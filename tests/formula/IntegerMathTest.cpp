@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -73,6 +75,47 @@ TEST(IntPower, FaultsOnZeroDivisorAndOverflow) {
             ADD_FAILURE() << row.x << " ^ " << row.n << " gave " << result;
         } catch (const FloatFault& fault) {
             EXPECT_EQ(fault.Kind(), row.kind) << row.x << " ^ " << row.n;
+        }
+    }
+}
+
+// Up to 65536 factors the power is the loop's product, rounding at every
+// factor; beyond, repeated squaring, whose relative error stays below |n|
+// units of rounding, as the loop's would.
+TEST(IntPower, LoopUpToItsLimitThenSquaring) {
+    const auto loop = [](std::int32_t n, double x) {
+        double product = 1.0;
+        for (std::int32_t i = 0; i < (n < 0 ? -n : n); ++i)
+            product *= x;
+        return n < 0 ? 1.0 / product : product;
+    };
+    const double nearOne = std::cos(1e-6); // 1 - 5e-13, as cos(r/1000000) at r = 1
+    for (const double x : {nearOne, 1.0000001, -0.9999999, 1.0001}) {
+        for (const std::int32_t n : {1000, 65535, 65536, -65536}) {
+            const double result = IntPower(n, x);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(result),
+                      std::bit_cast<std::uint64_t>(loop(n, x)))
+                << x << " ^ " << n << " gave " << result;
+        }
+        for (const std::int32_t n : {65537, 1000003, -1000003, kMax - 1, kMax}) {
+            const long double exact = std::pow(static_cast<long double>(x), n);
+            if (std::fabs(exact) > 1e300L || std::fabs(exact) < 1e-300L) continue;
+            EXPECT_NEAR(IntPower(n, x) / static_cast<double>(exact), 1.0,
+                        std::fabs(static_cast<double>(n)) * 0x1p-52)
+                << x << " ^ " << n;
+        }
+    }
+    // cos(r/1000000)^2147483647 at r = 1: e^(2147483647 ln cos(1e-6)), without
+    // two thousand million products.
+    EXPECT_NEAR(IntPower(kMax, nearOne), std::exp(kMax * std::log(nearOne)), 1e-7);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(IntPower(kMax, -0.5)),
+              std::bit_cast<std::uint64_t>(-0.0));
+    for (const auto& [n, x] : {std::pair{kMax, 1.000001}, {65537, 1.1}, {-65537, -1.1}}) {
+        try {
+            const double result = IntPower(n, x);
+            ADD_FAILURE() << x << " ^ " << n << " gave " << result;
+        } catch (const FloatFault& fault) {
+            EXPECT_EQ(fault.Kind(), FloatFaultKind::Overflow) << x << " ^ " << n;
         }
     }
 }
