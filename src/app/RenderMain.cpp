@@ -3,6 +3,7 @@
 #include "core/Version.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
+#include "render/PassTimeout.h"
 #include "render/RenderOptions.h"
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
@@ -20,14 +21,21 @@
 
 namespace {
 
-enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4 };
+enum ExitStatus {
+    Ok = 0,
+    FileError = 1,
+    Usage = 2,
+    PassError = 3,
+    PassFault = 4,
+    TimedOut = kTimeoutExitStatus
+};
 
 // Writes the picture after every reported layer as DIR/layer-0001.png, ...
 // The first file that cannot be written ends the frames.
 class RenderHost : public PassHost {
   public:
-    RenderHost(const TDraw3D& draw, std::filesystem::path framesDir)
-        : draw_(draw), framesDir_(std::move(framesDir)) {}
+    RenderHost(const TDraw3D& draw, std::filesystem::path framesDir, double timeout)
+        : draw_(draw), framesDir_(std::move(framesDir)), deadline_(timeout) {}
 
     void LayerDone() override {
         if (framesDir_.empty() || !frameError_.empty()) return;
@@ -36,6 +44,7 @@ class RenderHost : public PassHost {
         frameError_ = WritePng(draw_.Surface, (framesDir_ / name).string());
     }
     void ShowError(const std::string&) override {}
+    bool Cancelled() override { return deadline_.Passed(); }
 
     const std::string& FrameError() const { return frameError_; }
 
@@ -44,6 +53,7 @@ class RenderHost : public PassHost {
     std::filesystem::path framesDir_;
     int frame_ = 0;
     std::string frameError_;
+    PassDeadline deadline_;
 };
 
 // Makes the frames' directory and its parents. Returns an empty string, or why not.
@@ -163,6 +173,12 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
             report.where = ErrorPlace(result, failed);
         }
         if (options.explain) report.explained = ExplainOutcome(result, failed, report.stats);
+        if (result.outcome == PassOutcome::Cancelled) {
+            report.outcome = "timeout";
+            report.message = TimeoutMessage(options.timeout);
+            report.status = TimedOut;
+            report.explained = "stopped: " + report.message + '\n';
+        }
     } catch (const FloatFault& fault) {
         report.outcome = "fault";
         report.message = fault.what();
@@ -205,7 +221,7 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     if (options.explain) PrintExplainedFormulas(gathered.inputs);
     PassOutputs outputs;
     OpenOutputs(options, draw, outputs);
-    RenderHost host(draw, outputs.framesDir);
+    RenderHost host(draw, outputs.framesDir, options.timeout);
     const PassReport report = DrawPicture(options, gathered, draw, host);
     draw.Recorder = nullptr;
     PrintReport(options, report);

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
+#include "render/PassTimeout.h"
 #include "render/SurfaceFile.h"
 
 #include <charconv>
@@ -27,7 +28,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 // The options that only the renderer takes: its outputs and how it reports.
 bool IsRendererOnly(std::string_view name) {
     for (const std::string_view option : {"-o", "--output", "--size", "--frames", "--svg", "--json",
-                                          "--explain", "--save-surface", "--strict"})
+                                          "--explain", "--save-surface", "--strict", "--timeout"})
         if (name == option) return true;
     return false;
 }
@@ -122,6 +123,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!v) return std::nullopt;
             if (!ParseSize(*v, options.width, options.height)) {
                 error = "--size wants WIDTHxHEIGHT, each from 1 to 16384: " + *v;
+                return std::nullopt;
+            }
+        } else if (name == "--timeout") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            if (!ParseTimeout(*v, options.timeout)) {
+                error = "--timeout wants a number of seconds above 0: " + *v;
                 return std::nullopt;
             }
         } else if (name == "--frames") {
@@ -267,24 +275,28 @@ Inputs:
                      program (or the formula engine's message), and after the
                      pass where it stopped: "stopped in formula x at r = ...,
                      s = ...: MESSAGE" for an error in a formula
-  --json             print one line: {"outcome": "ok"|"error"|"fault",
-                     "message": ..., "layers": N, "quads": N}; after an
+  --json             print one line: {"outcome": "ok"|"error"|"fault"|
+                     "timeout", "message": ..., "layers": N, "quads": N}; after an
                      error also "formula": "x"|"y"|"z"|null and "r", "s"
                      (numbers, or null) where it happened
   --save-surface FILE
                      write the fourteen texts as the pass read them (the
                      top bound as completed) to a surface file, from which
                      the same picture can be drawn again
-  --strict           a numeric text that is no valid number is a bad command
-                     line instead of a warning
+  --strict           a numeric text that is no valid number, and an odd input
+                     that is warned of, is a bad command line instead of a
+                     warning
+  --timeout SECONDS  stop the pass when SECONDS (such as 10 or 0.5) have
+                     passed, and write the picture as it stands
   -h, --help         show this text
   --version          show the program's version
 
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or
-a surface file that cannot be read; 1 when a file or the frames' directory
-cannot be written (every other output is written all the same).
+a surface file that cannot be read; 5 when the time of --timeout ran out
+(likewise); 1 when a file or the frames' directory cannot be written (every
+other output is written all the same).
 )";
     return text;
 }

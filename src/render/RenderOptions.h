@@ -25,6 +25,7 @@ struct RenderOptions {
     bool explain = false;    // --explain
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict
+    double timeout = 0.0;    // --timeout SECONDS; 0 for none
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

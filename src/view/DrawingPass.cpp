@@ -143,6 +143,8 @@ class Pass {
     // (r, s).
     bool Fail(const std::string& message, FailedFormula formula = FailedFormula::None);
     bool Fail(const std::string& message, FailedFormula formula, double r, double s);
+    // Ends the pass where the host cancelled it.
+    bool Cancel();
 
     TDraw3D& d_;
     PassHost& host_;
@@ -262,6 +264,7 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
     rowDepths.clear();
     d.ParS.Value = d.ParS.Lo;
     do {
+        if (host_.Cancelled()) return Cancel();
         GridPoints::Slot* kept = nullptr;
         const FailedFormula failed = EvalIgnoringMessages(d.CornerA, place, kept);
         if (failed != FailedFormula::None) NoteSweepFailure(failed);
@@ -357,6 +360,7 @@ bool Pass::DrawRow(double level, std::size_t i, bool rowKnown) {
     Place place{i, 0};
     do {
         if (rowKnown && !SkipToBand(place, level)) return true;
+        if (host_.Cancelled()) return Cancel();
         if (const FailedFormula failed = QuadStep(level, place); failed != FailedFormula::None)
             return Fail(message_, failed);
         ++place.j;
@@ -656,6 +660,11 @@ bool Pass::Fail(const std::string& message, FailedFormula formula, double r, dou
     result_.r = r;
     result_.s = s;
     host_.ShowError(message);
+    return false;
+}
+
+bool Pass::Cancel() {
+    result_.outcome = PassOutcome::Cancelled;
     return false;
 }
 

@@ -29,6 +29,9 @@ class PassHost {
     virtual void LayerDone() {}
     // Show an error box with the message and return when it is closed.
     virtual void ShowError(const std::string& message) = 0;
+    // Asked before each grid point of the depth sweep and each quad the
+    // layers evaluate: true ends the pass there, the picture as it stands.
+    virtual bool Cancelled() { return false; }
 };
 
 enum class PassOutcome {
@@ -39,6 +42,8 @@ enum class PassOutcome {
     // at a corner A of a layer, an evaluation error of the depth sweep when
     // no layer runs, or inputs whose loops would never end.
     Error,
+    // Where the host's Cancelled said so; no message, no error box.
+    Cancelled,
 };
 
 struct PassResult {

@@ -1,0 +1,30 @@
+#include "render/PassTimeout.h"
+
+#include "render/FormulaExplain.h"
+
+#include <charconv>
+#include <cmath>
+
+bool ParseTimeout(const std::string& text, double& seconds) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value) || !(value > 0.0)) return false;
+    seconds = value;
+    return true;
+}
+
+std::string TimeoutMessage(double seconds) {
+    return "time ran out after " + ShortestNumber(seconds) +
+           " s (--timeout); the picture is as far as the pass got";
+}
+
+PassDeadline::PassDeadline(double seconds)
+    : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+
+// Elapsed time as a double, so that no limit is too large for the clock.
+bool PassDeadline::Passed() const {
+    if (seconds_ <= 0.0) return false;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+    return elapsed.count() >= seconds_;
+}
