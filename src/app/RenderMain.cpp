@@ -3,6 +3,7 @@
 #include "core/Version.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
+#include "render/InputWarnings.h"
 #include "render/PassTimeout.h"
 #include "render/RenderOptions.h"
 #include "render/SurfaceFile.h"
@@ -153,6 +154,10 @@ std::string ErrorPlace(const PassResult& result, char failedCompile) {
     return where;
 }
 
+const std::string& FormulaText(const PassInputs& inputs, char letter) {
+    return letter == 'x' ? inputs.RovX : letter == 'y' ? inputs.RovY : inputs.RovZ;
+}
+
 PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered, TDraw3D& draw,
                        RenderHost& host) {
     PassReport report;
@@ -166,13 +171,16 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
         const char failed = result.outcome == PassOutcome::Error && result.formula == 0
                                 ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
                                 : 0;
+        PassResult shown = result;
+        if (failed != 0)
+            shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
         if (result.outcome == PassOutcome::Error) {
             report.outcome = "error";
-            report.message = result.message;
+            report.message = shown.message;
             report.status = PassError;
             report.where = ErrorPlace(result, failed);
         }
-        if (options.explain) report.explained = ExplainOutcome(result, failed, report.stats);
+        if (options.explain) report.explained = ExplainOutcome(shown, failed, report.stats);
         if (result.outcome == PassOutcome::Cancelled) {
             report.outcome = "timeout";
             report.message = TimeoutMessage(options.timeout);
@@ -256,6 +264,11 @@ int main(int argc, char** argv) {
             if (options->strict) return UsageError(NumberWarningText(warning, false));
             std::fprintf(stderr, "linpersp-render: warning: %s\n",
                          NumberWarningText(warning, true).c_str());
+        }
+        for (const InputWarning& warning :
+             InputWarnings(*gathered, options->width, options->height)) {
+            if (options->strict) return UsageError(warning.text);
+            std::fprintf(stderr, "linpersp-render: warning: %s\n", warning.text.c_str());
         }
         return Run(*options, *gathered);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
 #include "formula/Formula.h"
+#include "formula/FormulaFault.h"
 
 #include <charconv>
 #include <cstdio>
@@ -122,12 +123,19 @@ std::string ExplainFormula(char letter, std::string_view formula) {
         message = fault.what();
     }
     if (!message.empty()) {
-        text += "  error:   " + message + '\n';
+        text += "  error:   " + CompileMessage(formula, message) + '\n';
         return text;
     }
     const std::string programText = ProgramText(program);
     text += "  program: " + (programText.empty() ? std::string("(none)") : programText) + '\n';
     return text;
+}
+
+std::string CompileMessage(std::string_view formula, const std::string& message) {
+    const std::string reason = FindFormulaFault(formula).reason;
+    for (const std::string_view limit : {"too long", "nested too deeply"})
+        if (reason.rfind(limit, 0) == 0) return message + " — " + reason;
+    return message;
 }
 
 char FirstCompileFailure(std::string_view x, std::string_view y, std::string_view z) {

@@ -40,5 +40,10 @@ std::string ExplainFault(const std::string& text);
 // renderer writes numbers in its messages and its --json line.
 std::string ShortestNumber(double value);
 
+// The compiler's message for a formula that does not compile, with the reason
+// added where the formula is well formed but beyond the engine's limits:
+// "Chybny vyraz — too long: more than 255 items". Other messages as they are.
+std::string CompileMessage(std::string_view formula, const std::string& message);
+
 // The letter of the first of the three formulas that does not compile, or 0.
 char FirstCompileFailure(std::string_view x, std::string_view y, std::string_view z);

@@ -276,9 +276,9 @@ Inputs:
                      pass where it stopped: "stopped in formula x at r = ...,
                      s = ...: MESSAGE" for an error in a formula
   --json             print one line: {"outcome": "ok"|"error"|"fault"|
-                     "timeout", "message": ..., "layers": N, "quads": N}; after an
-                     error also "formula": "x"|"y"|"z"|null and "r", "s"
-                     (numbers, or null) where it happened
+                     "timeout", "message": ..., "layers": N, "quads": N};
+                     after an error also "formula": "x"|"y"|"z"|null and
+                     "r", "s" (numbers, or null) where it happened
   --save-surface FILE
                      write the fourteen texts as the pass read them (the
                      top bound as completed) to a surface file, from which

@@ -61,6 +61,7 @@ TEST_F(RenderCommand, OutcomesAndExitStatuses) {
          "Nepřípustný argument logaritmu\n"},
         {"--x1 3 --x2 3", 4,
          "{\"outcome\": \"fault\", \"message\": \"Floating point division by zero\"",
+         "linpersp-render: warning: x1 and x2 are both 3: the picture window has no width\n"
          "Floating point division by zero\n"},
         {"--fx=-r^2 --fy s --fz=-s", 0, "{\"outcome\": \"ok\"", ""},
         {"--fx 1 --fy 1 --fz 1", 0,
