@@ -41,8 +41,9 @@ std::string ExplainFault(const std::string& text);
 std::string ShortestNumber(double value);
 
 // The compiler's message for a formula that does not compile, with the reason
-// added where the formula is well formed but beyond the engine's limits:
-// "Chybny vyraz — too long: more than 255 items". Other messages as they are.
+// added where the formula is well formed but beyond the engine's limits
+// ("Chybny vyraz — too long: more than 255 items") or holds an invisible byte
+// order mark. Other messages as they are.
 std::string CompileMessage(std::string_view formula, const std::string& message);
 
 // The letter of the first of the three formulas that does not compile, or 0.

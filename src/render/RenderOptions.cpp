@@ -37,10 +37,17 @@ std::size_t RowOf(const PassInput& input) {
     return static_cast<std::size_t>(&input - kPassInputs);
 }
 
-// A text as a one-line message quotes it: control bytes as \xNN.
+// A text as a one-line message quotes it: control bytes as \xNN, and an
+// invisible byte order mark as <U+FEFF>.
 std::string QuotedText(const std::string& text) {
     std::string quoted = "'";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
+            quoted += "<U+FEFF>";
+            i += 2;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             char escaped[8];
@@ -60,6 +67,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     RenderOptions options;
     std::size_t first = 0;
     if (!args.empty() && args[0].rfind('-', 0) != 0) {
+        if (args[0].empty()) {
+            error = "the surface file's name is empty";
+            return std::nullopt;
+        }
         options.surfaceFile = args[0];
         first = 1;
     }
@@ -81,6 +92,15 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             return args[++i];
+        };
+        // A file or folder name: an empty one is no name.
+        auto takeName = [&]() -> std::optional<std::string> {
+            auto v = takeValue();
+            if (v && v->empty()) {
+                error = "option " + name + " needs a name, and it is empty";
+                return std::nullopt;
+            }
+            return v;
         };
         auto noValue = [&]() {
             if (value) {
@@ -111,7 +131,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!noValue()) return std::nullopt;
             options.strict = true;
         } else if (name == "--save-surface") {
-            auto v = takeValue();
+            auto v = takeName();
             if (!v) return std::nullopt;
             options.saveSurface = *v;
         } else if (name == "-o" || name == "--output") {
@@ -133,11 +153,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
         } else if (name == "--frames") {
-            auto v = takeValue();
+            auto v = takeName();
             if (!v) return std::nullopt;
             options.framesDir = *v;
         } else if (name == "--svg") {
-            auto v = takeValue();
+            auto v = takeName();
             if (!v) return std::nullopt;
             options.svgPath = *v;
         } else {

@@ -67,6 +67,24 @@ bool IsControl(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
 
+// A byte order mark inside a line, where it is invisible.
+constexpr char32_t kInvisibleMark = 0xFEFF;
+
+// What a message adds about a line that holds an invisible byte order mark.
+std::string InvisibleMarkNote(std::string_view line) {
+    if (line.find(kByteOrderMark) == std::string_view::npos) return {};
+    return " (the line holds an invisible byte order mark, U+FEFF)";
+}
+
+// Names a file that is UTF-16 rather than UTF-8 text, by its byte order mark
+// or by the header's first letters; empty for any other.
+std::string_view Utf16Kind(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    if (bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("l\0i\0"sv)) return "little-endian";
+    if (bytes.starts_with("\xFE\xFF"sv) || bytes.starts_with("\0l\0i"sv)) return "big-endian";
+    return {};
+}
+
 // "U+000A"
 std::string CodePoint(char32_t character) {
     char text[16];
@@ -91,7 +109,8 @@ std::string Quoted(std::string_view text) {
 }
 
 // A piece of a valid UTF-8 line as a message quotes it: control characters
-// as <U+XXXX>, and cut short after kShownLength characters.
+// and the invisible byte order mark as <U+XXXX>, and cut short after
+// kShownLength characters.
 std::string Shown(std::string_view text) {
     std::string shown;
     std::size_t count = 0;
@@ -100,7 +119,7 @@ std::string Shown(std::string_view text) {
         if (count == kShownLength) return shown + "...";
         const std::size_t start = at;
         NextCharacter(text, at, character);
-        if (IsControl(character))
+        if (IsControl(character) || character == kInvisibleMark)
             shown.append("<").append(CodePoint(character)).append(">");
         else
             shown.append(text.substr(start, at - start));
@@ -141,6 +160,9 @@ int SurfaceTexts::LineOf(const PassInput& input) const {
 SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view fileName) {
     if (bytes.size() > kSurfaceFileMaxBytes)
         return Refused(fileName, 0, "larger than 64 KiB, too large for a surface file");
+    if (const std::string_view kind = Utf16Kind(bytes); !kind.empty())
+        return Refused(fileName, 0,
+                       "UTF-16 text (" + std::string(kind) + "); a surface file is UTF-8 text");
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         bytes.remove_prefix(kByteOrderMark.size());
 
@@ -158,6 +180,10 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
         if (!IsValidUtf8(line)) return Refused(fileName, number, "not valid UTF-8");
         if (number == 1) {
             if (line == kSurfaceFileHeader) continue;
+            if (line.starts_with(kSurfaceFileHeader) && line[kSurfaceFileHeader.size()] == '\r')
+                return Refused(fileName, number,
+                               "lines end in CR alone (classic Mac line ends); a surface "
+                               "file's lines end in LF or CRLF");
             if (line.substr(0, kHeaderStart.size()) == kHeaderStart)
                 return Refused(fileName, number,
                                "version " + Quoted(Shown(line.substr(kHeaderStart.size()))) +
@@ -165,13 +191,14 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
                                    "reads version 1)");
             return Refused(fileName, number,
                            "not a surface file: the first line is not " +
-                               Quoted(kSurfaceFileHeader));
+                               Quoted(kSurfaceFileHeader) + InvisibleMarkNote(line));
         }
         if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') continue;
 
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            return Refused(fileName, number, "no '=' in the line (expected NAME=TEXT)");
+            return Refused(fileName, number,
+                           "no '=' in the line (expected NAME=TEXT)" + InvisibleMarkNote(line));
         const std::string_view name = line.substr(0, equals);
         const std::string_view text = line.substr(equals + 1);
         const PassInput* input = FindPassInput(name);
@@ -192,8 +219,22 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
 }
 
 SurfaceReadResult ReadSurfaceFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (path.empty()) return {std::nullopt, "the surface file's name is empty"};
+    // Without blocking, so that a FIFO with no writer is refused at once
+    // rather than waited for; only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Refused(path, 0, std::string("cannot read: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        const char* what = S_ISDIR(info.st_mode)    ? "Is a directory"
+                           : S_ISFIFO(info.st_mode) ? "a FIFO (named pipe), not a file"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device, not a file"
+                           : info.st_mode != 0                              ? "not a regular file"
+                                                                            : std::strerror(error);
+        return Refused(path, 0, std::string("cannot read: ") + what);
+    }
     // One byte more than a surface file may have tells a file that is too large.
     std::string bytes(kSurfaceFileMaxBytes + 1, '\0');
     std::size_t got = 0;
