@@ -23,8 +23,8 @@ _linpersp_render()
             return
             ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size)
-            # A formula, a number or WIDTHxHEIGHT: nothing to offer.
+            --x1 | --x2 | --y1 | --y2 | --size | --timeout)
+            # A formula, a number, WIDTHxHEIGHT or seconds: nothing to offer.
             return
             ;;
     esac
@@ -34,7 +34,8 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
-            --save-surface --explain --json --strict -h --help --version' -- "$cur"))
+            --save-surface --explain --json --strict --timeout -h --help
+            --version' -- "$cur"))
         return
     fi
     _filedir lps
