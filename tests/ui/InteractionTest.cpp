@@ -204,27 +204,39 @@ TEST(Interaction, ABurstOfMovesDrawsOnceForTheLastAngles) {
     ExpectStartsPicture(panel);
 }
 
+// The torus lifted a thousand million units: seen along the horizon, its
+// points land too far from the picture for a pixel's number, and the pass
+// faults; seen from above or below, it is drawn.
+constexpr const char* kLifted = "1000000000";
+
+PassInputs LiftedWithAngles(const char* alfa, const char* beta) {
+    PassInputs inputs = WithAngles(alfa, beta);
+    inputs.RovZ = kLifted;
+    return inputs;
+}
+
 TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     TControl_Panel panel;
     TImage& image = *panel.Draw3D->Image;
     MessageBoxWatcher watcher;
+    panel.EditRovZ->setText(QString::fromLatin1(kLifted));
     panel.Start_Button->click();
     const std::vector<std::uint8_t> started = PictureBytes(panel.Draw3D->State.Surface);
 
     SendMouse(image, QEvent::MouseButtonPress, {250, 250});
     SendMouse(image, QEvent::MouseMove, {250, 240});
     Settle(panel);
-    const std::vector<std::uint8_t> lastGood = ReferencePicture(WithAngles("30", "20"));
+    const std::vector<std::uint8_t> lastGood = ReferencePicture(LiftedWithAngles("30", "20"));
     EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
 
-    // A vertical angle of 0 faults: the message shows over the last picture.
+    // A vertical angle of 0 faults here: the message shows over the last picture.
     SendMouse(image, QEvent::MouseMove, {250, 200});
     EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("0"));
     Settle(panel);
     EXPECT_TRUE(watcher.boxes.empty());
     EXPECT_TRUE(panel.Navigation->Message()->isVisible());
     EXPECT_EQ(panel.Navigation->Message()->text(),
-              QStringLiteral("Floating point division by zero"));
+              QStringLiteral("Invalid floating point operation"));
     EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
     EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == started);
 
@@ -232,7 +244,7 @@ TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     SendMouse(image, QEvent::MouseMove, {250, 180});
     Settle(panel);
     EXPECT_FALSE(panel.Navigation->Message()->isVisible());
-    EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(WithAngles("30", "-10")));
+    EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(LiftedWithAngles("30", "-10")));
 
     // Released on the fault: Start's error box, and the picture Start leaves.
     SendMouse(image, QEvent::MouseMove, {250, 200});
@@ -240,11 +252,12 @@ TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     SendMouse(image, QEvent::MouseButtonRelease, {250, 200});
     Settle(panel);
     ASSERT_EQ(watcher.boxes.size(), 1u);
-    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Floating point division by zero"));
+    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Invalid floating point operation"));
     EXPECT_EQ(watcher.boxes[0].title, QStringLiteral("Error"));
     EXPECT_FALSE(panel.Navigation->Message()->isVisible());
     TControl_Panel started2;
     started2.EditBeta->setText(QStringLiteral("0"));
+    started2.EditRovZ->setText(QString::fromLatin1(kLifted));
     started2.Start_Button->click();
     EXPECT_EQ(watcher.boxes.size(), 2u);
     EXPECT_EQ(image.Surface(), &panel.Draw3D->State.Surface);
