@@ -18,7 +18,9 @@ namespace formula_detail {
 inline constexpr std::uint32_t kLongestPowerLoop = 65536;
 
 // x to the power |n| by squaring: x^(2^k) for each bit of |n|, multiplied in
-// from the lowest bit up.
+// from the lowest bit up. A product that sinks below the smallest double ends
+// at zero, where the loop may stop on a subnormal that a factor rounds back
+// to itself.
 inline double PowerBySquaring(std::uint32_t magnitude, double x) {
     double product = 1.0;
     double square = x;
@@ -49,6 +51,9 @@ inline double IntPower(std::int32_t n, double x) {
     double product = 1.0;
     if (remaining > kLongestPowerLoop) {
         product = PowerBySquaring(remaining, x);
+        // A nonzero base whose power underflows to zero has a reciprocal
+        // beyond the range: the overflow fault, not a division by zero.
+        if (n < 0 && product == 0.0 && x != 0.0) RaiseFloatFault(FloatFaultKind::Overflow);
     } else if (x == 1.0 || x == -1.0) {
         product = x < 0.0 && (remaining & 1u) != 0 ? -1.0 : 1.0;
     } else {

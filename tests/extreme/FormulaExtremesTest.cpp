@@ -116,17 +116,20 @@ TEST(FormulaExtremes, FactorialsAndPowersAtTheLimitsOfThirtyTwoBits) {
         {"0.5^2147483647", FormulaEnd::Of(0.0)},
         {"(-0.5)^2147483647", FormulaEnd::Of(-0.0)},
         {"2^2147483647", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
-        // A product of |x| < 1 that sinks into the subnormals stops there,
-        // short of zero, once a factor rounds it back to itself: 0.9 times
-        // 5 * 2^-1074 is 5 * 2^-1074 again. It stays there, or swings
-        // between two values of opposite sign, for all remaining factors.
-        {"0.9^2147483647", FormulaEnd::Of(std::ldexp(5.0, -1074))},
-        {"0.99^2147483647", FormulaEnd::Of(std::ldexp(49.0, -1074))},
-        {"(-0.9)^2147483647", FormulaEnd::Of(-std::ldexp(5.0, -1074))},
-        {"(-0.9)^2147483646", FormulaEnd::Of(std::ldexp(5.0, -1074))},
-        {"(-0.75)^2147483647", FormulaEnd::Of(-std::ldexp(2.0, -1074))},
+        // Beyond 65536 factors the power is worked out by squaring: a power of
+        // |x| < 1 far below the smallest double is zero (the loop's product
+        // would stop on a subnormal that a factor rounds back to itself), and
+        // its reciprocal is beyond the range.
+        {"0.9^2147483647", FormulaEnd::Of(0.0)},
+        {"0.99^2147483647", FormulaEnd::Of(0.0)},
+        {"(-0.9)^2147483647", FormulaEnd::Of(-0.0)},
+        {"(-0.9)^2147483646", FormulaEnd::Of(0.0)},
+        {"(-0.75)^2147483647", FormulaEnd::Of(-0.0)},
         {"0.6^(-2147483648)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
-        {"ln(2)^2147274199", FormulaEnd::Of(std::ldexp(1.0, -1074))},
+        {"ln(2)^2147274199", FormulaEnd::Of(0.0)},
+        // Up to 65536 factors the loop stays, subnormal stops and all.
+        {"0.9^65536", FormulaEnd::Of(std::ldexp(5.0, -1074))},
+        {"(-0.75)^65535", FormulaEnd::Of(-std::ldexp(2.0, -1074))},
         {"2^(-2147483647)", FormulaEnd::Faulted(FloatFaultKind::Overflow)},
         {"1^(-2147483648)", FormulaEnd::Of(1.0)},
         {"2^2147483648", FormulaEnd::Faulted(FloatFaultKind::InvalidOperation)},

@@ -63,7 +63,7 @@ struct PowerFaultRow {
 TEST(IntPower, FaultsOnZeroDivisorAndOverflow) {
     const PowerFaultRow rows[] = {
         {-1, 0.0, FloatFaultKind::DivisionByZero},    {kMin, 0.0, FloatFaultKind::DivisionByZero},
-        {kMin, 0.5, FloatFaultKind::DivisionByZero},  // the product underflows to zero
+        {kMin, 0.5, FloatFaultKind::Overflow},        // squared: 2^(2^31) is beyond the range
         {-1100, 0.5, FloatFaultKind::DivisionByZero}, // likewise
         {-1050, 0.5, FloatFaultKind::Overflow},       // 1 over a subnormal product
         {1024, 2.0, FloatFaultKind::Overflow},        {kMax, 1.5, FloatFaultKind::Overflow},
