@@ -116,8 +116,9 @@ void CorrectQuadrant(CameraFields out, double alpha, double alphaR, double betaR
     }
 }
 
-// An angle less whole turns, into [0, 360): exact for every angle of at least
-// -180, so that 390 and -330 become exactly 30.
+// An angle less whole turns, into [0, 360). The remainder is exact, so 390 and
+// -330 become exactly 30; only a small negative remainder such as -1e-20 is
+// rounded on adding a turn (to 360, which is 0).
 double TurnsOffAlpha(double degrees) {
     double rest = std::fmod(degrees, 360.0);
     if (rest < 0.0) rest = rest + 360.0;
