@@ -25,6 +25,8 @@ struct RenderOptions {
     bool explain = false;    // --explain
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict
+    std::string exportMesh;  // --export-mesh FILE
+    double thicken = 0.0;    // --thicken W
 };
 
 // Who reads the command line: the renderer, or the desktop program, which
