@@ -57,6 +57,8 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid) {
     const std::vector<double> sValues = SweepValues(d.ParS);
     if (sValues.empty()) return PassMessage::SStepTooSmall;
 
+    grid.lastQuadRowPast = rValues.back() - d.ParR.Hi > 0.5 * d.ParR.Step;
+    grid.lastQuadColumnPast = sValues.back() - d.ParS.Hi > 0.5 * d.ParS.Step;
     grid.rows = rValues.size();
     grid.columns = sValues.size();
     grid.points.assign(grid.rows * grid.columns, TVec3{});

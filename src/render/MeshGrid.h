@@ -36,6 +36,10 @@ struct MeshGrid {
     // False where a formula met a message or the value is not finite.
     std::vector<std::uint8_t> defined;
     MeshUndefinedPoints undefined;
+    // Whether the last row (column) of quads lies more than half outside the
+    // limits: its far corners more than half a step past the upper limit.
+    bool lastQuadRowPast = false;
+    bool lastQuadColumnPast = false;
 
     std::size_t Index(std::size_t i, std::size_t j) const { return i * columns + j; }
     std::size_t QuadRows() const { return rows - 1; }

@@ -212,10 +212,15 @@ void SurfaceMesh::KeepFaces() {
 }
 
 // Only faces whose corners are all welded can repeat one another: a sweep
-// that runs a step past a full turn covers its first quads again.
+// that runs a step past a full turn covers its first quads again (a torus),
+// or, past a pole, quads on the other side of it (a sphere). Of faces with
+// the same corners the one kept is the first in grid order that does not lie
+// past the limits (in a last row or column of quads that lies mostly beyond
+// them); its orientation agrees with the faces around it.
 void SurfaceMesh::DropRepeatedFaces() {
     struct Key {
         std::array<std::uint32_t, 3> corners; // welded, sorted
+        bool pastLimits;
         std::uint64_t face;
     };
     std::vector<Key> keys;
@@ -226,10 +231,15 @@ void SurfaceMesh::DropRepeatedFaces() {
         if (!(flags_[c[0]] & flags_[c[1]] & flags_[c[2]] & kShared)) continue;
         std::array<std::uint32_t, 3> w{weld_[c[0]], weld_[c[1]], weld_[c[2]]};
         std::sort(w.begin(), w.end());
-        keys.push_back({w, f});
+        const std::size_t quad = f / 2;
+        const bool past =
+            (grid_.lastQuadRowPast && quad / grid_.QuadColumns() + 1 == grid_.QuadRows()) ||
+            (grid_.lastQuadColumnPast && quad % grid_.QuadColumns() + 1 == grid_.QuadColumns());
+        keys.push_back({w, past, f});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return std::tie(a.corners, a.face) < std::tie(b.corners, b.face);
+        return std::tie(a.corners, a.pastLimits, a.face) <
+               std::tie(b.corners, b.pastLimits, b.face);
     });
     for (std::size_t k = 1; k < keys.size(); ++k) {
         if (keys[k].corners != keys[k - 1].corners) continue;
