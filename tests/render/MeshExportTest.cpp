@@ -22,18 +22,6 @@ using render_test::RenderTest;
 using render_test::Slurp;
 namespace fs = std::filesystem;
 
-// The values the pass's sweep gives a parameter, and the one beyond.
-std::vector<double> Sweep(double lo, double hi, double step) {
-    std::vector<double> values;
-    double v = lo;
-    do {
-        values.push_back(v);
-        v += step;
-    } while (!(v > hi));
-    values.push_back(v);
-    return values;
-}
-
 SurfaceMesh MeshOf(const PassInputs& inputs, double thickness = 0.0) {
     MeshGrid grid;
     EXPECT_EQ(SampleMeshGrid(inputs, grid), "");

@@ -57,6 +57,18 @@ inline PassInputs Sphere() {
     return in;
 }
 
+// The values the pass's sweep gives a parameter, and the one past the limit.
+inline std::vector<double> Sweep(double lo, double hi, double step) {
+    std::vector<double> values;
+    double v = lo;
+    do {
+        values.push_back(v);
+        v += step;
+    } while (!(v > hi));
+    values.push_back(v);
+    return values;
+}
+
 struct ObjFile {
     std::vector<std::array<double, 3>> vertices;
     std::vector<std::array<double, 3>> normals;
