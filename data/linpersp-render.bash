@@ -22,8 +22,12 @@ _linpersp_render()
             _filedir -d
             return
             ;;
+        --export-mesh)
+            _filedir '@(obj|stl|ply)'
+            return
+            ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size)
+            --x1 | --x2 | --y1 | --y2 | --size | --thicken)
             # A formula, a number or WIDTHxHEIGHT: nothing to offer.
             return
             ;;
@@ -34,7 +38,8 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
-            --save-surface --explain --json --strict -h --help --version' -- "$cur"))
+            --save-surface --export-mesh --thicken --explain --json --strict -h
+            --help --version' -- "$cur"))
         return
     fi
     _filedir lps
