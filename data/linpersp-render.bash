@@ -22,8 +22,12 @@ _linpersp_render()
             _filedir -d
             return
             ;;
+        --export-mesh)
+            _filedir '@(obj|stl|ply)'
+            return
+            ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size | --timeout)
+            --x1 | --x2 | --y1 | --y2 | --size | --timeout | --thicken)
             # A formula, a number, WIDTHxHEIGHT or seconds: nothing to offer.
             return
             ;;
@@ -34,8 +38,8 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
-            --save-surface --explain --json --strict --timeout -h --help
-            --version' -- "$cur"))
+            --save-surface --export-mesh --thicken --explain --json --strict
+            --timeout -h --help --version' -- "$cur"))
         return
     fi
     _filedir lps

@@ -4,6 +4,7 @@
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/InputWarnings.h"
+#include "render/MeshExport.h"
 #include "render/PassTimeout.h"
 #include "render/RenderOptions.h"
 #include "render/SurfaceFile.h"
@@ -223,15 +224,45 @@ void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassR
     }
 }
 
+// The mesh of --export-mesh, with a warning for undefined points.
+MeshExportResult ExportRequestedMesh(const RenderOptions& options, const PassInputs& inputs) {
+    MeshExportResult mesh = ExportMesh(inputs, options.exportMesh, {options.thicken});
+    if (const std::string warning = MeshUndefinedWarning(options.exportMesh, mesh);
+        !warning.empty())
+        std::fprintf(stderr, "linpersp-render: %s\n", warning.c_str());
+    return mesh;
+}
+
+// --export-mesh without a picture to write: no pass is run.
+int ExportMeshOnly(const RenderOptions& options, const PassInputs& inputs) {
+    const MeshExportResult mesh = ExportRequestedMesh(options, inputs);
+    const bool written = mesh.outcome == MeshExportOutcome::Written;
+    if (options.json)
+        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n", written ? "ok" : "error",
+                    JsonString(mesh.message).c_str(), MeshJsonMember(mesh).c_str());
+    if (written) return Ok;
+    std::fprintf(stderr, "linpersp-render: %s\n", mesh.message.c_str());
+    return mesh.outcome == MeshExportOutcome::FileError ? FileError : PassError;
+}
+
 int Run(const RenderOptions& options, const RenderInputs& gathered) {
+    if (!options.exportMesh.empty() && options.output.empty() && options.svgPath.empty() &&
+        options.framesDir.empty() && !options.explain && options.saveSurface.empty())
+        return ExportMeshOnly(options, gathered.inputs);
     TDraw3D draw;
     draw.SetImageSize(options.width, options.height);
     if (options.explain) PrintExplainedFormulas(gathered.inputs);
     PassOutputs outputs;
     OpenOutputs(options, draw, outputs);
     RenderHost host(draw, outputs.framesDir, options.timeout);
-    const PassReport report = DrawPicture(options, gathered, draw, host);
+    PassReport report = DrawPicture(options, gathered, draw, host);
     draw.Recorder = nullptr;
+    // A message of the inputs stops the pass as well, and is told by it.
+    if (!options.exportMesh.empty()) {
+        const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs);
+        if (mesh.outcome == MeshExportOutcome::FileError) outputs.errors.push_back(mesh.message);
+        report.where += MeshJsonMember(mesh);
+    }
     PrintReport(options, report);
     WriteOutputs(options, draw, report, host, outputs);
     for (const std::string& error : outputs.errors)

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
+#include "render/MeshExport.h"
 #include "render/PassTimeout.h"
 #include "render/SurfaceFile.h"
 
@@ -27,8 +28,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 // The options that only the renderer takes: its outputs and how it reports.
 bool IsRendererOnly(std::string_view name) {
-    for (const std::string_view option : {"-o", "--output", "--size", "--frames", "--svg", "--json",
-                                          "--explain", "--save-surface", "--strict", "--timeout"})
+    for (const std::string_view option :
+         {"-o", "--output", "--size", "--frames", "--svg", "--json", "--explain", "--save-surface",
+          "--strict", "--timeout", "--export-mesh", "--thicken"})
         if (name == option) return true;
     return false;
 }
@@ -134,6 +136,21 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             auto v = takeName();
             if (!v) return std::nullopt;
             options.saveSurface = *v;
+        } else if (name == "--export-mesh") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            if (!HasMeshEnding(*v)) {
+                error = "--export-mesh wants a .obj, .stl or .ply file: " + *v;
+                return std::nullopt;
+            }
+            options.exportMesh = *v;
+        } else if (name == "--thicken") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            if (!ReadThickness(*v, options.thicken)) {
+                error = "--thicken wants a thickness greater than 0: " + *v;
+                return std::nullopt;
+            }
         } else if (name == "-o" || name == "--output") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -173,9 +190,14 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.texts[RowOf(*found)] = *v;
         }
     }
+    if (options.thicken > 0 && options.exportMesh.empty()) {
+        error = "--thicken needs --export-mesh FILE";
+        return std::nullopt;
+    }
     if (reader == OptionReader::Renderer && !options.help && !options.version &&
         options.output.empty() && options.svgPath.empty() && options.framesDir.empty() &&
-        !options.json && !options.explain && options.saveSurface.empty()) {
+        !options.json && !options.explain && options.saveSurface.empty() &&
+        options.exportMesh.empty()) {
         error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, "
                 "--save-surface)";
         return std::nullopt;
@@ -306,6 +328,19 @@ Inputs:
   --strict           a numeric text that is no valid number, and an odd input
                      that is warned of, is a bad command line instead of a
                      warning
+  --export-mesh FILE
+                     also write the surface as a mesh: the points of the
+                     parameter grid the pass evaluates, as Wavefront OBJ with
+                     vertex normals (.obj), binary STL (.stl) or binary PLY
+                     with shaded front and back colours (.ply). Points that
+                     coincide (a closed surface's seam) become one vertex;
+                     faces at undefined points are left out, with a warning.
+                     Alone, without -o, --svg, --frames, --explain or
+                     --save-surface, it draws no picture; --json then tells
+                     of the mesh only
+  --thicken W        with --export-mesh: a closed solid of thickness W, the
+                     surface offset by W/2 to both sides along its normals,
+                     with walls along its rim (for 3D printing)
   --timeout SECONDS  stop the pass when SECONDS (such as 10 or 0.5) have
                      passed, and write the picture as it stands
   -h, --help         show this text

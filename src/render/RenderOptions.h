@@ -26,6 +26,8 @@ struct RenderOptions {
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict
     double timeout = 0.0;    // --timeout SECONDS; 0 for none
+    std::string exportMesh;  // --export-mesh FILE
+    double thicken = 0.0;    // --thicken W
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

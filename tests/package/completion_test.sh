@@ -10,7 +10,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 mkdir frames.d
-touch torus.lps SADDLE.LPS picture.png picture.ppm drawing.svg notes.txt
+touch torus.lps SADDLE.LPS picture.png picture.ppm drawing.svg notes.txt strip.STL strip.ply
 
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion || exit 1
@@ -53,6 +53,8 @@ check "frames.d picture.png picture.ppm" linpersp-render --output ""
 check "drawing.svg frames.d" linpersp-render --svg ""
 check "frames.d" linpersp-render --frames ""
 check "drawing.svg frames.d" linpersp-render --svg=
+check "frames.d strip.STL strip.ply" linpersp-render --export-mesh ""
+check "" linpersp-render --export-mesh m.stl --thicken ""
 # Options, by their beginning; nothing for a formula or a number.
 check "--s1 --s2 --save-surface --size --strict --svg" linpersp-render torus.lps --s
 check "--frames --fx --fy --fz" linpersp-render --f
@@ -61,7 +63,7 @@ check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3
 check "" linpersp-render --size 6
 # After an option that takes no value, the next option.
-check "--explain" linpersp-render --json --exp
+check "--explain --export-mesh" linpersp-render --json --ex
 # Values after "=": files where they belong, nothing for a text.
 check "picture.png picture.ppm" linpersp-render --output=pic
 check "SADDLE.LPS frames.d torus.lps" linpersp-render --save-surface=

@@ -1,0 +1,120 @@
+#include "render/MeshExport.h"
+
+#include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "render/AtomicFile.h"
+#include "render/FormulaExplain.h"
+#include "render/MeshWriters.h"
+#include "view/Draw3D.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+TVec3 EyeOf(const PassInputs& inputs) {
+    TDraw3D d;
+    d.SetCamera(ReadNumber(inputs.Alfa), ReadNumber(inputs.Beta), ReadNumber(inputs.D));
+    return d.Eye();
+}
+
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonValue(double value) {
+    return std::isfinite(value) ? ShortestNumber(value) : "null";
+}
+
+} // namespace
+
+MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
+                            const MeshExportOptions& options) {
+    MeshExportResult result;
+    const auto format = MeshFormatOf(path);
+    if (!format) {
+        result.outcome = MeshExportOutcome::FileError;
+        result.message = "cannot write " + path + ": the name must end in .obj, .stl or .ply";
+        return result;
+    }
+    try {
+        const TVec3 eye = EyeOf(inputs);
+        MeshGrid grid;
+        if (std::string message = SampleMeshGrid(inputs, grid); !message.empty()) {
+            result.outcome = MeshExportOutcome::InputError;
+            result.message = std::move(message);
+            return result;
+        }
+        result.undefined = grid.undefined;
+        const SurfaceMesh mesh(std::move(grid), options.thickness);
+        result.counts = mesh.Counts();
+        std::string error = WriteFileAtomically(
+            path, [&](std::FILE* file) { return WriteMesh(file, mesh, *format, eye); });
+        if (!error.empty()) {
+            result.outcome = MeshExportOutcome::FileError;
+            result.message = std::move(error);
+        }
+    } catch (const FloatFault& fault) {
+        result.outcome = MeshExportOutcome::InputError;
+        result.message = fault.what();
+    }
+    return result;
+}
+
+bool HasMeshEnding(std::string_view path) {
+    return MeshFormatOf(path).has_value();
+}
+
+bool ReadThickness(std::string_view text, double& thickness) {
+    if (!IsValidNumber(text)) return false;
+    try {
+        thickness = ReadNumber(text);
+    } catch (const FloatFault&) {
+        return false;
+    }
+    return thickness > 0;
+}
+
+std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult& result) {
+    const MeshUndefinedPoints& undefined = result.undefined;
+    if (undefined.count == 0) return {};
+    std::string text = "warning: " + std::to_string(undefined.count) + " point" +
+                       (undefined.count == 1 ? " " : "s ") + "of " + path +
+                       (undefined.count == 1 ? " is" : " are") + " undefined, " +
+                       std::to_string(result.counts.undefinedFaces) +
+                       " faces left out; the first at r = " + ShortestNumber(undefined.r) +
+                       ", s = " + ShortestNumber(undefined.s) + ": formula " + undefined.formula;
+    text += undefined.message.empty() ? std::string(" is not finite") : ": " + undefined.message;
+    return text;
+}
+
+std::string MeshJsonMember(const MeshExportResult& result) {
+    const MeshCounts& counts = result.counts;
+    const MeshUndefinedPoints& undefined = result.undefined;
+    std::string text = ", \"mesh\": {\"vertices\": " + std::to_string(counts.vertices) +
+                       ", \"faces\": " + std::to_string(counts.faces) +
+                       ", \"undefined\": " + std::to_string(undefined.count) +
+                       ", \"faces_left_out\": " + std::to_string(counts.undefinedFaces) +
+                       ", \"first_undefined\": ";
+    if (undefined.count == 0)
+        text += "null";
+    else
+        text += std::string("{\"formula\": \"") + undefined.formula +
+                "\", \"message\": " + JsonText(undefined.message) +
+                ", \"r\": " + JsonValue(undefined.r) + ", \"s\": " + JsonValue(undefined.s) + "}";
+    return text + "}";
+}

@@ -1,0 +1,54 @@
+// Exporting the sampled surface as a mesh file (.obj, .stl or .ply): the
+// grid points the drawing pass evaluates, at the density and with the
+// constants of the inputs' settings, welded at seams, optionally thickened
+// into a printable solid. See MeshGrid.h, SurfaceMesh.h and MeshWriters.h.
+#pragma once
+
+#include "render/MeshGrid.h"
+#include "render/SurfaceMesh.h"
+#include "view/PassInputs.h"
+
+#include <string>
+#include <string_view>
+
+struct MeshExportOptions {
+    // The solid's thickness: the surface offset by half of it to each side
+    // along its normals, with walls along the rim; 0 for the bare surface.
+    double thickness = 0.0;
+};
+
+enum class MeshExportOutcome {
+    Written,
+    InputError, // a formula that does not compile, a step too small, an arithmetic fault
+    FileError,  // the file could not be written; whatever was there is left as it was
+};
+
+struct MeshExportResult {
+    MeshExportOutcome outcome = MeshExportOutcome::Written;
+    std::string message; // empty when written
+    MeshCounts counts;
+    MeshUndefinedPoints undefined;
+};
+
+// Samples the surface of the inputs and writes its mesh to path, in the
+// format of path's ending, atomically. The PLY colours are seen from the eye
+// of the inputs' view (alpha, beta, dist).
+MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
+                            const MeshExportOptions& options = {});
+
+// True for a file name that ends in .obj, .stl or .ply (in any case).
+bool HasMeshEnding(std::string_view path);
+
+// Reads a thickness by the number rule: a number greater than zero.
+bool ReadThickness(std::string_view text, double& thickness);
+
+// What the renderer prints of an export: the warning line for undefined
+// points (without the program's name), empty when there were none:
+//   "warning: 12 points of mesh.stl are undefined, 48 faces left out; the
+//    first at r = 0, s = 0: formula x: MESSAGE"
+std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult& result);
+// The --json member that tells of an export, starting with ", ":
+//   , "mesh": {"vertices": N, "faces": N, "undefined": N,
+//     "faces_left_out": N, "first_undefined": null | {"formula": "x",
+//     "message": "...", "r": R, "s": S}}
+std::string MeshJsonMember(const MeshExportResult& result);

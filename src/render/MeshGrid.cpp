@@ -1,0 +1,100 @@
+#include "render/MeshGrid.h"
+
+#include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "view/Draw3D.h"
+#include "view/DrawSettings.h"
+#include "view/DrawingPass.h"
+
+#include <cmath>
+
+namespace {
+
+// More values than any density gives; a sweep that reaches it has a step that
+// hardly moves the parameter.
+constexpr std::size_t kMostValues = 2 * kMaxMeshSteps + 8;
+
+// The values a sweep gives a parameter, as the pass reaches them, plus the
+// one beyond; empty when the step does not move the value (as the pass
+// reports it) or there would be far too many.
+std::vector<double> SweepValues(const TParamRange& p) {
+    std::vector<double> values;
+    double value = p.Lo;
+    do {
+        values.push_back(value);
+        const double next = CheckFinite(value + p.Step);
+        if ((next == value && !(next > p.Hi)) || values.size() > kMostValues) return {};
+        value = next;
+    } while (!(value > p.Hi));
+    values.push_back(value);
+    return values;
+}
+
+} // namespace
+
+std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid) {
+    TDraw3D d;
+    const DrawSettings& settings = inputs.settings;
+    d.VarK = settings.k.value;
+    d.VarN = settings.n.value;
+    d.VarT = settings.t.value;
+    d.ParR.Lo = ReadNumber(inputs.R1);
+    d.ParR.Hi = ReadNumber(inputs.R2);
+    d.ParS.Lo = ReadNumber(inputs.S1);
+    d.ParS.Hi = ReadNumber(inputs.S2);
+    d.ParR.Step = CheckFinite(MeshStepR(CheckFinite(d.ParR.Hi - d.ParR.Lo), settings.mesh.r));
+    d.ParS.Step = CheckFinite(MeshStepS(CheckFinite(d.ParS.Hi - d.ParS.Lo), settings.mesh.s));
+
+    std::string message;
+    TFormulaProgram px, py, pz;
+    for (const auto& [text, program] : {std::pair{&inputs.RovX, &px}, std::pair{&inputs.RovY, &py},
+                                        std::pair{&inputs.RovZ, &pz}}) {
+        d.CompileFormula(*text, message, *program);
+        if (!message.empty()) return message;
+    }
+    const std::vector<double> rValues = SweepValues(d.ParR);
+    if (rValues.empty()) return PassMessage::RStepTooSmall;
+    const std::vector<double> sValues = SweepValues(d.ParS);
+    if (sValues.empty()) return PassMessage::SStepTooSmall;
+
+    grid.lastQuadRowPast = rValues.back() - d.ParR.Hi > 0.5 * d.ParR.Step;
+    grid.lastQuadColumnPast = sValues.back() - d.ParS.Hi > 0.5 * d.ParS.Step;
+    grid.rows = rValues.size();
+    grid.columns = sValues.size();
+    grid.points.assign(grid.rows * grid.columns, TVec3{});
+    grid.defined.assign(grid.rows * grid.columns, 0);
+    // The formula that met a message or a value that is not finite, or 0.
+    auto evalPoint = [&](TVec3& p) -> char {
+        const std::pair<const TFormulaProgram*, double*> steps[] = {
+            {&px, &p.x}, {&py, &p.y}, {&pz, &p.z}};
+        const char letters[] = {'x', 'y', 'z'};
+        for (int k = 0; k < 3; ++k) {
+            try {
+                *steps[k].second = d.EvalFormula(*steps[k].first, message);
+            } catch (const FloatFault& fault) {
+                message = fault.what();
+                return letters[k];
+            }
+            if (!message.empty() || !std::isfinite(*steps[k].second)) return letters[k];
+        }
+        return 0;
+    };
+    for (std::size_t i = 0; i < grid.rows; ++i) {
+        d.ParR.Value = rValues[i];
+        for (std::size_t j = 0; j < grid.columns; ++j) {
+            d.ParS.Value = sValues[j];
+            const char failed = evalPoint(grid.points[grid.Index(i, j)]);
+            grid.defined[grid.Index(i, j)] = failed == 0 ? 1 : 0;
+            if (failed == 0) continue;
+            MeshUndefinedPoints& undefined = grid.undefined;
+            if (undefined.count++ == 0) {
+                undefined.formula = failed;
+                undefined.message = message;
+                undefined.r = d.ParR.Value;
+                undefined.s = d.ParS.Value;
+            }
+            message.clear();
+        }
+    }
+    return {};
+}

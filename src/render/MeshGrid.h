@@ -1,0 +1,54 @@
+// The surface points a mesh is made of: the parameter grid the drawing pass
+// sweeps, evaluated once.
+//
+// r starts at its lower limit and the step is added again and again until the
+// value passes the upper limit, exactly as the pass's first sweep does; the
+// values so reached are the rows, and one row more, a step beyond the last,
+// holds the far corners of the last quads. s gives the columns the same way.
+// Quad (i, j) has the corners A (i, j), B (i, j + 1), C (i + 1, j + 1) and
+// D (i + 1, j), and is cut into the triangles A B C and C D A, as the pass
+// draws it.
+#pragma once
+
+#include "core/Types.h"
+#include "view/PassInputs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The points where the surface is not defined, and the first of them in grid
+// order (r outer, s inner): the formula that failed ('x', 'y' or 'z'), its
+// message (empty for a value that is not finite), and the parameters.
+struct MeshUndefinedPoints {
+    std::int64_t count = 0;
+    char formula = 0;
+    std::string message;
+    double r = 0.0;
+    double s = 0.0;
+};
+
+struct MeshGrid {
+    std::size_t rows = 0;      // values of r, the one beyond the last sweep included
+    std::size_t columns = 0;   // values of s, likewise
+    std::vector<TVec3> points; // row by row
+    // False where a formula met a message or the value is not finite.
+    std::vector<std::uint8_t> defined;
+    MeshUndefinedPoints undefined;
+    // Whether the last row (column) of quads lies more than half outside the
+    // limits: its far corners more than half a step past the upper limit.
+    bool lastQuadRowPast = false;
+    bool lastQuadColumnPast = false;
+
+    std::size_t Index(std::size_t i, std::size_t j) const { return i * columns + j; }
+    std::size_t QuadRows() const { return rows - 1; }
+    std::size_t QuadColumns() const { return columns - 1; }
+};
+
+// Evaluates the formulas of the inputs over their grid, at the density and
+// with the constants of inputs.settings. Returns an empty string, or the
+// message that stops the pass before it draws (a formula that does not
+// compile, a step too small to move the parameter). Arithmetic faults of the
+// limits raise FloatFault; those of an evaluation make the point undefined.
+std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid);

@@ -1,0 +1,36 @@
+// The three mesh file formats, chosen by the file's ending:
+//
+//   .obj  Wavefront OBJ: "v x y z" and "vn x y z" per vertex (shortest
+//         decimals that read back to the same doubles), "f a//a b//b c//c"
+//         per face, numbered from 1.
+//   .stl  binary STL: an 80-byte header, the face count and per face its
+//         unit normal and corners as little-endian single-precision floats.
+//   .ply  binary little-endian PLY: per vertex x, y, z and its normal as
+//         floats and its colour as red, green, blue bytes; per face a list
+//         of three vertex numbers.
+//
+// The output goes through a fixed buffer, face by face, straight from the
+// mesh: nothing is built in memory before it is written.
+#pragma once
+
+#include "core/Types.h"
+#include "raster/Color.h"
+#include "render/SurfaceMesh.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+enum class MeshFormat { Obj, Stl, Ply };
+
+// The format for a file name's ending (in any case), or nothing.
+std::optional<MeshFormat> MeshFormatOf(std::string_view path);
+
+// A vertex's colour in the PLY file: the front hue where its normal points to
+// the eye's side of it, the back hue elsewhere (and where it has no normal),
+// each channel times 0.35 + 0.65 |cos a|, a the angle between the normal and
+// the line from the vertex to the eye, and rounded.
+Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye);
+
+// Writes the mesh to the file. False when a write failed; errno tells why.
+bool WriteMesh(std::FILE* file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye);

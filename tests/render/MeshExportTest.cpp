@@ -1,0 +1,329 @@
+// The mesh export: its points against the pass's grid, how faces join at
+// seams and around holes, thickened solids, colours, and safe writing.
+#include "render/MeshExport.h"
+#include "MeshTestSupport.h"
+#include "RenderTestSupport.h"
+#include "formula/Formula.h"
+#include "render/AtomicFile.h"
+#include "render/MeshWriters.h"
+#include "render/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using namespace mesh_test;
+using render_test::RenderTest;
+using render_test::Slurp;
+namespace fs = std::filesystem;
+
+SurfaceMesh MeshOf(const PassInputs& inputs, double thickness = 0.0) {
+    MeshGrid grid;
+    EXPECT_EQ(SampleMeshGrid(inputs, grid), "");
+    return SurfaceMesh(std::move(grid), thickness);
+}
+
+class MeshExportTest : public RenderTest {
+  protected:
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+};
+
+// Every vertex is the point the formulas give at the grid's (r, s), reached
+// by repeated additions of the step as the pass reaches it, with the
+// constants' values: exact in OBJ, rounded to single precision in STL.
+TEST_F(MeshExportTest, VerticesAreTheGridPointsOfThePass) {
+    struct Case {
+        const char* name;
+        MeshDensity mesh;
+    };
+    for (const Case& c : {Case{"classic density", {80, 20}}, Case{"37 x 11", {37, 11}}}) {
+        SCOPED_TRACE(c.name);
+        PassInputs inputs;
+        inputs.RovZ = "k*sin(s)+n*t";
+        inputs.settings.mesh = c.mesh;
+        inputs.settings.k.value = 1.75;
+        inputs.settings.n.value = 0.5;
+        inputs.settings.t.value = -0.25;
+        ASSERT_EQ(ExportMesh(inputs, Path("m.obj")).message, "");
+        ASSERT_EQ(ExportMesh(inputs, Path("m.stl")).message, "");
+
+        const double r1 = 0, r2 = 6.28, s1 = 3.14, s2 = 6.28;
+        const std::vector<double> rs = Sweep(r1, r2, MeshStepR(r2 - r1, c.mesh.r));
+        const std::vector<double> ss = Sweep(s1, s2, MeshStepS(s2 - s1, c.mesh.s));
+        TFormulaProgram px, py, pz;
+        std::string message;
+        CompileFormula(inputs.RovX, message, px);
+        CompileFormula(inputs.RovY, message, py);
+        CompileFormula(inputs.RovZ, message, pz);
+        std::vector<std::array<double, 3>> expected;
+        for (const double r : rs)
+            for (const double s : ss) {
+                TFormulaVariables vars;
+                vars.R = r;
+                vars.S = s;
+                vars.K = 1.75;
+                vars.N = 0.5;
+                vars.T = -0.25;
+                expected.push_back({EvalFormula(px, vars, message), EvalFormula(py, vars, message),
+                                    EvalFormula(pz, vars, message)});
+            }
+
+        const ObjFile obj = ReadObj(Path("m.obj"));
+        ASSERT_EQ(obj.vertices.size(), expected.size());
+        EXPECT_EQ(obj.normals.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(obj.vertices[k][a]),
+                          std::bit_cast<std::uint64_t>(expected[k][a]))
+                    << "vertex " << k;
+
+        // Quad (i, j) gives A B C and C D A, as the pass draws them.
+        const std::vector<StlFace> stl = ReadStl(Path("m.stl"));
+        const std::size_t columns = ss.size();
+        ASSERT_EQ(stl.size(), 2 * (rs.size() - 1) * (columns - 1));
+        for (std::size_t f = 0; f < stl.size(); ++f) {
+            const std::size_t i = f / 2 / (columns - 1), j = f / 2 % (columns - 1);
+            const std::size_t a = i * columns + j, b = a + 1, cc = a + columns + 1, d = a + columns;
+            const std::size_t corners[2][3] = {{a, b, cc}, {cc, d, a}};
+            for (int k = 0; k < 3; ++k)
+                for (int x = 0; x < 3; ++x)
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(stl[f].corners[k][x]),
+                              std::bit_cast<std::uint32_t>(
+                                  static_cast<float>(expected[corners[f % 2][k]][x])))
+                        << "face " << f;
+        }
+    }
+}
+
+// Closed results must be closed and consistently oriented: every directed
+// edge is met exactly once, and so is its reverse; the Euler characteristic
+// tells the shape (0 a torus, 2 a sphere).
+TEST(MeshTopologyTest, SeamsWeldAndSolidsClose) {
+    PassInputs finerTorus = Torus();
+    finerTorus.settings.mesh = {160, 40};
+    PassInputs funnel; // r = 0 is undefined: a hole where the tip would be
+    funnel.RovX = "r*cos(s)";
+    funnel.RovY = "r*sin(s)";
+    funnel.RovZ = "ln(r)";
+    funnel.R1 = "0";
+    funnel.R2 = "2";
+    funnel.S1 = "0";
+    funnel.S2 = kFullTurn;
+    struct Case {
+        const char* name;
+        PassInputs inputs;
+        double thickness;
+        bool closed;
+        long euler;
+    };
+    const Case cases[] = {
+        {"full torus", Torus(), 0, true, 0},
+        {"full torus at 160 x 40", finerTorus, 0, true, 0},
+        {"sphere, poles welded", Sphere(), 0, true, 2},
+        {"thickened Moebius strip", Mobius(), 0.3, true, 0},
+        {"thickened default half-torus", PassInputs{}, 0.3, true, 2},
+        {"thickened funnel with a hole", funnel, 0.1, true, 0},
+        {"default half-torus", PassInputs{}, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurfaceMesh mesh = MeshOf(c.inputs, c.thickness);
+        const EdgeCheck check = CheckEdges(mesh);
+        EXPECT_EQ(check.faces, mesh.Counts().faces);
+        EXPECT_EQ(check.degenerate, 0u);
+        EXPECT_EQ(check.repeated, 0u);
+        EXPECT_EQ(check.unpaired == 0, c.closed) << check.unpaired;
+        EXPECT_EQ(check.Euler(), c.euler);
+    }
+}
+
+// A full torus's sweep of s runs a step past the full turn, so its last quads
+// repeat its first ones; the weld finds them and leaves them out.
+TEST(MeshTopologyTest, TorusSeamCounts) {
+    const MeshCounts counts = MeshOf(Torus()).Counts();
+    EXPECT_EQ(counts.vertices, 80u * 20u);
+    EXPECT_EQ(counts.faces, 2u * 80u * 20u);
+    EXPECT_EQ(counts.repeatedFaces, 2u * 80u);
+    EXPECT_EQ(counts.rimEdges, 0u);
+    EXPECT_EQ(counts.undefinedFaces, 0u);
+}
+
+TEST(MeshTopologyTest, FacesAtUndefinedPointsAreLeftOutAndCounted) {
+    PassInputs inputs;
+    inputs.RovX = "ln(r)";
+    inputs.R1 = "0";
+    inputs.R2 = "1";
+    MeshGrid grid;
+    ASSERT_EQ(SampleMeshGrid(inputs, grid), "");
+    EXPECT_EQ(grid.undefined.count, 21); // the row r = 0, all 21 columns of 82 rows
+    EXPECT_EQ(grid.undefined.formula, 'x');
+    EXPECT_NE(grid.undefined.message, "");
+    EXPECT_EQ(grid.undefined.r, 0.0);
+    EXPECT_EQ(grid.undefined.s, 3.14);
+    const MeshCounts counts = SurfaceMesh(std::move(grid), 0).Counts();
+    EXPECT_EQ(counts.undefinedFaces, 2u * 20u);
+    EXPECT_EQ(counts.faces, 2u * 81u * 20u - 40u);
+    EXPECT_EQ(counts.vertices, 81u * 21u);
+}
+
+TEST(MeshTopologyTest, InputsThatStopThePassStopTheExport) {
+    PassInputs bad;
+    bad.RovY = "sin(";
+    MeshGrid grid;
+    EXPECT_EQ(SampleMeshGrid(bad, grid), "Chybny vyraz");
+    PassInputs stuck;
+    stuck.R2 = "0";
+    EXPECT_EQ(SampleMeshGrid(stuck, grid), PassMessage::RStepTooSmall);
+}
+
+TEST(MeshColorTest, FrontOrBackHueShadedByTheAngleToTheEye) {
+    const TVec3 eye{0, 0, 10};
+    const TVec3 origin{};
+    struct Case {
+        TVec3 normal;
+        Color color;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, PassColor::Front},    // facing the eye
+        {{0, 0, -2}, PassColor::Back},    // facing away, length no matter
+        {{1, 0, 0}, Color{50, 82, 89}},   // edge-on: the back hue at 0.35
+        {{0, 0, 0}, Color{50, 82, 89}},   // no normal
+        {{0, 1, 1}, Color{206, 152, 91}}, // 45 degrees: 0.35 + 0.65 / sqrt(2)
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeshVertexColor(origin, c.normal, eye), c.color);
+}
+
+TEST_F(MeshExportTest, FailedWriteLeavesTheOldFile) {
+    const std::string path = Path("kept.stl");
+    std::ofstream(path) << "old";
+    const std::string error = WriteFileAtomically(path, [](std::FILE* file) {
+        std::fputs("partial", file);
+        return false;
+    });
+    EXPECT_NE(error, "");
+    EXPECT_EQ(Slurp(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
+}
+
+TEST_F(MeshExportTest, UnwritablePathsAreClearErrors) {
+    const std::string missing = Path("no/such/folder/m.obj");
+    const MeshExportResult result = ExportMesh(PassInputs{}, missing);
+    EXPECT_EQ(result.outcome, MeshExportOutcome::FileError);
+    EXPECT_EQ(result.message, "cannot write " + missing + ": No such file or directory");
+    fs::create_directory(Path("folder.stl"));
+    EXPECT_EQ(ExportMesh(PassInputs{}, Path("folder.stl")).message,
+              "cannot write " + Path("folder.stl") + ": not a regular file");
+    // A device is never replaced by a file, not even through a link.
+    fs::create_symlink("/dev/full", Path("device.stl"));
+    EXPECT_EQ(ExportMesh(PassInputs{}, Path("device.stl")).message,
+              "cannot write " + Path("device.stl") + ": not a regular file");
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(fs::is_symlink(Path("device.stl")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);
+}
+
+TEST_F(MeshExportTest, RendererExportsTheMeshAlone) {
+    const auto o = RenderArgs({"--export-mesh", Path("m.ply"), "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "{\"outcome\": \"ok\", \"message\": \"\", \"mesh\": {\"vertices\": 1701, "
+                     "\"faces\": 3200, \"undefined\": 0, \"faces_left_out\": 0, "
+                     "\"first_undefined\": null}}\n");
+    EXPECT_TRUE(fs::exists(Path("m.ply")));
+}
+
+TEST_F(MeshExportTest, RendererExportsBesideThePicture) {
+    const auto o = RenderArgs(
+        {"-o", Path("p.png"), "--export-mesh", Path("m.obj"), "--thicken", "0.1", "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(Path("p.png")));
+    EXPECT_NE(o.out.find("\"layers\": "), std::string::npos) << o.out;
+    // Both sheets, and walls along the 2 * (80 + 20) rim edges.
+    EXPECT_NE(o.out.find(", \"mesh\": {\"vertices\": 3402, \"faces\": 6800, "), std::string::npos)
+        << o.out;
+    EXPECT_EQ(ReadObj(Path("m.obj")).faces.size(), 6800u);
+}
+
+TEST_F(MeshExportTest, RendererWarnsOfUndefinedPoints) {
+    const auto o = RenderArgs(
+        {"--fx", "ln(r)", "--r1", "0", "--r2", "1", "--export-mesh", Path("m.obj"), "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"undefined\": 21, \"faces_left_out\": 40, \"first_undefined\": "
+                         "{\"formula\": \"x\", \"message\": "),
+              std::string::npos)
+        << o.out;
+    EXPECT_NE(o.err.find("linpersp-render: warning: 21 points of " + Path("m.obj") +
+                         " are undefined, 40 faces left out; the first at r = 0, s = 3.14: "
+                         "formula x: "),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(ReadObj(Path("m.obj")).faces.size(), 2u * 81u * 20u - 40u);
+}
+
+TEST_F(MeshExportTest, RendererRefusesBadMeshOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--export-mesh", "m.txt"}, 2, "--export-mesh wants a .obj, .stl or .ply file: m.txt"},
+        {{"-o", "p.png", "--thicken", "1"}, 2, "--thicken needs --export-mesh FILE"},
+        {{"--export-mesh", "m.stl", "--thicken", "0"},
+         2,
+         "--thicken wants a thickness greater than 0: 0"},
+        {{"--export-mesh", "m.stl", "--thicken", "abc"},
+         2,
+         "--thicken wants a thickness greater than 0: abc"},
+    };
+    for (const Case& c : cases) {
+        const auto o = RenderArgs(c.args);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_NE(o.err.find(c.error), std::string::npos) << o.err;
+    }
+    const std::string missing = Path("none/m.stl");
+    const auto o = RenderArgs({"--export-mesh", missing});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "linpersp-render: cannot write " + missing + ": No such file or directory\n");
+    for (const char* option : {"--export-mesh", "--thicken"}) {
+        std::string error;
+        EXPECT_FALSE(ParseRenderOptions({option, "m.stl"}, error, OptionReader::Desktop));
+        EXPECT_NE(error.find("is for linpersp-render only"), std::string::npos) << error;
+    }
+}
+
+// A disk that fills up while the mesh is written: a tiny tmpfs where it can
+// be mounted, else a limit on the file size. The old file stays, nothing
+// else is left behind.
+TEST_F(MeshExportTest, FullDiskLeavesNoPartialFile) {
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    const bool mounted =
+        std::system(
+            ("mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) == 0;
+    const std::string target = (disk / "big.obj").string();
+    std::ofstream(target) << "old";
+    const std::string limit = mounted ? "" : "trap '' XFSZ; ulimit -f 64; ";
+    const std::string command = "sh -c \"" + limit + "exec '" + LINPERSP_RENDER +
+                                "' --export-mesh '" + target + "'\" 2>'" + Path("err") + "'";
+    const int raw = std::system(command.c_str());
+    const std::string err = Slurp(dir_ / "err");
+    const std::string old = Slurp(target);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk))
+        ++files;
+    if (mounted) std::system(("umount '" + disk.string() + "'").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << err;
+    EXPECT_NE(err.find("cannot write " + target + ": "), std::string::npos) << err;
+    EXPECT_EQ(old, "old");
+    EXPECT_EQ(files, 1u);
+}
+
+} // namespace
