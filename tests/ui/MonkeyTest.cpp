@@ -4,7 +4,7 @@
 // the program goes on answering.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
-#include "ui/ViewInteraction.h"
+#include "ui/Viewer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,8 +40,8 @@ QString RandomText(std::mt19937& rng) {
 }
 
 // A drag, a wheel turn or a key press in the view window, at random.
-void Navigate(TControl_Panel& panel, std::mt19937& rng) {
-    TImage& image = *panel.Draw3D->Image;
+void Navigate(Viewer& viewer, std::mt19937& rng) {
+    SurfaceImage& image = *viewer.Draw3D->Image;
     std::uniform_int_distribution<int> coordinate(-50, 550);
     auto point = [&] { return QPoint(coordinate(rng), coordinate(rng)); };
     switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
@@ -64,7 +64,7 @@ void Navigate(TControl_Panel& panel, std::mt19937& rng) {
     default: {
         const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
                                 Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Home, Qt::Key_A};
-        QTest::keyClick(panel.Draw3D.get(),
+        QTest::keyClick(viewer.Draw3D.get(),
                         keys[std::uniform_int_distribution<std::size_t>(0, 7)(rng)]);
         break;
     }
@@ -72,7 +72,8 @@ void Navigate(TControl_Panel& panel, std::mt19937& rng) {
 }
 
 TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     MessageBoxWatcher watcher;
     std::mt19937 rng(20261216);
     // Its own generator: how often the timer fires depends on the machine,
@@ -104,7 +105,7 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
         } else if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
             ++depth;
             ++navigatedInside;
-            Navigate(panel, navigateRng);
+            Navigate(viewer, navigateRng);
             --depth;
         }
     });
@@ -119,8 +120,8 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
         edits[pickEdit(rng)]->setText(RandomText(rng));
         panel.Start_Button->click();
         QCoreApplication::processEvents();
-        Navigate(panel, navigateRng);
-        if (round % 4 == 0) Settle(panel);
+        Navigate(viewer, navigateRng);
+        if (round % 4 == 0) Settle(viewer);
         // Put the inputs back now and then, so that real surfaces are drawn too.
         if (round % 3 == 0) {
             const PassInputs defaults;
@@ -129,7 +130,7 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
             panel.EditRovZ->setText(QString::fromStdString(defaults.RovZ));
         }
     }
-    Settle(panel);
+    Settle(viewer);
     clicker.stop();
     EXPECT_GT(nested, 0);
     EXPECT_GT(navigatedInside, 0);
@@ -156,10 +157,10 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     EXPECT_EQ(panel.EditY2->text(), QStringLiteral("7.50"));
     const std::size_t boxesBefore = watcher.boxes.size();
     panel.Start_Button->click();
-    Settle(panel);
+    Settle(viewer);
     EXPECT_EQ(watcher.boxes.size(), boxesBefore);
-    EXPECT_EQ(panel.Draw3D->Image->Surface(), &panel.Draw3D->State.Surface);
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(defaults));
+    EXPECT_EQ(viewer.Draw3D->Image->Surface(), &viewer.Draw3D->State.Surface);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(defaults));
 }
 
 } // namespace
