@@ -99,16 +99,19 @@ void PassRunner::Start() {
     lastPass_ = report;
     ReportTiming("shown");
     emit PassEnded();
+    if (startPending_ && !Drawing()) StartPendingLater();
+}
+
+void PassRunner::StartPendingLater() {
     // From the message loop, once the pass has returned all the way: the
     // pass that ends here is done before the next one starts.
-    if (startPending_ && !Drawing())
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                // A closed view window is the program ending: nothing to draw.
-                if (startPending_ && screen_.Window().isVisible()) StartWhenIdle();
-            },
-            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A closed view window is the program ending: nothing to draw.
+            if (startPending_ && screen_.Window().isVisible()) StartWhenIdle();
+        },
+        Qt::QueuedConnection);
 }
 
 void PassRunner::StartWhenIdle() {

@@ -90,6 +90,8 @@ class PassRunner : public QObject {
 
   private:
     QWidget& MessageParent() const;
+    // The Start asked for while a pass ran, once the event loop is back.
+    void StartPendingLater();
     void Redraw();
     void RunPreview(const PassInputs& inputs);
     void ShowPreview();

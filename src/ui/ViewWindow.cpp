@@ -32,6 +32,20 @@ QString DroppedFile(const QMimeData* data) {
     return urls.constFirst().toLocalFile();
 }
 
+// The label for the message of a drag's pass that stopped: across the top of
+// a picture width pixels wide, over it, hidden until there is a message.
+QLabel* MakePreviewMessage(QWidget& parent, int width) {
+    auto* message = new QLabel(&parent);
+    message->setObjectName(QStringLiteral("DragMessage"));
+    message->setWordWrap(true);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents);
+    message->setStyleSheet(
+        QStringLiteral("background: rgba(255, 255, 255, 220); color: black; padding: 3px;"));
+    message->setGeometry(6, 6, width - 12, 22);
+    message->hide();
+    return message;
+}
+
 } // namespace
 
 ViewWindow::ViewWindow() {
@@ -62,14 +76,7 @@ ViewWindow::ViewWindow() {
     State.Recorder = &repaints_;
     SetImageSize(kPictureSize, kPictureSize);
 
-    message_ = new QLabel(Panel);
-    message_->setObjectName(QStringLiteral("DragMessage"));
-    message_->setWordWrap(true);
-    message_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    message_->setStyleSheet(
-        QStringLiteral("background: rgba(255, 255, 255, 220); color: black; padding: 3px;"));
-    message_->setGeometry(6, 6, kPictureSize - 12, 22);
-    message_->hide();
+    message_ = MakePreviewMessage(*Panel, kPictureSize);
 
     // Moves without a button too, so that a drag whose release went to
     // another window ends at the next move; the image and its panel pass

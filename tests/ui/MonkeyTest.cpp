@@ -1,7 +1,7 @@
 // Random typing and clicking: whatever is typed, and however often Start is
 // pressed or the picture dragged, wheeled and keyed (also while a pass is
-// drawing), every pass ends with a picture, an error box or a fault box, and
-// the program goes on answering.
+// drawing, and Start while the mouse is held), every pass ends with a picture, an error box or a
+// fault box, and the program goes on answering.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
 #include "ui/Viewer.h"
@@ -92,12 +92,19 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     int depth = 0;
     int nested = 0;
     int navigatedInside = 0;
+    int startedDuringDrag = 0;
     QTimer clicker;
     clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         // A modal error box keeps the user away from the panel.
         if (QApplication::activeModalWidget()) return;
-        if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
+        if (depth < 3 && viewer.Draw3D->Dragging() && std::bernoulli_distribution(0.3)(clickRng)) {
+            // Start while the mouse turns the picture.
+            ++depth;
+            ++startedDuringDrag;
+            panel.Start_Button->click();
+            --depth;
+        } else if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
             ++depth;
             ++nested;
             panel.Start_Button->click();
@@ -134,6 +141,7 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     clicker.stop();
     EXPECT_GT(nested, 0);
     EXPECT_GT(navigatedInside, 0);
+    EXPECT_GT(startedDuringDrag, 0);
 
     // Every box shown was one of the program's own.
     for (const auto& box : watcher.boxes) {
