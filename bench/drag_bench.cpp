@@ -12,7 +12,7 @@
 //
 //     build/bin/drag_bench [steps]
 #include "ui/ControlPanel.h"
-#include "ui/ViewInteraction.h"
+#include "ui/Viewer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ namespace {
 // run by then.
 class PaintWatcher : public QObject {
   public:
-    explicit PaintWatcher(const ViewInteraction& navigation) : navigation_(navigation) {}
+    explicit PaintWatcher(const PassRunner& navigation) : navigation_(navigation) {}
     int passesAtLastPaint = -1;
 
   protected:
@@ -44,7 +44,7 @@ class PaintWatcher : public QObject {
     }
 
   private:
-    const ViewInteraction& navigation_;
+    const PassRunner& navigation_;
 };
 
 void Send(QWidget& widget, QEvent::Type type, QPointF at) {
@@ -73,9 +73,9 @@ double StepX(int i) {
     return 250 + (phase < 40 ? phase : 80 - phase) + 1;
 }
 
-void Stream(TControl_Panel& panel, const PaintWatcher& watcher, const char* label) {
-    TImage& image = *panel.Draw3D->Image;
-    const ViewInteraction& navigation = *panel.Navigation;
+void Stream(Viewer& viewer, const PaintWatcher& watcher, const char* label) {
+    SurfaceImage& image = *viewer.Draw3D->Image;
+    const PassRunner& navigation = *viewer.Runner;
     constexpr int kMoveMs = 4;
     constexpr int kStreamMs = 3000;
     Send(image, QEvent::MouseButtonPress, {250, 250});
@@ -116,11 +116,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(10, std::stoi(argv[1])) : 300;
 
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     panel.show();
     panel.Start_Button->click();
-    TImage& image = *panel.Draw3D->Image;
-    const ViewInteraction& navigation = *panel.Navigation;
+    SurfaceImage& image = *viewer.Draw3D->Image;
+    const PassRunner& navigation = *viewer.Runner;
     PaintWatcher watcher(navigation);
     image.installEventFilter(&watcher);
     QCoreApplication::processEvents();
@@ -148,16 +149,16 @@ int main(int argc, char** argv) {
     Send(image, QEvent::MouseButtonRelease, {250, 250});
 
     std::printf("drag step, mouse event to picture painted (%d steps, %d passes):\n", steps,
-                panel.Navigation->PreviewPasses());
+                viewer.Runner->PreviewPasses());
     std::printf("  wall: median %.2f ms, 90%% %.2f ms, best %.2f ms\n", Percentile(wall, 0.5),
                 Percentile(wall, 0.9), Percentile(wall, 0.0));
     std::printf("  cpu:  median %.2f ms\n", Percentile(cpu, 0.5));
 
     std::printf("a steady stream of moves, one every 4 ms:\n");
-    Stream(panel, watcher, "  default surface");
+    Stream(viewer, watcher, "  default surface");
     // The torus wound ten times round: a pass several times as long.
     panel.EditR2->setText(QStringLiteral("62.8"));
     panel.Start_Button->click();
-    Stream(panel, watcher, "  slow surface (r up to 62.8)");
+    Stream(viewer, watcher, "  slow surface (r up to 62.8)");
     return 0;
 }

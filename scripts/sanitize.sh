@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the engine, the renderer and their tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/ and runs every test there. Any
-# report of either sanitizer ends the program that made it, so it fails its
-# test. Extra arguments go to the CMake configuration.
+# Builds the engine, the renderer, the desktop program and their tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs
+# every test there: the desktop program's windows on Qt's offscreen platform,
+# the monkey test's drags during Start and Starts during drags included (the
+# smoke test on a virtual X server is left to the plain build). Any report of
+# either sanitizer ends the program that made it, so it fails its test.
+# Extra arguments go to the CMake configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +14,16 @@ jobs="${JOBS:-$(nproc)}"
 cmake -S . -B build-asan -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLINPERSP_SANITIZE=ON \
-    -DLINPERSP_GUI=OFF \
+    -DLINPERSP_GUI=ON \
     -DLINPERSP_BENCH=OFF \
     -DLINPERSP_TESTS=ON \
     "$@"
 cmake --build build-asan -j"$jobs"
 
-# Leaks are reported too; a report makes the program exit non-zero.
+# Leaks are reported too; a report makes the program exit non-zero. Qt and
+# the libraries under it are not instrumented, and report no leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^ui_smoke$'
 echo "sanitize: ok"

@@ -1,9 +1,9 @@
 // linpersp: the desktop program, a control panel and a view window.
 #include "core/Version.h"
-#include "ui/ControlPanel.h"
 #include "ui/DisplayCheck.h"
 #include "ui/ErrorBox.h"
 #include "ui/StartArguments.h"
+#include "ui/Viewer.h"
 
 #include <QApplication>
 
@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
     }
     if (request->help || request->version) return Answer(*request);
 
-    // Creating the panel creates and shows the view window first.
-    TControl_Panel panel;
-    panel.show();
-    ApplyStartRequest(panel, *request);
+    // The view window is shown first, then the control panel.
+    Viewer viewer;
+    viewer.Control_Panel->show();
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
     return QApplication::exec();
 }

@@ -1,15 +1,10 @@
 #include "ui/ControlPanel.h"
 
-#include "ui/ErrorBox.h"
 #include "ui/InputMarks.h"
-#include "ui/PanelInputs.h"
-#include "ui/StartTiming.h"
-#include "ui/ViewInteraction.h"
-#include "ui/ViewMenu.h"
-#include "view/DrawingPass.h"
+#include "ui/InputModel.h"
+#include "ui/PassRunner.h"
 #include "view/PassInputs.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
@@ -18,12 +13,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+// The edit of the control panel that holds each input text, in the order
+// the drawing pass reads them.
+struct PanelEdit {
+    QLineEdit* TControl_Panel::*edit;
+    std::string PassInputs::*text;
+};
+const PanelEdit kPanelEdits[kPassInputCount] = {
+    {&TControl_Panel::EditX1, &PassInputs::X1},     {&TControl_Panel::EditX2, &PassInputs::X2},
+    {&TControl_Panel::EditY1, &PassInputs::Y1},     {&TControl_Panel::EditY2, &PassInputs::Y2},
+    {&TControl_Panel::EditR1, &PassInputs::R1},     {&TControl_Panel::EditR2, &PassInputs::R2},
+    {&TControl_Panel::EditS1, &PassInputs::S1},     {&TControl_Panel::EditS2, &PassInputs::S2},
+    {&TControl_Panel::EditRovX, &PassInputs::RovX}, {&TControl_Panel::EditRovY, &PassInputs::RovY},
+    {&TControl_Panel::EditRovZ, &PassInputs::RovZ}, {&TControl_Panel::EditAlfa, &PassInputs::Alfa},
+    {&TControl_Panel::EditBeta, &PassInputs::Beta}, {&TControl_Panel::EditD, &PassInputs::D},
+};
 
 // Texts go to the engine as bytes. The formula and number rules accept
 // ASCII only, so any other character is rejected there rather than being
@@ -49,53 +59,10 @@ QString EditToolTip(const PassInput& input) {
     return what;
 }
 
-// What the drawing pass needs of the windows.
-class PanelHost final : public PassHost {
-  public:
-    PanelHost(TViewWindow& view, QWidget& panel, ViewInteraction& navigation)
-        : view_(view), panel_(panel), navigation_(navigation),
-          generation_(navigation.Generation()) {}
-
-    // However the pass ends, what it drew since the last layer reaches the
-    // screen as soon as events are next processed (an error box's included).
-    ~PanelHost() override { view_.Image->update(navigation_.Repaints().Take()); }
-
-    void ShowView() override {
-        view_.show();
-        if (view_.Image->Surface() != &view_.State.Surface)
-            view_.Image->SetSurface(&view_.State.Surface);
-        // The picture is about to be cleared.
-        navigation_.Repaints().MarkAll();
-    }
-
-    void LayerDone() override {
-        // At once, not when the event loop next gets to it: the loop is
-        // held by the pass until its end. Only what the layer drew.
-        view_.Image->repaint(navigation_.Repaints().Take());
-        // Everything that is waiting, without waiting for more. A click of
-        // Start here runs a whole pass nested in this one; Exit ends the
-        // program.
-        QCoreApplication::processEvents();
-        // The view was turned or zoomed by hand meanwhile: this picture is
-        // out of date.
-        if (navigation_.Generation() != generation_) throw PassSuperseded{};
-    }
-
-    void ShowError(const std::string& message) override {
-        view_.Image->update(navigation_.Repaints().Take());
-        ShowErrorBox(&panel_, QString::fromUtf8(message));
-    }
-
-  private:
-    TViewWindow& view_;
-    QWidget& panel_;
-    ViewInteraction& navigation_;
-    std::uint64_t generation_;
-};
-
 } // namespace
 
-TControl_Panel::TControl_Panel() {
+TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& view)
+    : model_(model), runner_(runner), view_(view) {
     setObjectName(QStringLiteral("Control_Panel"));
     setWindowTitle(QStringLiteral("Lin. Perspective - Control Panel"));
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -110,7 +77,7 @@ TControl_Panel::TControl_Panel() {
     move(35, 100);
     resize(321, 196);
 
-    const PassInputs initial;
+    const PassInputs& initial = model_.Inputs();
     Start_Button = AddButton("Start_Button", 124, 7, 39, 20, "Start");
     StaticText10 = AddStaticText("StaticText10", 13, 7, 76, 20, "Perspectine");
     EditAlfa = AddEdit("EditAlfa", 124, 33, 39, 21, initial.Alfa);
@@ -144,6 +111,7 @@ TControl_Panel::TControl_Panel() {
     // The top bound is computed, never typed.
     EditY2->setEnabled(false);
 
+    BindEdits();
     WatchEdits();
     // Return on a focused button presses it, as a click does.
     Start_Button->setAutoDefault(true);
@@ -159,10 +127,8 @@ TControl_Panel::TControl_Panel() {
 
     connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Plocha);
     connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
-
-    SetDraw3D();
-    new ViewMenu(*this); // owned by the view window
-    Navigation = std::make_unique<ViewInteraction>(*this);
+    connect(&runner_, &PassRunner::PassStarted, marks_, &InputMarks::ClearEvaluationMarks);
+    connect(&runner_, &PassRunner::PassEnded, this, &TControl_Panel::MarkStoppedFormula);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -170,6 +136,22 @@ TControl_Panel::~TControl_Panel() {
     // are taken down must not run SetY2 on a view window that is gone.
     for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
         edit->removeEventFilter(this);
+}
+
+void TControl_Panel::BindEdits() {
+    for (const PanelEdit& e : kPanelEdits) {
+        QLineEdit* const edit = this->*e.edit;
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, text = e.text, edit] { model_.SetText(text, Text(edit)); });
+    }
+    connect(&model_, &InputModel::TextChanged, this, [this](int input) {
+        for (const PanelEdit& e : kPanelEdits)
+            if (e.text == kPassInputs[input].text) {
+                QLineEdit* const edit = this->*e.edit;
+                const QString text = QString::fromStdString(model_.Text(e.text));
+                if (edit->text() != text) edit->setText(text);
+            }
+    });
 }
 
 void TControl_Panel::WatchEdits() {
@@ -221,16 +203,6 @@ QLineEdit* TControl_Panel::AddEdit(const char* name, int left, int top, int widt
     return edit;
 }
 
-void TControl_Panel::SetDraw3D() {
-    Draw3D = std::make_unique<TViewWindow>();
-    Draw3D->SetImageAlign(TAlign::None);
-    Draw3D->resize(500, 500);
-    Draw3D->SetImageSize(500, 500);
-    Draw3D->move(370, 100);
-    Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
-    Draw3D->show();
-}
-
 bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         auto* edit = static_cast<QLineEdit*>(watched);
@@ -252,15 +224,7 @@ void TControl_Panel::SetY2() {
 }
 
 bool TControl_Panel::CompleteY2() {
-    bool done = false;
-    RunHandler(this, [this, &done] {
-        const std::string top = CompleteTopBound(Draw3D->State, Text(EditX1), Text(EditX2),
-                                                 Text(EditY1), Draw3D->width(), Draw3D->height());
-        EditY2->setText(QString::fromStdString(top));
-        EditY2->show();
-        done = true;
-    });
-    return done;
+    return runner_.CompleteTopBound();
 }
 
 void TControl_Panel::ReturnPressed(QLineEdit* edit) {
@@ -275,7 +239,7 @@ void TControl_Panel::ReturnPressed(QLineEdit* edit) {
 }
 
 void TControl_Panel::Exit() {
-    Draw3D->hide();
+    view_.hide();
     // At once, also in the middle of a drawing pass: no further messages,
     // no unwinding into the pass.
     std::fflush(nullptr);
@@ -283,24 +247,12 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Plocha() {
-    ReportTiming("start");
-    ++passDepth_;
-    try {
-        RunHandler(this, [this] {
-            const PassInputs inputs = ReadPanelInputs(*this);
-            DrawnInputs = inputs;
-            PanelHost host(*Draw3D, *this, *Navigation);
-            marks_->ClearEvaluationMarks();
-            const PassResult result = RunDrawingPass(Draw3D->State, inputs, host);
-            QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
-            if (result.formula >= 'x' && result.formula <= 'z')
-                marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r,
-                                       result.s);
-        });
-    } catch (const PassSuperseded&) {
-        // A newer picture is on its way.
-    }
-    --passDepth_;
-    ReportTiming("shown");
-    emit PassEnded();
+    runner_.Start();
+}
+
+void TControl_Panel::MarkStoppedFormula() {
+    const PassResult& result = runner_.LastPass().result;
+    QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
+    if (runner_.LastPass().end == PassEnd::Error && result.formula >= 'x' && result.formula <= 'z')
+        marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r, result.s);
 }

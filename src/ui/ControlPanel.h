@@ -1,32 +1,27 @@
-// The control panel: every input of the viewer as the text of an edit, with
-// a Start and an Exit button. Creating it creates and shows the view window.
+// The control panel: every input text of the viewer in an edit, with a
+// Start and an Exit button. The edits are a view of the input model: what is
+// typed goes into it, and what others write into it shows in them.
 #pragma once
 
-#include "ui/ViewWindow.h"
 #include "view/PassInputs.h"
 
 #include <QWidget>
 
-#include <memory>
-#include <optional>
 #include <string>
 
 class InputMarks;
+class InputModel;
+class PassRunner;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ViewInteraction;
 
 class TControl_Panel : public QWidget {
     Q_OBJECT
   public:
-    TControl_Panel();
+    // view is the view window, which Exit hides.
+    TControl_Panel(InputModel& model, PassRunner& runner, QWidget& view);
     ~TControl_Panel() override;
-
-    // The view window; the panel creates it and it lives as long as the panel.
-    std::unique_ptr<TViewWindow> Draw3D;
-    // Turning and zooming the picture by hand in the view window.
-    std::unique_ptr<ViewInteraction> Navigation;
 
     // The components, in tab order.
     QPushButton* Start_Button = nullptr;
@@ -66,26 +61,21 @@ class TControl_Panel : public QWidget {
     static constexpr const char* kStaticTextFamily = "Liberation Sans Narrow";
 
     // Handlers.
-    void SetDraw3D(); // at creation: creates, places and shows the view window
-    void SetY2();     // focus left EditX1, EditX2 or EditY1: completes the top bound
-    void Exit();      // Exit button: hides the view window and ends the program at once
-    void Plocha();    // Start button: one drawing pass
-
-    // True while a drawing pass runs (also one nested in another).
-    bool Drawing() const { return passDepth_ > 0; }
-    // The texts the latest drawing pass started with; none before the first.
-    std::optional<PassInputs> DrawnInputs;
-
-  signals:
-    // A drawing pass has returned (Drawing() tells whether another still runs).
-    void PassEnded();
+    void SetY2();  // focus left EditX1, EditX2 or EditY1: completes the top bound
+    void Exit();   // Exit button: hides the view window and ends the program at once
+    void Plocha(); // Start button: one drawing pass
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Each of the fourteen edits shows its text of the model and writes
+    // what is typed into it.
+    void BindEdits();
     // Marks, tooltips, Return and the text's start for each of the fourteen edits.
     void WatchEdits();
+    // A pass has returned: the formula whose evaluation stopped it is marked.
+    void MarkStoppedFormula();
     // Completes the top bound; false when a fault abandoned it (the fault's
     // box has been shown).
     bool CompleteY2();
@@ -93,6 +83,9 @@ class TControl_Panel : public QWidget {
     // top bound by the change of focus included.
     void ReturnPressed(QLineEdit* edit);
 
+    InputModel& model_;
+    PassRunner& runner_;
+    QWidget& view_;
     InputMarks* marks_ = nullptr;
 
     QPushButton* AddButton(const char* name, int left, int top, int width, int height,
@@ -101,6 +94,4 @@ class TControl_Panel : public QWidget {
                           const char* caption);
     QLineEdit* AddEdit(const char* name, int left, int top, int width, int height,
                        const std::string& text);
-
-    int passDepth_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "ui/StartArguments.h"
 
 #include "render/RenderOptions.h"
-#include "ui/ControlPanel.h"
-#include "ui/PanelInputs.h"
+#include "ui/InputModel.h"
+#include "ui/PassRunner.h"
 
 #include <QTimer>
 
@@ -54,9 +54,9 @@ a message box on a display).
     return text;
 }
 
-void ApplyStartRequest(TControl_Panel& panel, const StartRequest& request) {
+void ApplyStartRequest(InputModel& model, PassRunner& runner, const StartRequest& request) {
     if (!request.draw) return;
-    FillPanelInputs(panel, request.inputs);
-    if (request.completeTopBound) panel.SetY2();
-    QTimer::singleShot(0, &panel, &TControl_Panel::Plocha);
+    model.SetInputs(request.inputs);
+    if (request.completeTopBound) runner.CompleteTopBound();
+    QTimer::singleShot(0, &runner, &PassRunner::Start);
 }

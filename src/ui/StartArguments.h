@@ -4,7 +4,7 @@
 //
 // FILE is a surface file, the options are the renderer's input options
 // (--fx TEXT, --alpha TEXT, ...), read by the renderer's parser. Given either,
-// the program fills its edits from the file, then from the options, and
+// the program fills its inputs from the file, then from the options, and
 // draws at once, as a click of Start would; without arguments it starts with
 // the initial texts and draws nothing.
 #pragma once
@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-class TControl_Panel;
+class InputModel;
+class PassRunner;
 
 struct StartRequest {
     bool help = false;    // --help: print the usage and end
     bool version = false; // --version: print the version and end
-    bool draw = false;    // fill the edits from inputs and draw at once
+    bool draw = false;    // fill the input model from inputs and draw at once
     PassInputs inputs;    // the fourteen texts
     // The top bound is completed from the other bounds, as the renderer
     // completes it: given neither by --y2 nor by the file, or the file's
@@ -37,7 +38,7 @@ std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& 
 // The text --help prints.
 std::string StartUsage();
 
-// Carries out a request to draw: fills the edits, completes the top bound
-// when it is to be, as leaving a bound edit does, and draws once the message
-// loop runs.
-void ApplyStartRequest(TControl_Panel& panel, const StartRequest& request);
+// Carries out a request to draw: fills the input model, completes the top
+// bound when it is to be, as leaving a bound edit does, and draws once the
+// message loop runs.
+void ApplyStartRequest(InputModel& model, PassRunner& runner, const StartRequest& request);

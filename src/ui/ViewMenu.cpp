@@ -1,30 +1,28 @@
 #include "ui/ViewMenu.h"
 
 #include "core/FloatFault.h"
+#include "render/ImageFile.h"
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
-#include "ui/ControlPanel.h"
 #include "ui/ErrorBox.h"
-#include "ui/PanelInputs.h"
+#include "ui/InputModel.h"
+#include "ui/PassRunner.h"
+#include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <optional>
 #include <string>
@@ -79,6 +77,29 @@ QString SaveBytes(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
+// The picture as the engine's PNG writer writes it, byte for byte the file
+// linpersp-render writes for the same inputs; nothing on failure, and why in
+// error.
+std::optional<QByteArray> PngBytes(const PixelSurface& surface, QString& error) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        error = scratch.errorString();
+        return std::nullopt;
+    }
+    const QString written = scratch.filePath(QStringLiteral("picture.png"));
+    if (const std::string failure = WritePng(surface, QFile::encodeName(written).toStdString());
+        !failure.empty()) {
+        error = QString::fromStdString(failure);
+        return std::nullopt;
+    }
+    QFile png(written);
+    if (!png.open(QIODevice::ReadOnly)) {
+        error = png.errorString();
+        return std::nullopt;
+    }
+    return png.readAll();
+}
+
 // The name an example goes by in the menu: its file name without the
 // ending, the first letter capital, dashes as blanks ("klein-bottle.lps" is
 // "Klein bottle").
@@ -89,18 +110,10 @@ QString ExampleTitle(const QString& resource) {
     return title;
 }
 
-// The one local file among dropped data, or an empty name.
-QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
-    return urls.constFirst().toLocalFile();
-}
-
 } // namespace
 
-ViewMenu::ViewMenu(TControl_Panel& panel)
-    : QObject(panel.Draw3D.get()), panel_(panel), view_(*panel.Draw3D) {
+ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWidget& panel)
+    : QObject(&view), view_(view), model_(model), runner_(runner), panel_(panel) {
     setObjectName(QStringLiteral("ViewMenu"));
     AskPath = [this](FileQuestion question) { return AskWithDialog(question); };
 
@@ -151,14 +164,8 @@ ViewMenu::ViewMenu(TControl_Panel& panel)
     Menu->addSeparator();
     Menu->addAction(ShowControlPanelAction);
 
-    view_.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&view_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { Menu->popup(view_.mapToGlobal(pos)); });
-
-    view_.setAcceptDrops(true);
-    view_.installEventFilter(this);
-
-    connect(&panel_, &TControl_Panel::PassEnded, this, &ViewMenu::PassEnded);
+    view_.SetContextMenu(Menu);
+    connect(&view_, &ViewWindow::FileDropped, this, &ViewMenu::OpenSurface);
 }
 
 QStringList ViewMenu::ExampleFiles() {
@@ -219,16 +226,16 @@ bool ViewMenu::OpenSurface(const QString& path) {
         ShowErrorBox(&view_, QString::fromStdString(read.error));
         return false;
     }
-    FillPanelInputs(panel_, read.texts->inputs);
+    model_.SetInputs(read.texts->inputs);
     // A file without a top bound has it completed, as leaving a bound edit does.
-    if (!read.texts->Has(*FindPassInput("y2"))) panel_.SetY2();
-    DrawWhenIdle();
+    if (!read.texts->Has(*FindPassInput("y2"))) runner_.CompleteTopBound();
+    runner_.StartWhenIdle();
     return true;
 }
 
 bool ViewMenu::SaveSurface(const QString& path) {
     std::string error;
-    const std::optional<std::string> bytes = SurfaceFileBytes(ReadPanelInputs(panel_), error);
+    const std::optional<std::string> bytes = SurfaceFileBytes(model_.Inputs(), error);
     QString reason = QString::fromStdString(error);
     if (bytes) reason = SaveBytes(path, QByteArray::fromStdString(*bytes));
     if (reason.isEmpty()) return true;
@@ -237,17 +244,9 @@ bool ViewMenu::SaveSurface(const QString& path) {
 }
 
 bool ViewMenu::SavePicture(const QString& path) {
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        QImageWriter writer(&file, "png");
-        if (!writer.write(WrapSurface(view_.State.Surface)))
-            error = writer.errorString();
-        else if (!file.commit())
-            error = file.errorString();
-    }
+    if (const std::optional<QByteArray> png = PngBytes(view_.State.Surface, error))
+        error = SaveBytes(path, *png);
     if (error.isEmpty()) return true;
     ShowErrorBox(&view_, QStringLiteral("Cannot save the picture to %1: %2").arg(path, error));
     return false;
@@ -261,7 +260,7 @@ bool ViewMenu::SavePictureSvg(const QString& path) {
     } else {
         const QString drawn = scratch.filePath(QStringLiteral("picture.svg"));
         const PixelSurface& surface = view_.State.Surface;
-        error = QString::fromStdString(WriteSvgOfPass(panel_.DrawnInputs, surface.Width(),
+        error = QString::fromStdString(WriteSvgOfPass(runner_.DrawnInputs(), surface.Width(),
                                                       surface.Height(), drawn.toStdString()));
         if (error.isEmpty()) {
             QFile svg(drawn);
@@ -277,9 +276,14 @@ bool ViewMenu::SavePictureSvg(const QString& path) {
 }
 
 void ViewMenu::CopyPicture() {
+    auto* data = new QMimeData;
     // A copy of its own: the clipboard keeps the picture as it is now.
-    QGuiApplication::clipboard()->setImage(
-        WrapSurface(view_.State.Surface).convertToFormat(QImage::Format_RGB32));
+    data->setImageData(WrapSurface(view_.State.Surface).convertToFormat(QImage::Format_RGB32));
+    // Asked for as PNG, the file Save Picture writes.
+    QString error;
+    if (const std::optional<QByteArray> png = PngBytes(view_.State.Surface, error))
+        data->setData(QStringLiteral("image/png"), *png);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void ViewMenu::ShowControlPanel() {
@@ -287,51 +291,4 @@ void ViewMenu::ShowControlPanel() {
     panel_.show();
     panel_.raise();
     panel_.activateWindow();
-}
-
-void ViewMenu::DrawWhenIdle() {
-    if (panel_.Drawing()) {
-        drawPending_ = true;
-        return;
-    }
-    drawPending_ = false;
-    panel_.Plocha();
-}
-
-void ViewMenu::PassEnded() {
-    // From the message loop, once the pass has returned all the way: the
-    // pass that ends here is done before the next one starts.
-    if (drawPending_ && !panel_.Drawing())
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                // A closed view window is the program ending: nothing to draw.
-                if (drawPending_ && view_.isVisible()) DrawWhenIdle();
-            },
-            Qt::QueuedConnection);
-}
-
-bool ViewMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &view_) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!DroppedFile(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QString path = DroppedFile(drop->mimeData());
-            if (path.isEmpty()) return true;
-            drop->acceptProposedAction();
-            // Once the drop has been answered: the drag source waits for that.
-            QMetaObject::invokeMethod(
-                this, [this, path] { OpenSurface(path); }, Qt::QueuedConnection);
-            return true;
-        }
-        default: break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

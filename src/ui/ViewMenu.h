@@ -2,10 +2,10 @@
 // and share a surface and its picture, and bring back a closed control panel.
 // Dropping a surface file on the view window opens it.
 //
-// Opening a surface (a file, an example, a dropped file) fills the control
-// panel's edits and draws them, as a click of Start would. While a drawing
-// pass is running, the edits are filled at once but the drawing waits until
-// the running pass has returned: the running pass finishes its picture
+// Opening a surface (a file, an example, a dropped file) fills the input
+// model and draws it, as a click of Start would. While a drawing pass is
+// running, the inputs are filled at once but the drawing waits until the
+// running pass has returned: the running pass finishes its picture
 // undisturbed, and the opened surface is then drawn on its own.
 #pragma once
 
@@ -15,16 +15,19 @@
 
 #include <functional>
 
+class InputModel;
+class PassRunner;
 class QAction;
 class QMenu;
-class TControl_Panel;
-class TViewWindow;
+class QWidget;
+class ViewWindow;
 
 class ViewMenu : public QObject {
     Q_OBJECT
   public:
-    // Attaches the menu to the panel's view window, which owns it from then on.
-    explicit ViewMenu(TControl_Panel& panel);
+    // Attaches the menu to the view window, which owns it from then on;
+    // panel is the control panel it brings back.
+    ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWidget& panel);
 
     // What a file dialog asks for.
     enum class FileQuestion { OpenSurface, SaveSurface, SavePicture, SavePictureSvg };
@@ -43,7 +46,7 @@ class ViewMenu : public QObject {
 
     // The work of the actions, once the file name is known. A failure is
     // shown in an error box and gives false; then nothing has changed: no
-    // edit, and no file (an existing one keeps its old contents).
+    // input, and no file (an existing one keeps its old contents).
     bool OpenSurface(const QString& path);
     bool SaveSurface(const QString& path);
     bool SavePicture(const QString& path);
@@ -54,20 +57,14 @@ class ViewMenu : public QObject {
     // The embedded examples, as paths of Qt resources, in the menu's order.
     static QStringList ExampleFiles();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // Asks for a file name, then does the work with it.
     void Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&));
     QString AskWithDialog(FileQuestion question);
-    // Draws the edits now, or once the running pass has returned (then, as
-    // a click of Start would, with the texts that the edits hold by then).
-    void DrawWhenIdle();
-    void PassEnded();
 
-    TControl_Panel& panel_;
-    TViewWindow& view_;
+    ViewWindow& view_;
+    InputModel& model_;
+    PassRunner& runner_;
+    QWidget& panel_;
     QString lastFolder_;
-    bool drawPending_ = false;
 };

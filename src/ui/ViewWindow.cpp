@@ -1,39 +1,56 @@
 #include "ui/ViewWindow.h"
 
-#include "raster/PixelSurface.h"
+#include "ui/InputModel.h"
+#include "ui/NavigationSteps.h"
+#include "ui/PassRunner.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
-#include <QPaintEvent>
-#include <QPainter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QUrl>
+#include <QWheelEvent>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+namespace {
 
-void TImage::SetSurface(const PixelSurface* surface) {
-    surface_ = surface;
-    update();
+// The picture's size, in pixels: the window's client area at the start.
+constexpr int kPictureSize = 500;
+
+// The one local file among dropped data, or an empty name.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
+    return urls.constFirst().toLocalFile();
 }
 
-QImage WrapSurface(const PixelSurface& surface) {
-    return QImage(surface.Bits(), surface.Width(), surface.Height(), surface.BytesPerLine(),
-                  QImage::Format_BGR888);
+// The label for the message of a drag's pass that stopped: across the top of
+// a picture width pixels wide, over it, hidden until there is a message.
+QLabel* MakePreviewMessage(QWidget& parent, int width) {
+    auto* message = new QLabel(&parent);
+    message->setObjectName(QStringLiteral("DragMessage"));
+    message->setWordWrap(true);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents);
+    message->setStyleSheet(
+        QStringLiteral("background: rgba(255, 255, 255, 220); color: black; padding: 3px;"));
+    message->setGeometry(6, 6, width - 12, 22);
+    message->hide();
+    return message;
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
-    if (!surface_ || surface_->Width() == 0 || surface_->Height() == 0) return;
-    QPainter painter(this);
-    // Only the damaged part: after a layer, what the layer drew; after a
-    // window was moved away, what it had covered.
-    const QImage image = WrapSurface(*surface_);
-    for (const QRect& rect : event->region())
-        painter.drawImage(rect, image, rect);
-}
+} // namespace
 
-TViewWindow::TViewWindow() {
+ViewWindow::ViewWindow() {
     setObjectName(QStringLiteral("Draw3D"));
-    setWindowTitle(QStringLiteral("3-D View Window "));
+    setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(10);
     setFont(font);
@@ -49,41 +66,56 @@ TViewWindow::TViewWindow() {
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel->setLineWidth(1);
 
-    Image = new TImage(Panel);
+    Image = new SurfaceImage(Panel);
     Image->setObjectName(QStringLiteral("Image"));
 
-    MemoryImage = new TImage(Panel);
-    MemoryImage->setObjectName(QStringLiteral("MemoryImage"));
-    MemoryImage->hide();
-
-    move(311, 91);
-    resize(500, 500);
-    Panel->setGeometry(0, 0, 500, 500);
+    move(370, 100);
+    resize(kPictureSize, kPictureSize);
     Realign();
-    MemoryImage->setGeometry(Image->geometry());
+    SetImageAlign(ControlAlign::None);
+    State.Recorder = &repaints_;
+    SetImageSize(kPictureSize, kPictureSize);
+
+    message_ = MakePreviewMessage(*Panel, kPictureSize);
+
+    // Moves without a button too, so that a drag whose release went to
+    // another window ends at the next move; the image and its panel pass
+    // them on to the window.
+    for (QWidget* widget :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel), static_cast<QWidget*>(Image)})
+        widget->setMouseTracking(true);
+    setAcceptDrops(true);
 }
 
-void TViewWindow::SetPanelAlign(TAlign align) {
+ViewWindow::~ViewWindow() = default;
+
+void ViewWindow::Attach(InputModel& model, PassRunner& runner) {
+    model_ = &model;
+    runner_ = &runner;
+}
+
+void ViewWindow::SetPanelAlign(ControlAlign align) {
     panelAlign_ = align;
     Realign();
 }
 
-void TViewWindow::SetImageAlign(TAlign align) {
+void ViewWindow::SetImageAlign(ControlAlign align) {
     imageAlign_ = align;
     Realign();
 }
 
-void TViewWindow::Realign() {
-    if (panelAlign_ == TAlign::Client) Panel->setGeometry(rect());
+void ViewWindow::Realign() {
+    if (panelAlign_ == ControlAlign::Client) Panel->setGeometry(rect());
     // Inside the panel's one-pixel bevel.
-    if (imageAlign_ == TAlign::Client) Image->setGeometry(Panel->contentsRect());
+    if (imageAlign_ == ControlAlign::Client) Image->setGeometry(Panel->contentsRect());
 }
 
-void TViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
-    SetPanelAlign(TAlign::None);
+void ViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
+    SetPanelAlign(ControlAlign::None);
     Panel->resize(W, H);
-    SetImageAlign(TAlign::None);
+    SetImageAlign(ControlAlign::None);
     State.SetImageSize(W, H);
+    repaints_.SetSize(W, H);
     // Nothing has been drawn yet: show white, like the window around it.
     ClearSurface(State.Surface, Color{255, 255, 255});
     Image->SetSurface(&State.Surface);
@@ -91,15 +123,182 @@ void TViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
     Image->show();
 }
 
-void TViewWindow::resizeEvent(QResizeEvent* event) {
+void ViewWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Realign();
 }
 
-void TViewWindow::closeEvent(QCloseEvent* event) {
+void ViewWindow::closeEvent(QCloseEvent* event) {
     // The view window is the main window: closing it ends the program. The
     // message loop stops once the running handler (a drawing pass, say) has
     // returned to it.
     QWidget::closeEvent(event);
     QCoreApplication::exit(0);
+}
+
+// What the pass runner shows.
+
+void ViewWindow::ShowDrawingState() {
+    show();
+    if (Image->Surface() != &State.Surface) Image->SetSurface(&State.Surface);
+    // The picture is about to be cleared.
+    repaints_.MarkAll();
+}
+
+void ViewWindow::RepaintDrawn() {
+    Image->repaint(repaints_.Take());
+}
+
+void ViewWindow::UpdateDrawn() {
+    Image->update(repaints_.Take());
+}
+
+void ViewWindow::ShowPreview(const PixelSurface& picture) {
+    shown_ = picture;
+    Image->SetSurface(&shown_);
+    message_->hide();
+}
+
+void ViewWindow::ShowPreviewMessage(const std::string& message) {
+    message_->setText(QString::fromStdString(message));
+    message_->adjustSize();
+    message_->resize(State.Surface.Width() - 12, message_->height());
+    message_->show();
+    message_->raise();
+}
+
+void ViewWindow::HidePreviewMessage() {
+    message_->hide();
+}
+
+void ViewWindow::Adopt(const TDraw3D& draw) {
+    // The drawing state as the pass left draw, picture and all.
+    DrawRecorder* const recorder = State.Recorder;
+    State = draw;
+    State.Recorder = recorder;
+    repaints_.Take();
+    show();
+    Image->SetSurface(&State.Surface);
+}
+
+// Input.
+
+QPointF ViewWindow::PicturePosition(QPointF position) const {
+    return Image->mapFrom(this, position);
+}
+
+bool ViewWindow::OnPicture(QPointF position) const {
+    const QRect shown = Image->geometry().translated(Panel->pos()).intersected(Panel->geometry());
+    return shown.contains(position.toPoint());
+}
+
+void ViewWindow::mousePressEvent(QMouseEvent* event) {
+    if (runner_ && event->button() == Qt::LeftButton && OnPicture(event->position()) &&
+        ReadViewAngles(*model_, pressAngles_)) {
+        dragging_ = true;
+        dragChanged_ = false;
+        pressPosition_ = event->position();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ViewWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return QWidget::mouseMoveEvent(event);
+    // A release that never arrived (another window took the mouse) ends
+    // the drag at the next move.
+    if (!(event->buttons() & Qt::LeftButton)) return Release();
+    const QPointF moved = event->position() - pressPosition_;
+    if (WriteViewAngles(*model_, TurnedAngles(pressAngles_, moved.x(), moved.y()))) {
+        dragChanged_ = true;
+        runner_->ChangedByHand();
+    }
+}
+
+void ViewWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragging_ && event->button() == Qt::LeftButton) return Release();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ViewWindow::Release() {
+    dragging_ = false;
+    // The last picture of the drag becomes the window's own, or Start shows
+    // what is wrong with the texts.
+    if (dragChanged_) runner_->Released();
+}
+
+void ViewWindow::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (!runner_ || delta == 0 || !OnPicture(event->position())) return QWidget::wheelEvent(event);
+    const double factor = WheelFactor(delta);
+    if (event->modifiers() & Qt::ControlModifier) {
+        ScaleDistance(factor);
+    } else {
+        const QPointF at = PicturePosition(event->position());
+        Zoom(at.x(), at.y(), factor);
+    }
+}
+
+void ViewWindow::keyPressEvent(QKeyEvent* event) {
+    if (!runner_) return QWidget::keyPressEvent(event);
+    const double pixels = kDegreesPerKey / kDegreesPerPixel;
+    switch (event->key()) {
+    // An arrow turns as a drag in its direction would.
+    case Qt::Key_Left: return Turn(-pixels, 0);
+    case Qt::Key_Right: return Turn(pixels, 0);
+    case Qt::Key_Up: return Turn(0, -pixels);
+    case Qt::Key_Down: return Turn(0, pixels);
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        return Zoom(State.Surface.Width() / 2.0, State.Surface.Height() / 2.0,
+                    event->key() == Qt::Key_Plus ? 1 / kZoomPerNotch : kZoomPerNotch);
+    case Qt::Key_Home: return Home();
+    default: return QWidget::keyPressEvent(event);
+    }
+}
+
+void ViewWindow::Turn(double dx, double dy) {
+    ViewAngles angles;
+    if (!ReadViewAngles(*model_, angles)) return;
+    if (WriteViewAngles(*model_, TurnedAngles(angles, dx, dy))) runner_->ChangedByHand();
+}
+
+void ViewWindow::Zoom(double column, double row, double factor) {
+    if (!ZoomInputs(*model_, column, row, State.Surface.Width(), State.Surface.Height(), factor))
+        return;
+    // The top bound follows from the others, as when one leaves their edits.
+    runner_->CompleteTopBound();
+    runner_->ChangedByHand();
+}
+
+void ViewWindow::ScaleDistance(double factor) {
+    if (ScaleDistanceInput(*model_, factor)) runner_->ChangedByHand();
+}
+
+void ViewWindow::Home() {
+    HomeInputs(*model_);
+    // Home always draws, also when the texts were there already.
+    runner_->ChangedByHand();
+}
+
+void ViewWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenu_) return QWidget::contextMenuEvent(event);
+    contextMenu_->popup(event->globalPos());
+}
+
+void ViewWindow::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void ViewWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ViewWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Once the drop has been answered: the drag source waits for that.
+    QMetaObject::invokeMethod(
+        this, [this, path] { emit FileDropped(path); }, Qt::QueuedConnection);
 }

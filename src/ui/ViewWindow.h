@@ -1,72 +1,131 @@
-// The view window: shows the picture that the drawing pass paints, and owns
-// the one drawing state the pass works on.
+// The view window: shows the picture that the drawing pass paints, owns the
+// one drawing state Start's passes work on, and what is shown of it: which
+// part of the picture a layer has touched, and the picture and message of a
+// drag.
+//
+// Its input turns and zooms the picture by hand: dragging with the left
+// button turns the eye, the wheel zooms the picture window about the point
+// under the cursor (with Ctrl it moves the eye nearer or farther), and the
+// arrow keys, + and -, and Home do the same in steps. Every change is
+// written into the input model, and the pass runner draws from it, so that
+// the picture is always the one Start would draw. A right click opens the
+// context menu; a surface file dropped on the window is handed on to open.
 #pragma once
 
+#include "raster/PixelSurface.h"
+#include "ui/PassScreen.h"
+#include "ui/RepaintTracker.h"
+#include "ui/SurfaceImage.h"
+#include "ui/ViewNavigation.h"
 #include "view/Draw3D.h"
 
 #include <QFrame>
-#include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
-class QCloseEvent;
-class QPaintEvent;
-class QResizeEvent;
+class InputModel;
+class PassRunner;
+class QLabel;
+class QMenu;
 
 // How a control follows its parent: filling the parent's client area, or
 // keeping its own place and size.
-enum class TAlign { None, Client };
+enum class ControlAlign { None, Client };
 
-// An image control: paints a pixel surface, or nothing while it has none.
-// The surface's pixels are shown as they are, never copied, so a repaint
-// always shows what the raster operations have written so far.
-class TImage : public QWidget {
+class ViewWindow : public QWidget, public PassScreen {
     Q_OBJECT
   public:
-    explicit TImage(QWidget* parent);
-    void SetSurface(const PixelSurface* surface);
-    const PixelSurface* Surface() const { return surface_; }
+    ViewWindow();
+    ~ViewWindow() override;
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    const PixelSurface* surface_ = nullptr;
-};
-
-// The surface as a QImage over the same bytes (24-bit, blue green red).
-QImage WrapSurface(const PixelSurface& surface);
-
-class TViewWindow : public QWidget {
-    Q_OBJECT
-  public:
-    TViewWindow();
+    // What the window's input writes, and who draws it.
+    void Attach(InputModel& model, PassRunner& runner);
+    // The menu a right click opens.
+    void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
 
     // The drawing state: camera, picture window, quad corners, parameters,
     // and the picture itself, which Image shows.
     TDraw3D State;
 
     QFrame* Panel = nullptr;
-    TImage* Image = nullptr;
-    TImage* MemoryImage = nullptr; // kept with the form, used by nothing
+    SurfaceImage* Image = nullptr;
 
-    void SetPanelAlign(TAlign align);
-    void SetImageAlign(TAlign align);
-    TAlign PanelAlign() const { return panelAlign_; }
-    TAlign ImageAlign() const { return imageAlign_; }
+    void SetPanelAlign(ControlAlign align);
+    void SetImageAlign(ControlAlign align);
+    ControlAlign PanelAlign() const { return panelAlign_; }
+    ControlAlign ImageAlign() const { return imageAlign_; }
 
     // A new W x H picture. The panel and the image stop following the window,
     // so that resizing it later changes neither the picture nor its size.
     void SetImageSize(std::int32_t W, std::int32_t H);
 
+    // True while the left button, pressed on the picture, is held.
+    bool Dragging() const { return dragging_; }
+    // The message of the last off-screen pass that stopped, shown over the
+    // picture while the mouse is held.
+    QLabel* Message() const { return message_; }
+
+    // PassScreen.
+    QWidget& Window() override { return *this; }
+    TDraw3D& DrawingState() override { return State; }
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    void ShowDrawingState() override;
+    void RepaintDrawn() override;
+    void UpdateDrawn() override;
+    bool Held() const override { return dragging_; }
+    void ShowPreview(const PixelSurface& picture) override;
+    void ShowPreviewMessage(const std::string& message) override;
+    void HidePreviewMessage() override;
+    void Adopt(const TDraw3D& draw) override;
+
+  signals:
+    // A surface file was dropped on the window, and the drop answered.
+    void FileDropped(const QString& path);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void Realign();
+    // The position in the picture's pixels, and whether it lies on the part
+    // of the picture shown.
+    QPointF PicturePosition(QPointF position) const;
+    bool OnPicture(QPointF position) const;
+    void Release();
+    // The steps of the keys and the wheel.
+    void Turn(double dx, double dy); // as a drag by (dx, dy) pixels
+    void Zoom(double column, double row, double factor);
+    void ScaleDistance(double factor);
+    void Home();
 
-    TAlign panelAlign_ = TAlign::Client;
-    TAlign imageAlign_ = TAlign::Client;
+    ControlAlign panelAlign_ = ControlAlign::Client;
+    ControlAlign imageAlign_ = ControlAlign::Client;
+    InputModel* model_ = nullptr;
+    PassRunner* runner_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+
+    // The part of the picture drawn since the last repaint.
+    RepaintTracker repaints_;
+
+    bool dragging_ = false;
+    bool dragChanged_ = false; // the drag has changed the angles
+    QPointF pressPosition_;
+    ViewAngles pressAngles_;
+    // The last complete picture of a drag, shown while the mouse is held.
+    PixelSurface shown_;
+    QLabel* message_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // by which the program ends.
 #include "ui/ControlPanel.h"
 #include "UiTestSupport.h"
+#include "ui/Viewer.h"
 #include "view/PassInputs.h"
 
 #include <QFontInfo>
@@ -70,7 +71,8 @@ QString TextOf(const QWidget* w) {
 }
 
 TEST(ControlPanelForm, ComponentsHaveTheirNamesPlacesSizesAndTextsInTabOrder) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
 
     const QList<QWidget*> children =
@@ -103,7 +105,8 @@ TEST(ControlPanelForm, ComponentsHaveTheirNamesPlacesSizesAndTextsInTabOrder) {
 }
 
 TEST(ControlPanelForm, CaptionsFitTheirBoxesInTheChosenFonts) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     for (const Component& c : kForm) {
         SCOPED_TRACE(c.name);
         const auto* w = panel.findChild<QWidget*>(QString::fromLatin1(c.name));
@@ -125,14 +128,15 @@ TEST(ControlPanelForm, CaptionsFitTheirBoxesInTheChosenFonts) {
 }
 
 TEST(ControlPanelForm, BothWindowsStartWhereAndAsTheyShould) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     EXPECT_EQ(panel.objectName(), QStringLiteral("Control_Panel"));
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("Lin. Perspective - Control Panel"));
     EXPECT_EQ(panel.pos(), QPoint(35, 100));
     EXPECT_EQ(panel.size(), QSize(321, 196));
 
-    TViewWindow& view = *panel.Draw3D;
+    ViewWindow& view = *viewer.Draw3D;
     EXPECT_EQ(view.objectName(), QStringLiteral("Draw3D"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Param Plane - Hide of Edges"));
     EXPECT_TRUE(view.isVisible());
@@ -144,20 +148,18 @@ TEST(ControlPanelForm, BothWindowsStartWhereAndAsTheyShould) {
     EXPECT_EQ(view.Panel->frameShape(), QFrame::Panel);
     EXPECT_EQ(view.Panel->frameShadow(), QFrame::Raised);
     EXPECT_EQ(view.Panel->lineWidth(), 1);
-    EXPECT_EQ(view.PanelAlign(), TAlign::None);
+    EXPECT_EQ(view.PanelAlign(), ControlAlign::None);
 
     EXPECT_EQ(view.Image->objectName(), QStringLiteral("Image"));
     EXPECT_EQ(view.Image->parentWidget(), view.Panel);
     EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
-    EXPECT_EQ(view.ImageAlign(), TAlign::None);
+    EXPECT_EQ(view.ImageAlign(), ControlAlign::None);
     EXPECT_TRUE(view.Image->isVisible());
     EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
     EXPECT_EQ(view.State.Surface.Width(), 500);
     EXPECT_EQ(view.State.Surface.Height(), 500);
-
-    EXPECT_EQ(view.MemoryImage->objectName(), QStringLiteral("MemoryImage"));
-    EXPECT_EQ(view.MemoryImage->parentWidget(), view.Panel);
-    EXPECT_FALSE(view.MemoryImage->isVisible());
+    // The picture is the panel's only image.
+    EXPECT_EQ(view.Panel->findChildren<SurfaceImage*>().size(), 1);
 }
 
 TEST(ControlPanel, LeavingABoundEditWritesTheCompletedTopBound) {
@@ -181,8 +183,9 @@ TEST(ControlPanel, LeavingABoundEditWritesTheCompletedTopBound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        TControl_Panel panel;
-        panel.Draw3D->resize(c.viewSize);
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
+        viewer.Draw3D->resize(c.viewSize);
         Activate(panel);
         if (c.edit) panel.findChild<QLineEdit*>(QString::fromLatin1(c.edit))->setText(c.text);
         MessageBoxWatcher boxes;
@@ -196,7 +199,8 @@ TEST(ControlPanel, LeavingABoundEditWritesTheCompletedTopBound) {
 }
 
 TEST(ControlPanel, AFaultWhileCompletingTheTopBoundIsShownAndTheProgramGoesOn) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     MessageBoxWatcher watcher;
 
@@ -220,7 +224,8 @@ TEST(ControlPanel, AFaultWhileCompletingTheTopBoundIsShownAndTheProgramGoesOn) {
 }
 
 TEST(ControlPanel, ClickingStartCompletesATypedBoundBeforeThePassReadsIt) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     MessageBoxWatcher watcher;
     panel.EditX2->setFocus(Qt::TabFocusReason);
@@ -230,9 +235,9 @@ TEST(ControlPanel, ClickingStartCompletesATypedBoundBeforeThePassReadsIt) {
     QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
 
     EXPECT_EQ(panel.EditY2->text(), QStringLiteral("10.50"));
-    EXPECT_EQ(panel.Draw3D->State.WinX2, 10.0);
-    EXPECT_EQ(panel.Draw3D->State.WinY2, 10.5);
-    EXPECT_GT(panel.Draw3D->State.ParR.Value, 6.28); // the pass ran to its end
+    EXPECT_EQ(viewer.Draw3D->State.WinX2, 10.0);
+    EXPECT_EQ(viewer.Draw3D->State.WinY2, 10.5);
+    EXPECT_GT(viewer.Draw3D->State.ParR.Value, 6.28); // the pass ran to its end
     EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -248,7 +253,8 @@ TEST(ControlPanel, ExitEndsTheProgramAtOnceInTheMiddleOfAPass) {
 }
 
 TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterThePass) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     bool viewShownAfterPanelClosed = false;
     bool passReturned = false;
@@ -256,11 +262,11 @@ TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterTh
 
     QTimer::singleShot(0, &panel, [&] {
         panel.close();
-        viewShownAfterPanelClosed = panel.Draw3D->isVisible() && !panel.isVisible();
+        viewShownAfterPanelClosed = viewer.Draw3D->isVisible() && !panel.isVisible();
         // Close the view window from the first layer's event processing.
-        QTimer::singleShot(0, panel.Draw3D.get(), [&] {
+        QTimer::singleShot(0, viewer.Draw3D.get(), [&] {
             closedDuringPass = !passReturned;
-            panel.Draw3D->close();
+            viewer.Draw3D->close();
         });
         panel.Plocha();
         passReturned = true;
@@ -273,7 +279,7 @@ TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterTh
     EXPECT_TRUE(viewShownAfterPanelClosed);
     EXPECT_TRUE(closedDuringPass);
     EXPECT_TRUE(passReturned);
-    EXPECT_EQ(PictureBytes(panel.Draw3D->State.Surface), ReferencePicture(PassInputs{}));
+    EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface), ReferencePicture(PassInputs{}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // draws, the error boxes, faults, and a pass started from inside another.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
+#include "ui/Viewer.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -36,12 +37,13 @@ TEST(Drawing, StartWithTheInitialTextsDrawsWhatTheRendererDraws) {
     ASSERT_EQ(width, 500);
     ASSERT_EQ(height, 500);
 
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     MessageBoxWatcher watcher;
     panel.Start_Button->click();
 
     EXPECT_TRUE(watcher.boxes.empty());
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == expected);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
 }
 
 TEST(Drawing, AnErrorShowsItsMessageInAnErrorBoxAndLeavesThePictureCleared) {
@@ -66,7 +68,8 @@ TEST(Drawing, AnErrorShowsItsMessageInAnErrorBoxAndLeavesThePictureCleared) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        TControl_Panel panel;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
         for (const auto& [edit, text] : c.edits)
             SetText(panel, edit, text);
         MessageBoxWatcher watcher;
@@ -78,7 +81,7 @@ TEST(Drawing, AnErrorShowsItsMessageInAnErrorBoxAndLeavesThePictureCleared) {
         EXPECT_EQ(watcher.boxes[0].title, QStringLiteral("Error"));
         EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
         EXPECT_EQ(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_TRUE(AllPixels(panel.Draw3D->State.Surface, PassColor::Background));
+        EXPECT_TRUE(AllPixels(viewer.Draw3D->State.Surface, PassColor::Background));
     }
 }
 
@@ -98,7 +101,8 @@ TEST(Drawing, AFaultShowsItsTextAndALaterStartWorks) {
     const std::vector<std::uint8_t> reference = ReferencePicture(PassInputs{});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit) + " = " + c.text);
-        TControl_Panel panel;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
         const QString original = panel.findChild<QLineEdit*>(QString::fromLatin1(c.edit))->text();
         SetText(panel, c.edit, QString::fromLatin1(c.text));
         MessageBoxWatcher watcher;
@@ -112,12 +116,13 @@ TEST(Drawing, AFaultShowsItsTextAndALaterStartWorks) {
         SetText(panel, c.edit, original);
         panel.Start_Button->click();
         EXPECT_EQ(watcher.boxes.size(), 1u);
-        EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == reference);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == reference);
     }
 }
 
 TEST(Drawing, StartClickedDuringAPassRunsAWholePassNestedInIt) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     MessageBoxWatcher watcher;
     bool outerRunning = false;
     bool nestedStartedInside = false;
@@ -136,8 +141,8 @@ TEST(Drawing, StartClickedDuringAPassRunsAWholePassNestedInIt) {
     EXPECT_TRUE(nestedReturned);
     EXPECT_TRUE(watcher.boxes.empty());
     // The outer pass went on to its end over the nested one's picture.
-    EXPECT_GT(panel.Draw3D->State.ParR.Value, 6.28);
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(PassInputs{}));
+    EXPECT_GT(viewer.Draw3D->State.ParR.Value, 6.28);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(PassInputs{}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "core/NumberText.h"
 #include "ui/ControlPanel.h"
+#include "ui/Viewer.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -42,7 +43,8 @@ const std::string kAlfa = "Horizontal angle of view, in degrees";
 const std::string kRovZ = "Formula z(r,s): the z coordinate of the surface point";
 
 TEST(InputMarks, EveryEditSaysWhatItHolds) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     QStringList seen;
     for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) {
         SCOPED_TRACE(edit->objectName().toStdString());
@@ -88,7 +90,8 @@ TEST(InputMarks, NumericTextsThatAreNoNumbersAreMarkedUntilTheyAre) {
         {"1e400", "Too large for a double \u2014 Floating point overflow"},
         {"-9e99999999999999999999", "Too large for a double \u2014 Floating point overflow"},
     };
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     MessageBoxWatcher boxes;
     for (const Case& c : cases) {
@@ -130,7 +133,8 @@ TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
         {"", "Chybny vyraz \u2014 empty formula"},
         {"+", "Chybny vyraz \u2014 character 1: a sign alone"},
     };
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         panel.EditRovZ->setText(QString::fromUtf8(c.text));
@@ -157,7 +161,8 @@ TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
 }
 
 TEST(InputMarks, AFormulaThatStopsAPassIsMarkedUntilItChangesOrTheNextPass) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     MessageBoxWatcher watcher;
     // z fails at the first grid point of the first layer: r = 0, s = 3.14.
@@ -225,7 +230,8 @@ TEST(InputMarks, TheFormulaMarkedIsTheOneAtFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marked);
-        TControl_Panel panel;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
         MessageBoxWatcher watcher;
         panel.EditRovX->setText(QString::fromUtf8(c.x));
         panel.EditRovY->setText(QString::fromUtf8(c.y));
@@ -273,7 +279,8 @@ TEST(ControlPanelKeys, ReturnInAnEditStartsADrawing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
-        TControl_Panel panel;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
         Activate(panel);
         MessageBoxWatcher watcher;
         QLineEdit* edit = Edit(panel, c.edit);
@@ -285,16 +292,17 @@ TEST(ControlPanelKeys, ReturnInAnEditStartsADrawing) {
         QTest::keyClick(edit, c.key);
 
         EXPECT_EQ(panel.EditY2->text().toStdString(), c.y2);
-        EXPECT_EQ(panel.Draw3D->State.WinY2, ReadNumber(c.y2));
-        EXPECT_GT(panel.Draw3D->State.ParR.Step, 0.0); // the pass ran
-        EXPECT_GT(panel.Draw3D->State.ParR.Value, panel.Draw3D->State.ParR.Hi);
+        EXPECT_EQ(viewer.Draw3D->State.WinY2, ReadNumber(c.y2));
+        EXPECT_GT(viewer.Draw3D->State.ParR.Step, 0.0); // the pass ran
+        EXPECT_GT(viewer.Draw3D->State.ParR.Value, viewer.Draw3D->State.ParR.Hi);
         EXPECT_TRUE(watcher.boxes.empty());
         EXPECT_EQ(QApplication::focusWidget(), edit); // the focus stays
     }
 }
 
 TEST(ControlPanelKeys, AFaultCompletingTheBoundOnReturnStartsNoDrawing) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     MessageBoxWatcher watcher;
     panel.EditX1->setText(QStringLiteral("1e400"));
@@ -302,16 +310,17 @@ TEST(ControlPanelKeys, AFaultCompletingTheBoundOnReturnStartsNoDrawing) {
     QTest::keyClick(panel.EditX1, Qt::Key_Return);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Floating point overflow"));
-    EXPECT_EQ(panel.Draw3D->State.ParR.Step, 0.0); // no pass
+    EXPECT_EQ(viewer.Draw3D->State.ParR.Step, 0.0); // no pass
 }
 
 TEST(ControlPanelKeys, ReturnOnAFocusedButtonPressesIt) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     MessageBoxWatcher watcher;
     panel.Start_Button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(panel.Start_Button, Qt::Key_Return);
-    EXPECT_GT(panel.Draw3D->State.ParR.Value, 6.28);
+    EXPECT_GT(viewer.Draw3D->State.ParR.Value, 6.28);
     EXPECT_TRUE(watcher.boxes.empty());
 
     // Exit would end the test program: count its clicks instead.
@@ -325,7 +334,8 @@ TEST(ControlPanelKeys, ReturnOnAFocusedButtonPressesIt) {
 }
 
 TEST(ControlPanelKeys, TextsAreShownFromTheirStart) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
     for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) {
         SCOPED_TRACE(edit->objectName().toStdString());

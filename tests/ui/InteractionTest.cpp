@@ -4,9 +4,8 @@
 // and the layer-by-layer repaint.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
-#include "ui/PanelInputs.h"
-#include "ui/ViewInteraction.h"
 #include "ui/ViewMenu.h"
+#include "ui/Viewer.h"
 
 #include <QDir>
 #include <QImage>
@@ -33,17 +32,18 @@ PassInputs WithAngles(const char* alfa, const char* beta) {
 
 // The picture the view window shows, and the one that is its own (Ctrl+S
 // saves it), are both Start's picture for the texts the edits hold.
-void ExpectStartsPicture(TControl_Panel& panel) {
-    TViewWindow& view = *panel.Draw3D;
-    const std::vector<std::uint8_t> expected = ReferencePicture(ReadPanelInputs(panel));
+void ExpectStartsPicture(Viewer& viewer) {
+    ViewWindow& view = *viewer.Draw3D;
+    const std::vector<std::uint8_t> expected = ReferencePicture(viewer.Model.Inputs());
     EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
     EXPECT_TRUE(PictureBytes(view.State.Surface) == expected);
-    EXPECT_FALSE(panel.Navigation->Message()->isVisible());
+    EXPECT_FALSE(viewer.Draw3D->Message()->isVisible());
 }
 
 TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
-    TControl_Panel panel;
-    TImage& image = *panel.Draw3D->Image;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    SurfaceImage& image = *viewer.Draw3D->Image;
     MessageBoxWatcher watcher;
     panel.Start_Button->click();
 
@@ -61,24 +61,24 @@ TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
         SendMouse(image, QEvent::MouseMove, step.to);
         EXPECT_EQ(panel.EditAlfa->text(), step.alfa);
         EXPECT_EQ(panel.EditBeta->text(), step.beta);
-        Settle(panel);
+        Settle(viewer);
         // While the mouse is held, the complete picture for the texts is shown,
         // drawn off the window's own picture.
         ASSERT_NE(image.Surface(), nullptr);
-        EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(ReadPanelInputs(panel)));
+        EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(viewer.Model.Inputs()));
     }
     SendMouse(image, QEvent::MouseButtonRelease, {131, 250});
-    Settle(panel);
+    Settle(viewer);
     EXPECT_TRUE(watcher.boxes.empty());
-    ExpectStartsPicture(panel);
+    ExpectStartsPicture(viewer);
     // The menu's SVG is made from the texts of the picture shown.
-    ASSERT_TRUE(panel.DrawnInputs);
-    EXPECT_TRUE(*panel.DrawnInputs == ReadPanelInputs(panel));
+    ASSERT_TRUE(viewer.Runner->DrawnInputs());
+    EXPECT_TRUE(*viewer.Runner->DrawnInputs() == viewer.Model.Inputs());
 
     // What Ctrl+S writes is that picture.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("turned.png"));
-    auto* menu = panel.Draw3D->findChild<ViewMenu*>();
+    auto* menu = viewer.Draw3D->findChild<ViewMenu*>();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->SavePicture(path));
     const QImage saved = QImage(path).convertToFormat(QImage::Format_BGR888);
@@ -88,11 +88,11 @@ TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
     EXPECT_TRUE(read == ReferencePicture(WithAngles("89.5", "25")));
 
     // A click without a move changes nothing and draws nothing.
-    const int passes = panel.Navigation->PreviewPasses();
+    const int passes = viewer.Runner->PreviewPasses();
     SendMouse(image, QEvent::MouseButtonPress, {10, 10});
     SendMouse(image, QEvent::MouseButtonRelease, {10, 10});
-    Settle(panel);
-    EXPECT_EQ(panel.Navigation->PreviewPasses(), passes);
+    Settle(viewer);
+    EXPECT_EQ(viewer.Runner->PreviewPasses(), passes);
     EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("89.5"));
 
     // A release that never arrives: the next move without the button ends
@@ -100,10 +100,10 @@ TEST(Interaction, DraggingTurnsTheEyeAndEndsWithStartsPicture) {
     SendMouse(image, QEvent::MouseButtonPress, {100, 100});
     SendMouse(image, QEvent::MouseMove, {110, 100});
     SendMouse(image, QEvent::MouseMove, {120, 100}, Qt::NoButton);
-    Settle(panel);
-    EXPECT_FALSE(panel.Navigation->Dragging());
+    Settle(viewer);
+    EXPECT_FALSE(viewer.Draw3D->Dragging());
     EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("84.5"));
-    ExpectStartsPicture(panel);
+    ExpectStartsPicture(viewer);
 }
 
 TEST(Interaction, TheWheelZoomsAboutTheCursorAndWithCtrlMovesTheEye) {
@@ -121,17 +121,18 @@ TEST(Interaction, TheWheelZoomsAboutTheCursorAndWithCtrlMovesTheEye) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y() << " " << c.delta);
-        TControl_Panel panel;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
         MessageBoxWatcher watcher;
-        SendWheel(*panel.Draw3D->Image, c.at, c.delta, c.modifiers);
+        SendWheel(*viewer.Draw3D->Image, c.at, c.delta, c.modifiers);
         EXPECT_EQ(panel.EditX1->text(), c.x1);
         EXPECT_EQ(panel.EditX2->text(), c.x2);
         EXPECT_EQ(panel.EditY1->text(), c.y1);
         EXPECT_EQ(panel.EditY2->text(), c.y2);
         EXPECT_EQ(panel.EditD->text(), c.d);
-        Settle(panel);
+        Settle(viewer);
         EXPECT_TRUE(watcher.boxes.empty());
-        ExpectStartsPicture(panel);
+        ExpectStartsPicture(viewer);
     }
 }
 
@@ -149,59 +150,62 @@ TEST(Interaction, KeysTurnZoomAndGoHome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        TControl_Panel panel;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
         MessageBoxWatcher watcher;
-        QTest::keyClick(panel.Draw3D.get(), c.key);
+        QTest::keyClick(viewer.Draw3D.get(), c.key);
         EXPECT_EQ(panel.EditAlfa->text(), c.alfa);
         EXPECT_EQ(panel.EditBeta->text(), c.beta);
         EXPECT_EQ(panel.EditX1->text(), c.x1);
         EXPECT_EQ(panel.EditX2->text(), c.x2);
         EXPECT_EQ(panel.EditY1->text(), c.y1);
         EXPECT_EQ(panel.EditY2->text(), c.y2);
-        Settle(panel);
+        Settle(viewer);
         EXPECT_TRUE(watcher.boxes.empty());
-        ExpectStartsPicture(panel);
+        ExpectStartsPicture(viewer);
     }
 
     // Home: the initial angles, distance and bounds, and their picture.
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     for (QLineEdit* edit :
          {panel.EditAlfa, panel.EditBeta, panel.EditD, panel.EditX1, panel.EditX2, panel.EditY1})
         edit->setText(QStringLiteral("3"));
     panel.EditY2->setText(QStringLiteral("9"));
-    QTest::keyClick(panel.Draw3D.get(), Qt::Key_Home);
-    Settle(panel);
+    QTest::keyClick(viewer.Draw3D.get(), Qt::Key_Home);
+    Settle(viewer);
     const PassInputs initial;
-    EXPECT_TRUE(ReadPanelInputs(panel).Alfa == initial.Alfa &&
-                ReadPanelInputs(panel).Beta == initial.Beta &&
-                ReadPanelInputs(panel).D == initial.D && ReadPanelInputs(panel).X1 == initial.X1 &&
-                ReadPanelInputs(panel).X2 == initial.X2 &&
-                ReadPanelInputs(panel).Y1 == initial.Y1 && ReadPanelInputs(panel).Y2 == initial.Y2);
-    ExpectStartsPicture(panel);
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(initial));
+    EXPECT_TRUE(viewer.Model.Inputs().Alfa == initial.Alfa &&
+                viewer.Model.Inputs().Beta == initial.Beta &&
+                viewer.Model.Inputs().D == initial.D && viewer.Model.Inputs().X1 == initial.X1 &&
+                viewer.Model.Inputs().X2 == initial.X2 && viewer.Model.Inputs().Y1 == initial.Y1 &&
+                viewer.Model.Inputs().Y2 == initial.Y2);
+    ExpectStartsPicture(viewer);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(initial));
 }
 
 TEST(Interaction, ABurstOfMovesDrawsOnceForTheLastAngles) {
-    TControl_Panel panel;
-    TImage& image = *panel.Draw3D->Image;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    SurfaceImage& image = *viewer.Draw3D->Image;
     SendMouse(image, QEvent::MouseButtonPress, {200, 200});
     // Queued as fast input is: all of them wait while the first redraw is due.
     for (int i = 1; i <= 100; ++i)
         PostMouseMove(image, {200 + i, 200 + i / 4});
-    Settle(panel);
+    Settle(viewer);
     EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("340"));
     EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("37.5"));
-    EXPECT_EQ(panel.Navigation->PreviewPasses(), 1);
+    EXPECT_EQ(viewer.Runner->PreviewPasses(), 1);
     EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(WithAngles("340", "37.5")));
 
     // Sent one by one, each handled at once: still one pass for the lot.
     for (int i = 1; i <= 100; ++i)
         SendMouse(image, QEvent::MouseMove, {200 - i, 200});
     SendMouse(image, QEvent::MouseButtonRelease, {100, 200});
-    Settle(panel);
-    EXPECT_EQ(panel.Navigation->PreviewPasses(), 2);
+    Settle(viewer);
+    EXPECT_EQ(viewer.Runner->PreviewPasses(), 2);
     EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("80"));
-    ExpectStartsPicture(panel);
+    ExpectStartsPicture(viewer);
 }
 
 // The torus lifted a thousand million units: seen along the horizon, its
@@ -216,58 +220,61 @@ PassInputs LiftedWithAngles(const char* alfa, const char* beta) {
 }
 
 TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
-    TControl_Panel panel;
-    TImage& image = *panel.Draw3D->Image;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    SurfaceImage& image = *viewer.Draw3D->Image;
     MessageBoxWatcher watcher;
     panel.EditRovZ->setText(QString::fromLatin1(kLifted));
     panel.Start_Button->click();
-    const std::vector<std::uint8_t> started = PictureBytes(panel.Draw3D->State.Surface);
+    const std::vector<std::uint8_t> started = PictureBytes(viewer.Draw3D->State.Surface);
 
     SendMouse(image, QEvent::MouseButtonPress, {250, 250});
     SendMouse(image, QEvent::MouseMove, {250, 240});
-    Settle(panel);
+    Settle(viewer);
     const std::vector<std::uint8_t> lastGood = ReferencePicture(LiftedWithAngles("30", "20"));
     EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
 
     // A vertical angle of 0 faults here: the message shows over the last picture.
     SendMouse(image, QEvent::MouseMove, {250, 200});
     EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("0"));
-    Settle(panel);
+    Settle(viewer);
     EXPECT_TRUE(watcher.boxes.empty());
-    EXPECT_TRUE(panel.Navigation->Message()->isVisible());
-    EXPECT_EQ(panel.Navigation->Message()->text(),
+    EXPECT_TRUE(viewer.Draw3D->Message()->isVisible());
+    EXPECT_EQ(viewer.Draw3D->Message()->text(),
               QStringLiteral("Invalid floating point operation"));
     EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == started);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == started);
 
     // Past it, pictures come again.
     SendMouse(image, QEvent::MouseMove, {250, 180});
-    Settle(panel);
-    EXPECT_FALSE(panel.Navigation->Message()->isVisible());
+    Settle(viewer);
+    EXPECT_FALSE(viewer.Draw3D->Message()->isVisible());
     EXPECT_TRUE(PictureBytes(*image.Surface()) == ReferencePicture(LiftedWithAngles("30", "-10")));
 
     // Released on the fault: Start's error box, and the picture Start leaves.
     SendMouse(image, QEvent::MouseMove, {250, 200});
-    Settle(panel);
+    Settle(viewer);
     SendMouse(image, QEvent::MouseButtonRelease, {250, 200});
-    Settle(panel);
+    Settle(viewer);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Invalid floating point operation"));
     EXPECT_EQ(watcher.boxes[0].title, QStringLiteral("Error"));
-    EXPECT_FALSE(panel.Navigation->Message()->isVisible());
-    TControl_Panel started2;
+    EXPECT_FALSE(viewer.Draw3D->Message()->isVisible());
+    Viewer started2Viewer;
+    TControl_Panel& started2 = *started2Viewer.Control_Panel;
     started2.EditBeta->setText(QStringLiteral("0"));
     started2.EditRovZ->setText(QString::fromLatin1(kLifted));
     started2.Start_Button->click();
     EXPECT_EQ(watcher.boxes.size(), 2u);
-    EXPECT_EQ(image.Surface(), &panel.Draw3D->State.Surface);
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) ==
-                PictureBytes(started2.Draw3D->State.Surface));
+    EXPECT_EQ(image.Surface(), &viewer.Draw3D->State.Surface);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+                PictureBytes(started2Viewer.Draw3D->State.Surface));
 }
 
 TEST(Interaction, ADragDuringStartEndsWithThePictureOfTheDrag) {
-    TControl_Panel panel;
-    TImage& image = *panel.Draw3D->Image;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    SurfaceImage& image = *viewer.Draw3D->Image;
     MessageBoxWatcher watcher;
     bool inside = false, running = false;
     // Delivered by the first layer's event processing.
@@ -281,35 +288,36 @@ TEST(Interaction, ADragDuringStartEndsWithThePictureOfTheDrag) {
     running = true;
     panel.Start_Button->click();
     running = false;
-    Settle(panel);
+    Settle(viewer);
     EXPECT_TRUE(inside);
     EXPECT_TRUE(watcher.boxes.empty());
     EXPECT_EQ(panel.EditAlfa->text(), QStringLiteral("10"));
     EXPECT_EQ(panel.EditBeta->text(), QStringLiteral("30"));
-    ExpectStartsPicture(panel);
+    ExpectStartsPicture(viewer);
 }
 
 TEST(Interaction, StartDuringADragDrawsAndTheDragStillEndsWithItsPicture) {
     for (const bool moveDuringStart : {false, true}) {
         SCOPED_TRACE(moveDuringStart);
-        TControl_Panel panel;
-        TImage& image = *panel.Draw3D->Image;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
+        SurfaceImage& image = *viewer.Draw3D->Image;
         MessageBoxWatcher watcher;
         SendMouse(image, QEvent::MouseButtonPress, {250, 250});
         SendMouse(image, QEvent::MouseMove, {270, 250});
-        Settle(panel);
+        Settle(viewer);
         if (moveDuringStart)
             QTimer::singleShot(0, &panel, [&] { SendMouse(image, QEvent::MouseMove, {290, 250}); });
         panel.Start_Button->click();
         if (!moveDuringStart) {
-            EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) ==
+            EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
                         ReferencePicture(WithAngles("20", "25")));
         }
         SendMouse(image, QEvent::MouseButtonRelease, {290, 250});
-        Settle(panel);
+        Settle(viewer);
         EXPECT_TRUE(watcher.boxes.empty());
         EXPECT_EQ(panel.EditAlfa->text(), moveDuringStart ? "10" : "20");
-        ExpectStartsPicture(panel);
+        ExpectStartsPicture(viewer);
     }
 }
 
@@ -323,8 +331,9 @@ TEST(Interaction, ExitDuringADragEndsTheProgramAtOnce) {
 }
 
 TEST(Interaction, EveryLayerPutsWhatItDrewOnScreenAndNoMore) {
-    TControl_Panel panel;
-    TViewWindow& view = *panel.Draw3D;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewWindow& view = *viewer.Draw3D;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ScreenMirror screen(*view.Image);
     int checks = 0, differing = 0;
@@ -357,8 +366,9 @@ TEST(Interaction, APassStoppedByAnErrorOrAFaultPutsItsPictureOnScreenBehindTheBo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
-        TControl_Panel panel;
-        TViewWindow& view = *panel.Draw3D;
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
+        ViewWindow& view = *viewer.Draw3D;
         ScreenMirror screen(*view.Image);
         panel.Start_Button->click();
         ASSERT_TRUE(screen.Shows(view.State.Surface));

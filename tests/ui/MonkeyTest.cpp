@@ -1,10 +1,10 @@
 // Random typing and clicking: whatever is typed, and however often Start is
 // pressed or the picture dragged, wheeled and keyed (also while a pass is
-// drawing), every pass ends with a picture, an error box or a fault box, and
-// the program goes on answering.
+// drawing, and Start while the mouse is held), every pass ends with a picture, an error box or a
+// fault box, and the program goes on answering.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
-#include "ui/ViewInteraction.h"
+#include "ui/Viewer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,8 +40,8 @@ QString RandomText(std::mt19937& rng) {
 }
 
 // A drag, a wheel turn or a key press in the view window, at random.
-void Navigate(TControl_Panel& panel, std::mt19937& rng) {
-    TImage& image = *panel.Draw3D->Image;
+void Navigate(Viewer& viewer, std::mt19937& rng) {
+    SurfaceImage& image = *viewer.Draw3D->Image;
     std::uniform_int_distribution<int> coordinate(-50, 550);
     auto point = [&] { return QPoint(coordinate(rng), coordinate(rng)); };
     switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
@@ -64,7 +64,7 @@ void Navigate(TControl_Panel& panel, std::mt19937& rng) {
     default: {
         const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
                                 Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Home, Qt::Key_A};
-        QTest::keyClick(panel.Draw3D.get(),
+        QTest::keyClick(viewer.Draw3D.get(),
                         keys[std::uniform_int_distribution<std::size_t>(0, 7)(rng)]);
         break;
     }
@@ -72,7 +72,8 @@ void Navigate(TControl_Panel& panel, std::mt19937& rng) {
 }
 
 TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     MessageBoxWatcher watcher;
     std::mt19937 rng(20261216);
     // Its own generator: how often the timer fires depends on the machine,
@@ -91,12 +92,19 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     int depth = 0;
     int nested = 0;
     int navigatedInside = 0;
+    int startedDuringDrag = 0;
     QTimer clicker;
     clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         // A modal error box keeps the user away from the panel.
         if (QApplication::activeModalWidget()) return;
-        if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
+        if (depth < 3 && viewer.Draw3D->Dragging() && std::bernoulli_distribution(0.3)(clickRng)) {
+            // Start while the mouse turns the picture.
+            ++depth;
+            ++startedDuringDrag;
+            panel.Start_Button->click();
+            --depth;
+        } else if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
             ++depth;
             ++nested;
             panel.Start_Button->click();
@@ -104,7 +112,7 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
         } else if (depth < 3 && std::bernoulli_distribution(0.02)(clickRng)) {
             ++depth;
             ++navigatedInside;
-            Navigate(panel, navigateRng);
+            Navigate(viewer, navigateRng);
             --depth;
         }
     });
@@ -119,8 +127,8 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
         edits[pickEdit(rng)]->setText(RandomText(rng));
         panel.Start_Button->click();
         QCoreApplication::processEvents();
-        Navigate(panel, navigateRng);
-        if (round % 4 == 0) Settle(panel);
+        Navigate(viewer, navigateRng);
+        if (round % 4 == 0) Settle(viewer);
         // Put the inputs back now and then, so that real surfaces are drawn too.
         if (round % 3 == 0) {
             const PassInputs defaults;
@@ -129,10 +137,11 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
             panel.EditRovZ->setText(QString::fromStdString(defaults.RovZ));
         }
     }
-    Settle(panel);
+    Settle(viewer);
     clicker.stop();
     EXPECT_GT(nested, 0);
     EXPECT_GT(navigatedInside, 0);
+    EXPECT_GT(startedDuringDrag, 0);
 
     // Every box shown was one of the program's own.
     for (const auto& box : watcher.boxes) {
@@ -156,10 +165,10 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     EXPECT_EQ(panel.EditY2->text(), QStringLiteral("7.50"));
     const std::size_t boxesBefore = watcher.boxes.size();
     panel.Start_Button->click();
-    Settle(panel);
+    Settle(viewer);
     EXPECT_EQ(watcher.boxes.size(), boxesBefore);
-    EXPECT_EQ(panel.Draw3D->Image->Surface(), &panel.Draw3D->State.Surface);
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == ReferencePicture(defaults));
+    EXPECT_EQ(viewer.Draw3D->Image->Surface(), &viewer.Draw3D->State.Surface);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(defaults));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/StartArguments.h"
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
+#include "ui/Viewer.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -151,18 +152,20 @@ TEST(StartArguments, TheWindowDrawsWhatTheRendererDrawsForTheSameOptions) {
     std::string error;
     const auto request = ParseStartArguments(args, error);
     ASSERT_TRUE(request) << error;
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     MessageBoxWatcher boxes;
-    ApplyStartRequest(panel, *request);
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
     // The edits are filled at once, the top bound completed for the window.
     EXPECT_EQ(panel.EditRovZ->text(), QStringLiteral("(r*r-s*s)/3"));
     EXPECT_EQ(panel.EditY2->text(), QStringLiteral("7.00"));
     EXPECT_EQ(panel.EditR1->text(), QStringLiteral("-3"));
     // The pass starts as soon as the message loop runs.
-    EXPECT_FALSE(panel.DrawnInputs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.DrawnInputs && !panel.Drawing(); }));
+    EXPECT_FALSE(viewer.Runner->DrawnInputs());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return viewer.Runner->DrawnInputs() && !viewer.Runner->Drawing(); }));
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == expected);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
 }
 
 TEST(StartArguments, ABadCommandLineEndsWithStatus2AndItsMessageOnStandardError) {

@@ -2,7 +2,7 @@
 // --exit-during-pass, the program instead plays the child of the Exit test.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
-#include "ui/ViewInteraction.h"
+#include "ui/Viewer.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,7 +19,8 @@ namespace {
 // the process with status 0; if it did not, the pass would run to its end and
 // the child would report that.
 int ExitDuringPass() {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     panel.show();
     // Nothing processes events between here and the click, so the Exit click
     // can only be delivered inside the pass.
@@ -32,12 +33,13 @@ int ExitDuringPass() {
 // Holds the mouse down on the picture, turns it, and clicks Exit while the
 // drag goes on; as above, returning at all is the failure.
 int ExitDuringDrag() {
-    TControl_Panel panel;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
     panel.show();
-    TImage& image = *panel.Draw3D->Image;
+    SurfaceImage& image = *viewer.Draw3D->Image;
     SendMouse(image, QEvent::MouseButtonPress, {250, 250});
     SendMouse(image, QEvent::MouseMove, {260, 250});
-    Settle(panel);
+    Settle(viewer);
     SendMouse(image, QEvent::MouseMove, {270, 250});
     QTimer::singleShot(0, panel.Exit_Button, &QPushButton::click);
     for (int i = 0; i < 20; ++i) {

@@ -1,6 +1,5 @@
 #include "UiTestSupport.h"
-#include "ui/ControlPanel.h"
-#include "ui/ViewInteraction.h"
+#include "ui/Viewer.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -112,20 +111,25 @@ void PostMouseMove(QWidget& widget, QPoint position) {
 }
 
 void SendWheel(QWidget& widget, QPoint position, int angleDelta, Qt::KeyboardModifiers modifiers) {
-    QWheelEvent event(QPointF(position), widget.mapToGlobal(QPointF(position)), QPoint(),
-                      QPoint(0, angleDelta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&widget, &event);
+    // Qt passes a wheel turn from the widget under the cursor on to its
+    // parents only when it comes from the window system; sent, it goes to the
+    // window that handles it, at the same place.
+    QWidget& window = *widget.window();
+    const QPointF at = widget.mapTo(&window, QPointF(position));
+    QWheelEvent event(at, widget.mapToGlobal(QPointF(position)), QPoint(), QPoint(0, angleDelta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
 }
 
-void Settle(TControl_Panel& panel) {
+void Settle(Viewer& viewer) {
     // Input waiting in the queue may ask for a redraw only once handled.
     QCoreApplication::processEvents();
-    for (int i = 0; i < 10000 && panel.Navigation->Scheduler().Pending(); ++i)
+    for (int i = 0; i < 10000 && viewer.Runner->Scheduler().Pending(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
 }
 
-ScreenMirror::ScreenMirror(TImage& image) : image_(image) {
+ScreenMirror::ScreenMirror(SurfaceImage& image) : image_(image) {
     image.installEventFilter(this);
 }
 

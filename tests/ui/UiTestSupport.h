@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-class TControl_Panel;
-class TImage;
+class Viewer;
+class SurfaceImage;
 
 // The arguments that make the test program run the child of an Exit test:
 // Exit clicked during a pass, or while the mouse turns the picture.
@@ -72,18 +72,19 @@ std::vector<std::uint8_t> ReferencePicture(const PassInputs& inputs);
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint position,
                Qt::MouseButtons buttons = Qt::LeftButton);
 void PostMouseMove(QWidget& widget, QPoint position);
-// A wheel turn of angleDelta (120 a notch) at the position.
+// A wheel turn of angleDelta (120 a notch) at the position, as the window
+// receives it.
 void SendWheel(QWidget& widget, QPoint position, int angleDelta,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Processes events until no redraw asked for by hand is waiting.
-void Settle(TControl_Panel& panel);
+void Settle(Viewer& viewer);
 
 // What the screen shows of an image control: every paint event copies the
 // parts it paints from the surface the image shows at that moment, so the
 // copy holds exactly what the repaints have put on screen.
 class ScreenMirror : public QObject {
   public:
-    explicit ScreenMirror(TImage& image);
+    explicit ScreenMirror(SurfaceImage& image);
     ~ScreenMirror() override;
     // True when the part of the image on screen shows the surface's pixels
     // (the image's last row and column lie under the panel's bevel).
@@ -95,6 +96,6 @@ class ScreenMirror : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    TImage& image_;
+    SurfaceImage& image_;
     std::vector<std::uint8_t> bytes_;
 };

@@ -5,11 +5,12 @@
 #include "UiTestSupport.h"
 #include "render/SurfaceFile.h"
 #include "ui/ControlPanel.h"
-#include "ui/PanelInputs.h"
 #include "ui/StartArguments.h"
+#include "ui/Viewer.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,8 +30,8 @@
 
 namespace {
 
-ViewMenu& MenuOf(TControl_Panel& panel) {
-    auto* menu = panel.Draw3D->findChild<ViewMenu*>();
+ViewMenu& MenuOf(Viewer& viewer) {
+    auto* menu = viewer.Draw3D->findChild<ViewMenu*>();
     EXPECT_NE(menu, nullptr);
     return *menu;
 }
@@ -75,8 +76,8 @@ std::vector<std::uint8_t> ImageBytes(QImage image) {
 }
 
 TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    ViewMenu& menu = MenuOf(viewer);
     struct Row {
         QAction* action;
         const char* text;
@@ -107,22 +108,34 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         EXPECT_EQ(row.action->shortcut(), QKeySequence(QString::fromLatin1(row.keys)));
         // The shortcuts work in the view window without the menu open.
         if (row.action != menu.ExamplesMenu->menuAction()) {
-            EXPECT_TRUE(panel.Draw3D->actions().contains(row.action));
+            EXPECT_TRUE(viewer.Draw3D->actions().contains(row.action));
         }
     }
-    EXPECT_EQ(panel.Draw3D->contextMenuPolicy(), Qt::CustomContextMenu);
+    // A right click on the picture opens the menu where it was made.
+    SurfaceImage& image = *viewer.Draw3D->Image;
+    const QPoint at = image.mapToGlobal(QPoint(100, 120));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 120), at);
+    QCoreApplication::sendEvent(&image, &click);
+    EXPECT_TRUE(menu.Menu->isVisible());
+    EXPECT_EQ(menu.Menu->pos(), at);
+    menu.Menu->hide();
 }
 
-TEST(ViewMenu, SavePictureWritesThePngAndSvgWritesWhatTheRendererWrites) {
+TEST(ViewMenu, SavePictureCopyAndSvgWriteWhatTheRendererWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString svg = dir.filePath(QStringLiteral("render.svg"));
     const QByteArray expectedSvg = Rendered(
         {QStringLiteral("--fz"), QStringLiteral("2*sin(s)+r/4"), QStringLiteral("--svg"), svg},
         svg);
+    const QString renderedPng = dir.filePath(QStringLiteral("render.png"));
+    const QByteArray expectedPng = Rendered(
+        {QStringLiteral("--fz"), QStringLiteral("2*sin(s)+r/4"), QStringLiteral("-o"), renderedPng},
+        renderedPng);
 
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     MessageBoxWatcher boxes;
     panel.EditRovZ->setText(QStringLiteral("2*sin(s)+r/4"));
     panel.Start_Button->click();
@@ -131,7 +144,15 @@ TEST(ViewMenu, SavePictureWritesThePngAndSvgWritesWhatTheRendererWrites) {
 
     const QString png = dir.filePath(QStringLiteral("window.png"));
     Trigger(menu, menu.SavePictureAction, png);
-    EXPECT_TRUE(ImageBytes(QImage(png)) == PictureBytes(panel.Draw3D->State.Surface));
+    EXPECT_TRUE(ImageBytes(QImage(png)) == PictureBytes(viewer.Draw3D->State.Surface));
+    // The very file the renderer writes, and the PNG Copy offers.
+    QFile windowPng(png);
+    ASSERT_TRUE(windowPng.open(QIODevice::ReadOnly));
+    const QByteArray pngBytes = windowPng.readAll();
+    EXPECT_TRUE(pngBytes == expectedPng);
+    menu.CopyPictureAction->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")) ==
+                expectedPng);
 
     const QString windowSvg = dir.filePath(QStringLiteral("window.svg"));
     Trigger(menu, menu.SavePictureSvgAction, windowSvg);
@@ -158,8 +179,9 @@ TEST(ViewMenu, SavingWhereNoFileCanBeMadeSaysSoAndLeavesNothingBehind) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     panel.Start_Button->click();
     struct Case {
         QAction* action;
@@ -186,10 +208,11 @@ TEST(ViewMenu, SavingWhereNoFileCanBeMadeSaysSoAndLeavesNothingBehind) {
 }
 
 TEST(ViewMenu, CopyPutsThePictureAsItIsNowOnTheClipboard) {
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     panel.Start_Button->click();
-    const std::vector<std::uint8_t> picture = PictureBytes(panel.Draw3D->State.Surface);
+    const std::vector<std::uint8_t> picture = PictureBytes(viewer.Draw3D->State.Surface);
 
     menu.CopyPictureAction->trigger();
     // Drawing again afterwards does not reach the copy.
@@ -199,18 +222,19 @@ TEST(ViewMenu, CopyPutsThePictureAsItIsNowOnTheClipboard) {
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(500, 500));
     EXPECT_TRUE(ImageBytes(copied) == picture);
-    EXPECT_FALSE(ImageBytes(copied) == PictureBytes(panel.Draw3D->State.Surface));
+    EXPECT_FALSE(ImageBytes(copied) == PictureBytes(viewer.Draw3D->State.Surface));
 }
 
 TEST(ViewMenu, ShowControlPanelBringsTheClosedPanelBackWhereItWas) {
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     Activate(panel);
     panel.move(80, 140);
     const QPoint where = panel.pos();
     panel.close();
     ASSERT_FALSE(panel.isVisible());
-    ASSERT_TRUE(panel.Draw3D->isVisible());
+    ASSERT_TRUE(viewer.Draw3D->isVisible());
 
     menu.ShowControlPanelAction->trigger();
     EXPECT_TRUE(panel.isVisible());
@@ -227,8 +251,8 @@ TEST(ViewMenu, EveryExampleAndEveryStartWithItDrawsWhatTheRendererDrawsForItsFil
     const QStringList files =
         QDir(QStringLiteral(LINPERSP_EXAMPLES)).entryList({QStringLiteral("*.lps")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    ViewMenu& menu = MenuOf(viewer);
     // One entry per file of examples/, in the order of the file names.
     const QList<QAction*> entries = menu.ExamplesMenu->actions();
     ASSERT_EQ(entries.size(), files.size());
@@ -242,20 +266,22 @@ TEST(ViewMenu, EveryExampleAndEveryStartWithItDrawsWhatTheRendererDrawsForItsFil
         entries[i]->trigger();
         const SurfaceReadResult read = ReadSurfaceFile(path.toStdString());
         ASSERT_TRUE(read.texts);
-        PassInputs texts = ReadPanelInputs(panel);
-        ASSERT_TRUE(panel.DrawnInputs);
-        EXPECT_TRUE(*panel.DrawnInputs == texts);
+        PassInputs texts = viewer.Model.Inputs();
+        ASSERT_TRUE(viewer.Runner->DrawnInputs());
+        EXPECT_TRUE(*viewer.Runner->DrawnInputs() == texts);
         texts.Y2 = read.texts->inputs.Y2; // completed: the files leave it out
         EXPECT_TRUE(texts == read.texts->inputs);
-        EXPECT_TRUE(PictureBytes(panel.Draw3D->State.Surface) == expected);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
 
         std::string error;
         const auto request = ParseStartArguments({path.toStdString()}, error);
         ASSERT_TRUE(request) << error;
-        TControl_Panel started;
-        ApplyStartRequest(started, *request);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return started.DrawnInputs && !started.Drawing(); }));
-        EXPECT_TRUE(PictureBytes(started.Draw3D->State.Surface) == expected);
+        Viewer startedViewer;
+        ApplyStartRequest(startedViewer.Model, *startedViewer.Runner, *request);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return startedViewer.Runner->DrawnInputs() && !startedViewer.Runner->Drawing();
+        }));
+        EXPECT_TRUE(PictureBytes(startedViewer.Draw3D->State.Surface) == expected);
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -263,8 +289,9 @@ TEST(ViewMenu, EveryExampleAndEveryStartWithItDrawsWhatTheRendererDrawsForItsFil
 TEST(ViewMenu, ASavedSurfaceHoldsTheTextsByteForByteAndOpensToThemAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     MessageBoxWatcher boxes;
     // Blanks, a comma, a letter outside ASCII, a "=" and a "#" stay as typed;
     // the top bound as shown, not as it would be completed.
@@ -273,7 +300,7 @@ TEST(ViewMenu, ASavedSurfaceHoldsTheTextsByteForByteAndOpensToThemAgain) {
     panel.EditRovZ->setText(QStringLiteral("2*sin(s)=#π"));
     panel.EditD->setText(QStringLiteral("15 "));
     panel.EditY2->setText(QStringLiteral("3.25"));
-    const PassInputs typed = ReadPanelInputs(panel);
+    const PassInputs typed = viewer.Model.Inputs();
 
     const QString path = dir.filePath(QStringLiteral("kept.lps"));
     Trigger(menu, menu.SaveSurfaceAction, path);
@@ -283,11 +310,11 @@ TEST(ViewMenu, ASavedSurfaceHoldsTheTextsByteForByteAndOpensToThemAgain) {
     EXPECT_EQ(saved.readAll().toStdString(), SurfaceFileBytes(typed, error).value());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.lps")});
 
-    FillPanelInputs(panel, PassInputs{});
+    viewer.Model.SetInputs(PassInputs{});
     Trigger(menu, menu.OpenSurfaceAction, path);
-    EXPECT_TRUE(ReadPanelInputs(panel) == typed);
-    ASSERT_TRUE(panel.DrawnInputs);
-    EXPECT_TRUE(*panel.DrawnInputs == typed);
+    EXPECT_TRUE(viewer.Model.Inputs() == typed);
+    ASSERT_TRUE(viewer.Runner->DrawnInputs());
+    EXPECT_TRUE(*viewer.Runner->DrawnInputs() == typed);
     // The error box of the pass (the "π"), and no other.
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Chybny vyraz"));
@@ -306,8 +333,9 @@ TEST(ViewMenu, ASurfaceThatCannotBeSavedIsReportedAndTheOldFileStays) {
     oldFile.close();
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     struct Case {
         QString path;
         QString rovX;
@@ -350,10 +378,11 @@ TEST(ViewMenu, ABadSurfaceFileShowsItsMessageAndChangesNothing) {
         {"version.lps", "linpersp-surface 2\nfx=r\n", ":1: "},
         {"missing.lps", QByteArray(), ": cannot read: "},
     };
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     panel.EditRovX->setText(QStringLiteral("r"));
-    const PassInputs before = ReadPanelInputs(panel);
+    const PassInputs before = viewer.Model.Inputs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -369,8 +398,8 @@ TEST(ViewMenu, ABadSurfaceFileShowsItsMessageAndChangesNothing) {
         EXPECT_TRUE(boxes.boxes[0].text.startsWith(path + QString::fromUtf8(c.message)))
             << boxes.boxes[0].text.toStdString();
         EXPECT_FALSE(boxes.boxes[0].text.contains(QLatin1Char('\n')));
-        EXPECT_TRUE(ReadPanelInputs(panel) == before);
-        EXPECT_FALSE(panel.DrawnInputs);
+        EXPECT_TRUE(viewer.Model.Inputs() == before);
+        EXPECT_FALSE(viewer.Runner->DrawnInputs());
     }
 }
 
@@ -383,9 +412,10 @@ TEST(ViewMenu, ASurfaceFileDroppedOnTheViewWindowOpens) {
     file.write("linpersp-surface 1\nfz=r/3\n");
     file.close();
 
-    TControl_Panel panel;
-    TViewWindow& view = *panel.Draw3D;
-    MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewWindow& view = *viewer.Draw3D;
+    MenuOf(viewer);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(250, 250), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -394,7 +424,8 @@ TEST(ViewMenu, ASurfaceFileDroppedOnTheViewWindowOpens) {
     QDropEvent drop(QPointF(250, 250), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.DrawnInputs && !panel.Drawing(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return viewer.Runner->DrawnInputs() && !viewer.Runner->Drawing(); }));
     EXPECT_EQ(panel.EditRovZ->text(), QStringLiteral("r/3"));
 
     // Anything but one local file is turned away.
@@ -406,8 +437,9 @@ TEST(ViewMenu, ASurfaceFileDroppedOnTheViewWindowOpens) {
 }
 
 TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) {
-    TControl_Panel panel;
-    ViewMenu& menu = MenuOf(panel);
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewMenu& menu = MenuOf(viewer);
     MessageBoxWatcher boxes;
     QAction* example = nullptr;
     for (QAction* action : menu.ExamplesMenu->actions())
@@ -416,7 +448,7 @@ TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) 
     bool openedInside = false;
     // Delivered by the first layer's event processing.
     QTimer::singleShot(0, &panel, [&] {
-        openedInside = panel.Drawing();
+        openedInside = viewer.Runner->Drawing();
         example->trigger();
     });
     // The picture and the texts each time a pass returns.
@@ -426,15 +458,15 @@ TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) 
         bool drawing;
     };
     std::vector<Ended> ended;
-    QObject::connect(&panel, &TControl_Panel::PassEnded, &panel, [&] {
-        ended.push_back(
-            {PictureBytes(panel.Draw3D->State.Surface), *panel.DrawnInputs, panel.Drawing()});
+    QObject::connect(viewer.Runner.get(), &PassRunner::PassEnded, &panel, [&] {
+        ended.push_back({PictureBytes(viewer.Draw3D->State.Surface), *viewer.Runner->DrawnInputs(),
+                         viewer.Runner->Drawing()});
     });
     panel.Start_Button->click();
     ASSERT_TRUE(openedInside);
     // The edits hold the example at once; the drawing waits for the loop.
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_TRUE(ReadPanelInputs(panel) != PassInputs{});
+    EXPECT_TRUE(viewer.Model.Inputs() != PassInputs{});
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended.size() == 2; }));
 
     EXPECT_TRUE(boxes.boxes.empty());
@@ -444,7 +476,7 @@ TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) 
     EXPECT_TRUE(ended[0].picture == ReferencePicture(PassInputs{}));
     EXPECT_FALSE(ended[0].drawing);
     // ...and then the example was drawn, from the texts the edits hold.
-    const PassInputs opened = ReadPanelInputs(panel);
+    const PassInputs opened = viewer.Model.Inputs();
     const SurfaceReadResult file = ReadSurfaceFile(LINPERSP_EXAMPLES "/enneper.lps");
     ASSERT_TRUE(file.texts);
     EXPECT_EQ(opened.RovX, file.texts->inputs.RovX);

@@ -1,6 +1,7 @@
 // The view window: what it shows, how it resizes, and saving the picture.
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
+#include "ui/Viewer.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,8 +25,9 @@ QImage Screen(QWidget& window) {
 }
 
 TEST(ViewWindow, ShowsThePictureOnePixelInFromThePanelCornerAndFollowsItsChanges) {
-    TControl_Panel panel;
-    TViewWindow& view = *panel.Draw3D;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewWindow& view = *viewer.Draw3D;
     panel.Start_Button->click();
     const PixelSurface& surface = view.State.Surface;
 
@@ -46,8 +48,9 @@ TEST(ViewWindow, ShowsThePictureOnePixelInFromThePanelCornerAndFollowsItsChanges
 }
 
 TEST(ViewWindow, ResizingChangesNeitherThePictureNorItsSize) {
-    TControl_Panel panel;
-    TViewWindow& view = *panel.Draw3D;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewWindow& view = *viewer.Draw3D;
     panel.Start_Button->click();
     const std::vector<std::uint8_t> before = PictureBytes(view.State.Surface);
 
@@ -72,8 +75,9 @@ TEST(ViewWindow, ResizingChangesNeitherThePictureNorItsSize) {
 TEST(ViewWindow, CtrlSSavesThePictureAsPng) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TControl_Panel panel;
-    TViewWindow& view = *panel.Draw3D;
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    ViewWindow& view = *viewer.Draw3D;
     panel.Start_Button->click();
     Activate(view);
 

@@ -1,0 +1,200 @@
+#include "ui/PassRunner.h"
+
+#include "ui/ErrorBox.h"
+#include "ui/InputModel.h"
+#include "ui/PassScreen.h"
+#include "ui/StartTiming.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+
+// Leaves a Start pass at the end of a layer once a change by hand has made
+// its picture out of date; the pass ends without a message.
+struct PassSuperseded {};
+
+// What a Start pass needs of the windows.
+class WindowHost final : public PassHost {
+  public:
+    WindowHost(PassScreen& screen, QWidget& messageParent, const PassRunner& runner)
+        : screen_(screen), messageParent_(messageParent), runner_(runner),
+          generation_(runner.Generation()) {}
+
+    // However the pass ends, what it drew since the last layer reaches the
+    // screen as soon as events are next processed (an error box's included).
+    ~WindowHost() override { screen_.UpdateDrawn(); }
+
+    // The picture is about to be cleared.
+    void ShowView() override { screen_.ShowDrawingState(); }
+
+    void LayerDone() override {
+        // At once, not when the event loop next gets to it: the loop is
+        // held by the pass until its end. Only what the layer drew.
+        screen_.RepaintDrawn();
+        // Everything that is waiting, without waiting for more. A click of
+        // Start here runs a whole pass nested in this one; Exit ends the
+        // program.
+        QCoreApplication::processEvents();
+        // The view was turned or zoomed by hand meanwhile: this picture is
+        // out of date.
+        if (runner_.Generation() != generation_) throw PassSuperseded{};
+    }
+
+    void ShowError(const std::string& message) override {
+        screen_.UpdateDrawn();
+        ShowErrorBox(&messageParent_, QString::fromUtf8(message));
+    }
+
+  private:
+    PassScreen& screen_;
+    QWidget& messageParent_;
+    const PassRunner& runner_;
+    std::uint64_t generation_;
+};
+
+// Draws without a window: nothing to show between layers, no events let
+// through, and an error is kept, not shown in a box.
+class PreviewHost final : public PassHost {
+  public:
+    void ShowError(const std::string& text) override { message = text; }
+    std::string message;
+};
+
+} // namespace
+
+PassRunner::PassRunner(InputModel& model, PassScreen& screen)
+    : model_(model), screen_(screen), scheduler_([this] { Redraw(); }) {
+    const PixelSurface& surface = screen.DrawingState().Surface;
+    preview_.SetImageSize(surface.Width(), surface.Height());
+}
+
+QWidget& PassRunner::MessageParent() const {
+    return messageParent_ ? *messageParent_ : screen_.Window();
+}
+
+void PassRunner::Start() {
+    ReportTiming("start");
+    ++passDepth_;
+    PassReport report;
+    try {
+        const PassInputs inputs = model_.Inputs();
+        drawnInputs_ = inputs;
+        WindowHost host(screen_, MessageParent(), *this);
+        emit PassStarted();
+        report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
+        if (report.result.outcome != PassOutcome::Finished) report.end = PassEnd::Error;
+    } catch (const PassSuperseded&) {
+        // A newer picture is on its way.
+        report.end = PassEnd::Superseded;
+    } catch (const std::exception& fault) {
+        // The arithmetic faults, or anything else that ends a pass.
+        report.end = PassEnd::Fault;
+        report.result.message = fault.what();
+        ShowErrorBox(&MessageParent(), QString::fromUtf8(fault.what()));
+    }
+    --passDepth_;
+    lastPass_ = report;
+    ReportTiming("shown");
+    emit PassEnded();
+    if (startPending_ && !Drawing()) StartPendingLater();
+}
+
+void PassRunner::StartPendingLater() {
+    // From the message loop, once the pass has returned all the way: the
+    // pass that ends here is done before the next one starts.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A closed view window is the program ending: nothing to draw.
+            if (startPending_ && screen_.Window().isVisible()) StartWhenIdle();
+        },
+        Qt::QueuedConnection);
+}
+
+void PassRunner::StartWhenIdle() {
+    if (Drawing()) {
+        startPending_ = true;
+        return;
+    }
+    startPending_ = false;
+    Start();
+}
+
+bool PassRunner::CompleteTopBound() {
+    bool done = false;
+    RunHandler(&MessageParent(), [this, &done] {
+        const std::string top = ::CompleteTopBound(
+            screen_.DrawingState(), model_.Text(&PassInputs::X1), model_.Text(&PassInputs::X2),
+            model_.Text(&PassInputs::Y1), screen_.ClientWidth(), screen_.ClientHeight());
+        model_.SetText(&PassInputs::Y2, top);
+        done = true;
+    });
+    return done;
+}
+
+void PassRunner::ChangedByHand() {
+    // A Start pass still drawing draws an older picture: it stops at the end
+    // of its current layer.
+    ++generation_;
+    scheduler_.Request();
+}
+
+void PassRunner::Released() {
+    scheduler_.Request();
+}
+
+void PassRunner::Redraw() {
+    const PassInputs inputs = model_.Inputs();
+    const bool fresh = !previewDrawn_ || inputs != previewInputs_;
+    if (fresh) RunPreview(inputs);
+    if (screen_.Held()) {
+        if (fresh) ShowPreview();
+        return;
+    }
+    screen_.HidePreviewMessage();
+    if (previewFinished_) {
+        Adopt();
+    } else {
+        // As Start would: the error box, and the picture as the pass leaves it.
+        ++generation_;
+        previewDrawn_ = false;
+        Start();
+    }
+}
+
+void PassRunner::RunPreview(const PassInputs& inputs) {
+    ++previewPasses_;
+    previewInputs_ = inputs;
+    previewDrawn_ = true;
+    PreviewHost host;
+    std::string message;
+    try {
+        const PassResult result = RunDrawingPass(preview_, inputs, host);
+        if (result.outcome != PassOutcome::Finished) message = result.message;
+    } catch (const std::exception& error) {
+        // The arithmetic faults, or anything else that ends a pass.
+        message = error.what();
+    }
+    previewFinished_ = message.empty();
+    previewMessage_ = message;
+}
+
+void PassRunner::ShowPreview() {
+    if (previewFinished_)
+        screen_.ShowPreview(preview_.Surface);
+    else
+        // The last complete picture stays; the message goes over it.
+        screen_.ShowPreviewMessage(previewMessage_);
+}
+
+void PassRunner::Adopt() {
+    screen_.Adopt(preview_);
+    // The picture is now that of these inputs, for whatever is made of the
+    // last drawing (the SVG of the view window's menu).
+    drawnInputs_ = previewInputs_;
+    // Any Start pass still running would draw over it.
+    ++generation_;
+}

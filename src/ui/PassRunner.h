@@ -1,0 +1,119 @@
+// The one owner of every drawing the viewer makes. The control panel, the
+// view window and the menu ask it to draw; none of them runs a pass itself.
+//
+// Start draws the inputs on the view window's own drawing state, layer by
+// layer, letting events through between layers: a Start meanwhile runs a
+// complete pass nested inside the running one, and Exit ends the program.
+//
+// A change by hand (a drag, the wheel, a key) supersedes the passes running
+// then: they stop at the end of their layer. While the mouse is held, each
+// picture is drawn off screen into a drawing state of its own and shown only
+// when it is complete; requests are coalesced, so a fast mouse never builds
+// up a backlog of passes. An input for which such a pass stops (an error or a
+// fault) keeps the last complete picture and shows the message over it,
+// without a box. Once the mouse is released (and after a wheel turn or a
+// key), the finished picture becomes the view window's own, as if Start had
+// drawn it; if the texts fail, Start runs and shows its error box.
+#pragma once
+
+#include "ui/RedrawScheduler.h"
+#include "view/Draw3D.h"
+#include "view/DrawingPass.h"
+#include "view/PassInputs.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class InputModel;
+class PassScreen;
+class QWidget;
+
+// How a Start pass ended.
+enum class PassEnd {
+    Finished,   // after its last layer
+    Error,      // at an error box of the pass
+    Fault,      // at an arithmetic fault (its box has been shown)
+    Superseded, // at the end of a layer, its picture out of date
+};
+
+struct PassReport {
+    PassEnd end = PassEnd::Finished;
+    // The pass's result; for a fault, its message only.
+    PassResult result;
+};
+
+class PassRunner : public QObject {
+    Q_OBJECT
+  public:
+    PassRunner(InputModel& model, PassScreen& screen);
+
+    // Where error boxes appear: the control panel.
+    void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
+
+    // Start: one drawing pass of the inputs as they stand.
+    void Start();
+    // Start now, or once the running pass has returned (then, as a click of
+    // Start would, with the inputs as they stand by then).
+    void StartWhenIdle();
+    // Completes the top bound from the other three for the view window's
+    // size, as leaving a bound edit does; false when a fault abandoned it
+    // (its box has been shown).
+    bool CompleteTopBound();
+
+    // The inputs changed by hand: running passes are out of date, and a
+    // redraw is due.
+    void ChangedByHand();
+    // The mouse was let go after a drag: its last picture becomes the
+    // window's own.
+    void Released();
+
+    // True while a Start pass runs (also one nested in another).
+    bool Drawing() const { return passDepth_ > 0; }
+    // Changes whenever a change by hand supersedes the passes then running.
+    std::uint64_t Generation() const { return generation_; }
+    // The inputs the picture shown was drawn from; none before the first.
+    const std::optional<PassInputs>& DrawnInputs() const { return drawnInputs_; }
+    // How the latest Start pass ended.
+    const PassReport& LastPass() const { return lastPass_; }
+    // Passes drawn off screen so far.
+    int PreviewPasses() const { return previewPasses_; }
+    const RedrawScheduler& Scheduler() const { return scheduler_; }
+
+  signals:
+    // A Start pass is about to draw.
+    void PassStarted();
+    // A Start pass has returned (Drawing() tells whether another still runs).
+    void PassEnded();
+
+  private:
+    QWidget& MessageParent() const;
+    // The Start asked for while a pass ran, once the event loop is back.
+    void StartPendingLater();
+    void Redraw();
+    void RunPreview(const PassInputs& inputs);
+    void ShowPreview();
+    void Adopt();
+
+    InputModel& model_;
+    PassScreen& screen_;
+    QWidget* messageParent_ = nullptr;
+
+    int passDepth_ = 0;
+    std::uint64_t generation_ = 0;
+    std::optional<PassInputs> drawnInputs_;
+    PassReport lastPass_;
+    bool startPending_ = false;
+
+    RedrawScheduler scheduler_;
+    // The off-screen pass: its drawing state, the inputs it last drew, and
+    // whether it finished.
+    TDraw3D preview_;
+    PassInputs previewInputs_;
+    bool previewDrawn_ = false;
+    bool previewFinished_ = false;
+    std::string previewMessage_;
+    int previewPasses_ = 0;
+};

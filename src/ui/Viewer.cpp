@@ -1,0 +1,18 @@
+#include "ui/Viewer.h"
+
+Viewer::Viewer()
+    : Draw3D(std::make_unique<ViewWindow>()), Runner(std::make_unique<PassRunner>(Model, *Draw3D)),
+      Control_Panel(std::make_unique<TControl_Panel>(Model, *Runner, *Draw3D)),
+      Menu(new ViewMenu(*Draw3D, Model, *Runner, *Control_Panel)) {
+    // Error boxes of drawing and of the top bound appear over the panel.
+    Runner->SetMessageParent(Control_Panel.get());
+    Draw3D->Attach(Model, *Runner);
+    Draw3D->show();
+}
+
+// The panel goes first: its edits are bound to the model and its buttons to
+// the runner, which draws into the view window.
+Viewer::~Viewer() {
+    Control_Panel.reset();
+    Runner.reset();
+}
