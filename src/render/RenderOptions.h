@@ -25,6 +25,8 @@ struct RenderOptions {
     bool explain = false;    // --explain
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict
+    // --mesh RxS: the mesh density, over the surface file's.
+    std::optional<MeshDensity> mesh;
 };
 
 // Who reads the command line: the renderer, or the desktop program, which
