@@ -13,11 +13,13 @@
 namespace {
 
 // Adds the step to a grid parameter. The sweeps stop only once the value
-// passes its upper limit, so a sum that no longer changes the value (a zero
-// step, or one below the value's precision) would loop for ever: report it.
+// passes its upper limit, so a sum that does not make the value grow (a zero
+// step, one below the value's precision, or a negative one that has not
+// passed the limit, as with reversed limits and one step) would loop for
+// ever: report it.
 bool Advance(double& value, double step, double hi) {
     const double next = CheckFinite(value + step);
-    const bool stuck = next == value && !(next > hi);
+    const bool stuck = !(next > value) && !(next > hi);
     value = next;
     return !stuck;
 }
@@ -444,7 +446,8 @@ bool Pass::FailStuckLevel() {
 
 bool Pass::AdvanceR() {
     TDraw3D& d = d_;
-    return Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi) || Fail(PassMessage::RStepTooSmall);
+    return Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi) ||
+           Fail(d.ParR.Step < 0 ? PassMessage::RLimitsReversed : PassMessage::RStepTooSmall);
 }
 
 bool Pass::AdvanceS() {
