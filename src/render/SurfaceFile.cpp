@@ -181,9 +181,11 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
                 return Refused(fileName, number,
                                Quoted(name) + " given twice (first on line " +
                                    std::to_string(texts.meshLine) + ")");
+            // A density is short and plain: the text as a message shows it
+            // is the text itself, or no density.
             std::string why;
-            if (!ParseMeshText(text, texts.inputs.settings.mesh, why))
-                return Refused(fileName, number, "mesh: " + Shown(why));
+            if (!ParseMeshText(Shown(text), texts.inputs.settings.mesh, why))
+                return Refused(fileName, number, "mesh: " + why);
             texts.meshLine = number;
             continue;
         }
