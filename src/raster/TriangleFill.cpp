@@ -36,31 +36,16 @@ void WidenToMarkers(const std::uint8_t* row, std::int32_t xmin, std::int32_t xma
         }
 }
 
-} // namespace
-
-void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
-                  Color color) {
-    const std::int32_t xmin = std::min({P1.x, P2.x, P3.x});
-    const std::int32_t xmax = std::max({P1.x, P2.x, P3.x});
-    // No clipping: with a corner off the surface not even the outline is drawn.
-    if (xmin < 0 || xmax >= surface.Width() || std::min({P1.y, P2.y, P3.y}) < 0 ||
-        std::max({P1.y, P2.y, P3.y}) >= surface.Height())
-        return;
-
-    TPixelPoint top = P1, middle = P2, bottom = P3;
-    if (middle.y < top.y) std::swap(top, middle);
-    if (bottom.y < middle.y) std::swap(middle, bottom);
-    if (middle.y < top.y) std::swap(top, middle);
-    // Only a surface that may hold marker pixels needs looking at outside the
-    // outline; the pass's pictures never do.
-    const bool markers = surface.MayHoldMarker();
-    const RowFill fill(surface, color, RowFill::Runs::Long);
+// The rows of the triangle with corners top, middle and bottom (in order of
+// their rows), each filled with RowFill; with kMarkers, each row's run also
+// reaches out to marker pixels already in the box.
+template <bool kMarkers>
+void FillRows(const RowFill& fill, std::ptrdiff_t stride, TPixelPoint top, TPixelPoint middle,
+              TPixelPoint bottom, std::int32_t xmin, std::int32_t xmax) {
     // Byte stores may alias anything: the row address is kept in a local.
     std::uint8_t* row = fill.Row(top.y);
-    const std::ptrdiff_t stride = surface.BytesPerLine();
     auto fillRow = [&](std::int32_t from, std::int32_t to) {
-        if (markers) [[unlikely]]
-            WidenToMarkers(row, xmin, xmax, from, to);
+        if constexpr (kMarkers) WidenToMarkers(row, xmin, xmax, from, to);
         fill.SpanInRow(row, from, to);
         row += stride;
     };
@@ -84,4 +69,31 @@ void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelP
         fillRow(std::min(longEdge.From(), lowerEdge.From()),
                 std::max(longEdge.To(), lowerEdge.To()));
     }
+}
+
+} // namespace
+
+void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
+                  Color color) {
+    const std::int32_t xmin = std::min({P1.x, P2.x, P3.x});
+    const std::int32_t xmax = std::max({P1.x, P2.x, P3.x});
+    // No clipping: with a corner off the surface not even the outline is drawn.
+    if (xmin < 0 || xmax >= surface.Width() || std::min({P1.y, P2.y, P3.y}) < 0 ||
+        std::max({P1.y, P2.y, P3.y}) >= surface.Height())
+        return;
+
+    TPixelPoint top = P1, middle = P2, bottom = P3;
+    if (middle.y < top.y) std::swap(top, middle);
+    if (bottom.y < middle.y) std::swap(middle, bottom);
+    if (middle.y < top.y) std::swap(top, middle);
+
+    // Only a surface that may hold marker pixels needs looking at outside the
+    // outline; the pass's pictures never do.
+    const bool markers = surface.MayHoldMarker();
+    const RowFill fill(surface, color, RowFill::Runs::Long);
+    const std::ptrdiff_t stride = surface.BytesPerLine();
+    if (markers)
+        FillRows<true>(fill, stride, top, middle, bottom, xmin, xmax);
+    else
+        FillRows<false>(fill, stride, top, middle, bottom, xmin, xmax);
 }
