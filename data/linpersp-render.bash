@@ -23,8 +23,8 @@ _linpersp_render()
             return
             ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size)
-            # A formula, a number or WIDTHxHEIGHT: nothing to offer.
+            --x1 | --x2 | --y1 | --y2 | --size | --mesh)
+            # A formula, a number, WIDTHxHEIGHT or RxS: nothing to offer.
             return
             ;;
     esac
@@ -33,7 +33,7 @@ _linpersp_render()
     # The surface file comes first; everything after it is an option.
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
-            --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
+            --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --save-surface --explain --json --strict -h --help --version' -- "$cur"))
         return
     fi
