@@ -37,6 +37,18 @@ void BM_DefaultPassPlainSweeps(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultPassPlainSweeps)->Unit(benchmark::kMillisecond);
 
+// The default surface at finer meshes, r steps to s steps four to one, as
+// from 80x20 to 640x160: the time per drawn quad should stay flat.
+void BM_DensityPass(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.settings.mesh = {static_cast<int>(state.range(0)), static_cast<int>(state.range(0) / 4)};
+    RunPass(state, inputs, PassTuning{});
+    state.counters["per quad"] =
+        benchmark::Counter(state.counters["quads"] * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DensityPass)->Arg(80)->Arg(160)->Arg(320)->Arg(640)->Unit(benchmark::kMillisecond);
+
 // A surface whose depth range is a million times its layer spacing: almost
 // every layer is empty.
 void BM_DeepSurfacePass(benchmark::State& state) {

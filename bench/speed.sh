@@ -3,7 +3,8 @@
 #
 # - instructions (valgrind's callgrind, where valgrind is installed) of the
 #   default drawing pass, of writing its PNG, of linpersp-render as a whole
-#   process, and of linpersp-render --frames;
+#   process, and of linpersp-render --frames; and the pass's instructions per
+#   drawn quad at the mesh densities 80x20, 160x40, 320x80 and 640x160;
 # - times: the default pass in-process (Google Benchmark), the whole process
 #   and --frames (hyperfine, where installed), beside gnuplot's hidden3d
 #   drawing the same 81 x 21 surface (where gnuplot is installed);
@@ -58,6 +59,34 @@ if have valgrind; then
     printf '%-12s %14s %14s %14s %14s\n' "${names[$i]}" "$(millions "$pass")" \
       "$(millions "$png")" "$(millions "$total")" "$(millions "$framesTotal")"
   done
+else
+  echo "(valgrind not installed)"
+fi
+
+echo
+echo "== Instructions per drawn quad by mesh density (callgrind, default surface)"
+if have valgrind; then
+  meshes=(80x20 160x40 320x80 640x160)
+  printf '%-12s' ""
+  for m in "${meshes[@]}"; do printf ' %16s' "$m"; done
+  printf '\n'
+  for i in "${!builds[@]}"; do
+    render=${builds[$i]}/linpersp-render
+    printf '%-12s' "${names[$i]}"
+    for m in "${meshes[@]}"; do
+      # The quads from --json; an older build without --mesh shows a dash.
+      quads=$("$render" --mesh "$m" --json -o "$work/m.png" 2>/dev/null |
+        sed -n 's/.*"quads": \([0-9]*\).*/\1/p')
+      if [ -z "$quads" ]; then
+        printf ' %16s' "-"
+        continue
+      fi
+      read -r _ pass _ < <(callgrind_figures "$render" --mesh "$m" -o "$work/m.png")
+      printf ' %16s' "$(awk -v p="$pass" -v q="$quads" 'BEGIN { printf "%.0f (%d)", p / q, q }')"
+    done
+    printf '\n'
+  done
+  echo "(instructions of the pass per drawn quad, and the quads drawn)"
 else
   echo "(valgrind not installed)"
 fi

@@ -27,8 +27,8 @@ _linpersp_render()
             return
             ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size | --timeout | --thicken)
-            # A formula, a number, WIDTHxHEIGHT or seconds: nothing to offer.
+            --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken)
+            # A formula, a number, WIDTHxHEIGHT, RxS or seconds: nothing to offer.
             return
             ;;
     esac
@@ -37,7 +37,7 @@ _linpersp_render()
     # The surface file comes first; everything after it is an option.
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
-            --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
+            --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --save-surface --export-mesh --thicken --explain --json --strict
             --timeout -h --help --version' -- "$cur"))
         return

@@ -1,6 +1,6 @@
 #include "raster/TriangleFill.h"
 
-#include "raster/LineRuns.h"
+#include "raster/EdgeRows.h"
 #include "raster/RowFill.h"
 
 #include <algorithm>
@@ -8,10 +8,12 @@
 #include <utility>
 
 // The filler behaves as if it drew the outline into the surface in the marker
-// colour and then filled each row between its outermost marker pixels. The
-// outline's extent in each row is worked out from the three lines instead of
-// being drawn; a marker pixel that was in the box beforehand still counts, so
-// each row also looks for one outside that extent.
+// colour and then filled each row between its outermost marker pixels. It
+// walks the rows from top to bottom instead, with the three edges' pixels
+// worked out row by row as it goes (the edge from the top corner to the
+// bottom one passes every row, the other two widen it), and fills each row's
+// run at once. A marker pixel that was in the box beforehand still counts, so
+// each row also looks for one outside the outline's run.
 
 namespace {
 
@@ -19,92 +21,79 @@ bool IsMarker(const std::uint8_t* row, std::int32_t x) {
     return PixelColor(row + 3 * static_cast<std::ptrdiff_t>(x)) == kMarkerColor;
 }
 
-// The leftmost and rightmost outline column of a row.
-struct RowExtent {
-    std::int32_t left;
-    std::int32_t right;
-};
-
-// Rows are taken in bands of this many, so that the extents live on the stack.
-constexpr std::int32_t kBandRows = 512;
-
-struct Triangle {
-    TPixelPoint P1, P2, P3;
-    std::int32_t xmin, xmax, ymin, ymax;
-};
-
-// Extents of the outline's rows first..last (at most kBandRows of them). The
-// edge from the top corner to the bottom corner passes every row of the box
-// once and sets each row's extent; the other two widen it.
-template <bool kWholeTriangle>
-void OutlineExtents(const Triangle& t, std::int32_t first, std::int32_t last, RowExtent* extents) {
-    TPixelPoint top = t.P1, middle = t.P2, bottom = t.P3;
-    if (middle.y < top.y) std::swap(top, middle);
-    if (bottom.y < middle.y) std::swap(middle, bottom);
-    if (middle.y < top.y) std::swap(top, middle);
-    // Rows outside first..last are left out, unless the band holds them all.
-    const auto rows = static_cast<std::uint32_t>(last - first);
-    const auto inBand = [&](std::int32_t y) {
-        return kWholeTriangle || static_cast<std::uint32_t>(y - first) <= rows;
-    };
-    LineRuns(top, bottom, [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-        if (inBand(y)) extents[y - first] = {from, to};
-    });
-    auto widen = [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-        if (!inBand(y)) return;
-        RowExtent& e = extents[y - first];
-        e.left = std::min(e.left, from);
-        e.right = std::max(e.right, to);
-    };
-    LineRuns(top, middle, widen);
-    LineRuns(middle, bottom, widen);
+// Widens from..to to the outermost marker pixels of the row within xmin..xmax.
+void WidenToMarkers(const std::uint8_t* row, std::int32_t xmin, std::int32_t xmax,
+                    std::int32_t& from, std::int32_t& to) {
+    for (std::int32_t x = xmin; x < from; ++x)
+        if (IsMarker(row, x)) {
+            from = x;
+            break;
+        }
+    for (std::int32_t x = xmax; x > to; --x)
+        if (IsMarker(row, x)) {
+            to = x;
+            break;
+        }
 }
 
-// Widens the extent to the outermost marker pixels of the row within the box.
-void WidenToMarkers(const std::uint8_t* row, const Triangle& t, RowExtent& extent) {
-    for (std::int32_t x = t.xmin; x < extent.left; ++x)
-        if (IsMarker(row, x)) {
-            extent.left = x;
-            break;
-        }
-    for (std::int32_t x = t.xmax; x > extent.right; --x)
-        if (IsMarker(row, x)) {
-            extent.right = x;
-            break;
-        }
+// The rows of the triangle with corners top, middle and bottom (in order of
+// their rows), each filled with RowFill; with kMarkers, each row's run also
+// reaches out to marker pixels already in the box.
+template <bool kMarkers>
+void FillRows(const RowFill& fill, std::ptrdiff_t stride, TPixelPoint top, TPixelPoint middle,
+              TPixelPoint bottom, std::int32_t xmin, std::int32_t xmax) {
+    // Byte stores may alias anything: the row address is kept in a local.
+    std::uint8_t* row = fill.Row(top.y);
+    auto fillRow = [&](std::int32_t from, std::int32_t to) {
+        if constexpr (kMarkers) WidenToMarkers(row, xmin, xmax, from, to);
+        fill.SpanInRow(row, from, to);
+        row += stride;
+    };
+    // Rows above the middle corner: the long edge and the upper one.
+    EdgeRows longEdge(top, bottom);
+    EdgeRows upperEdge(top, middle);
+    for (std::int32_t y = top.y; y < middle.y; ++y) {
+        fillRow(std::min(longEdge.From(), upperEdge.From()),
+                std::max(longEdge.To(), upperEdge.To()));
+        longEdge.Next();
+        upperEdge.Next();
+    }
+    // The middle corner's row has all three.
+    EdgeRows lowerEdge(middle, bottom);
+    fillRow(std::min({longEdge.From(), upperEdge.From(), lowerEdge.From()}),
+            std::max({longEdge.To(), upperEdge.To(), lowerEdge.To()}));
+    // Rows below it: the long edge and the lower one.
+    for (std::int32_t y = middle.y; y < bottom.y; ++y) {
+        longEdge.Next();
+        lowerEdge.Next();
+        fillRow(std::min(longEdge.From(), lowerEdge.From()),
+                std::max(longEdge.To(), lowerEdge.To()));
+    }
 }
 
 } // namespace
 
 void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
                   Color color) {
-    const Triangle t{P1,
-                     P2,
-                     P3,
-                     std::min({P1.x, P2.x, P3.x}),
-                     std::max({P1.x, P2.x, P3.x}),
-                     std::min({P1.y, P2.y, P3.y}),
-                     std::max({P1.y, P2.y, P3.y})};
+    const std::int32_t xmin = std::min({P1.x, P2.x, P3.x});
+    const std::int32_t xmax = std::max({P1.x, P2.x, P3.x});
     // No clipping: with a corner off the surface not even the outline is drawn.
-    if (t.xmin < 0 || t.xmax >= surface.Width() || t.ymin < 0 || t.ymax >= surface.Height()) return;
+    if (xmin < 0 || xmax >= surface.Width() || std::min({P1.y, P2.y, P3.y}) < 0 ||
+        std::max({P1.y, P2.y, P3.y}) >= surface.Height())
+        return;
+
+    TPixelPoint top = P1, middle = P2, bottom = P3;
+    if (middle.y < top.y) std::swap(top, middle);
+    if (bottom.y < middle.y) std::swap(middle, bottom);
+    if (middle.y < top.y) std::swap(top, middle);
 
     // Only a surface that may hold marker pixels needs looking at outside the
     // outline; the pass's pictures never do.
     const bool markers = surface.MayHoldMarker();
     const RowFill fill(surface, color, RowFill::Runs::Long);
-    RowExtent extents[kBandRows];
-    for (std::int32_t first = t.ymin; first <= t.ymax; first += kBandRows) {
-        const std::int32_t last = std::min(t.ymax, first + (kBandRows - 1));
-        if (first == t.ymin && last == t.ymax)
-            OutlineExtents<true>(t, first, last, extents);
-        else
-            OutlineExtents<false>(t, first, last, extents);
-        for (std::int32_t y = first; y <= last; ++y) {
-            RowExtent& extent = extents[y - first];
-            std::uint8_t* row = fill.Row(y);
-            if (markers) WidenToMarkers(row, t, extent);
-            fill.SpanInRow(row, extent.left, extent.right);
-        }
-        if (last == t.ymax) break;
-    }
+    const std::ptrdiff_t stride = surface.BytesPerLine();
+    if (markers)
+        FillRows<true>(fill, stride, top, middle, bottom, xmin, xmax);
+    else
+        FillRows<false>(fill, stride, top, middle, bottom, xmin, xmax);
 }

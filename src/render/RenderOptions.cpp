@@ -4,6 +4,7 @@
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/MeshExport.h"
+#include "render/MeshSetting.h"
 #include "render/PassTimeout.h"
 #include "render/SurfaceFile.h"
 
@@ -162,6 +163,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 error = "--size wants WIDTHxHEIGHT, each from 1 to 16384: " + *v;
                 return std::nullopt;
             }
+        } else if (name == "--mesh") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            if (!ReadMeshOption(*v, options.mesh, error)) return std::nullopt;
         } else if (name == "--timeout") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -221,6 +226,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
                     options.surfaceFile + ":" + std::to_string(read.texts->LineOf(input));
         fileHasTopBound = read.texts->Has(*FindPassInput("y2"));
     }
+    if (options.mesh) gathered.inputs.settings.mesh = *options.mesh;
     bool boundReplaced = false;
     bool topBoundGiven = false;
     for (const PassInput& input : kPassInputs) {
@@ -299,6 +305,7 @@ Inputs:
         }
         text += line + "\n";
     }
+    text += kMeshUsage;
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=

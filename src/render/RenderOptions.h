@@ -28,6 +28,8 @@ struct RenderOptions {
     double timeout = 0.0;    // --timeout SECONDS; 0 for none
     std::string exportMesh;  // --export-mesh FILE
     double thicken = 0.0;    // --thicken W
+    // --mesh RxS: the mesh density, over the surface file's.
+    std::optional<MeshDensity> mesh;
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

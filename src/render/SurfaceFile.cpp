@@ -1,5 +1,7 @@
 #include "render/SurfaceFile.h"
 
+#include "render/MeshSetting.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +203,19 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
                            "no '=' in the line (expected NAME=TEXT)" + InvisibleMarkNote(line));
         const std::string_view name = line.substr(0, equals);
         const std::string_view text = line.substr(equals + 1);
+        if (name == kMeshName) {
+            if (texts.meshLine != 0)
+                return Refused(fileName, number,
+                               Quoted(name) + " given twice (first on line " +
+                                   std::to_string(texts.meshLine) + ")");
+            // A density is short and plain: the text as a message shows it
+            // is the text itself, or no density.
+            std::string why;
+            if (!ParseMeshText(Shown(text), texts.inputs.settings.mesh, why))
+                return Refused(fileName, number, "mesh: " + why);
+            texts.meshLine = number;
+            continue;
+        }
         const PassInput* input = FindPassInput(name);
         if (!input) return Refused(fileName, number, "unknown name " + Quoted(Shown(name)));
         int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
@@ -272,6 +287,8 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
         }
         bytes.append(input.name).append("=").append(text).append("\n");
     }
+    if (inputs.settings.mesh != kDefaultMesh)
+        bytes.append(kMeshName).append("=").append(MeshText(inputs.settings.mesh)).append("\n");
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;

@@ -18,7 +18,9 @@
 // the LF is part of the line end, and a final line needs no line end. A
 // UTF-8 byte order mark before the first line is skipped. A name the file
 // lacks keeps its initial text, except that a missing top bound (y2) is
-// completed from the other bounds, as the control panel does.
+// completed from the other bounds, as the control panel does. The line
+// mesh=RxS gives the mesh density (80x20 without it); it is written only
+// for another density, so that a file of the classic picture stays as it was.
 //
 // A file is refused whole, with one line that names it and the line at
 // fault, when: it is larger than 64 KiB, not valid UTF-8, has another first
@@ -48,6 +50,8 @@ struct SurfaceTexts {
     PassInputs inputs;
     // For each row of kPassInputs, the line that gave its text, or 0.
     std::array<int, kPassInputCount> lines{};
+    // The line that gave the mesh density (mesh=RxS), or 0.
+    int meshLine = 0;
 
     int LineOf(const PassInput& input) const;
     bool Has(const PassInput& input) const { return LineOf(input) != 0; }

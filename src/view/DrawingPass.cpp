@@ -4,23 +4,22 @@
 #include "core/NumberText.h"
 #include "geometry/VecOps.h"
 #include "view/Draw3D.h"
-#include "view/EmptyLayers.h"
-#include "view/GridPoints.h"
+#include "view/GridSteps.h"
+#include "view/PassShortcuts.h"
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 // Adds the step to a grid parameter. The sweeps stop only once the value
-// passes its upper limit, so a sum that no longer changes the value (a zero
-// step, or one below the value's precision) would loop for ever: report it.
+// passes its upper limit, so a sum that does not make the value grow (a zero
+// step, one below the value's precision, or a negative one that has not
+// passed the limit, as with reversed limits and one step) would loop for
+// ever: report it.
 bool Advance(double& value, double step, double hi) {
     const double next = CheckFinite(value + step);
-    const bool stuck = next == value && !(next > hi);
+    const bool stuck = !(next > value) && !(next > hi);
     value = next;
     return !stuck;
 }
@@ -38,29 +37,10 @@ char Letter(FailedFormula formula) {
     return 0;
 }
 
-// What a layer's sweep depends on besides the level. While it is as the first
-// sweep found it, an empty layer evaluates exactly the first sweep's points.
-struct SweepState {
-    double rLo, rHi, rStep, sLo, sHi, sStep;
-    TVec3 viewDir;
-
-    static SweepState Of(const TDraw3D& d) {
-        return {d.ParR.Lo, d.ParR.Hi, d.ParR.Step, d.ParS.Lo, d.ParS.Hi, d.ParS.Step, d.ViewDir()};
-    }
-    bool operator==(const SweepState& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
-};
-
-// How a run of layers that draw nothing was dealt with.
-enum class LayerSkip {
-    None,   // the layer at level may draw: sweep it
-    Passed, // level now stands after the run
-    Stuck,  // the levels stopped growing; the pass has ended with a message
-};
-
 class Pass {
   public:
     Pass(TDraw3D& draw, PassHost& host, PassStats& stats, const PassTuning& tuning)
-        : d_(draw), host_(host), stats_(stats), tuning_(tuning) {}
+        : d_(draw), host_(host), stats_(stats), shortcuts_(draw, tuning) {}
 
     PassResult Run(const PassInputs& in);
 
@@ -73,16 +53,11 @@ class Pass {
     // The steps of a pass, in order. Those that return bool give false when
     // the pass has ended with a message.
     Angles ReadInputs(const PassInputs& in);
-    void PrepareView(const Angles& angles);
+    void PrepareView(const Angles& angles, const MeshDensity& mesh);
     bool CompileFormulas(const PassInputs& in);
     bool FindDepthRange();
     bool DrawLayers();
 
-    // A place in the parameter grid: the i-th value of r, the j-th of s.
-    struct Place {
-        std::size_t i = 0;
-        std::size_t j = 0;
-    };
     // The corners of the quad being drawn, A, B, C, D, with where each is
     // kept and, once needed, its projection.
     struct Quad {
@@ -92,22 +67,18 @@ class Pass {
     };
     enum CornerIndex { kA, kB, kC, kD };
 
-    // The first sweep: one row of grid points (one value of r); its points
-    // are kept for the layers in a grid sized beforehand.
-    bool SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths);
-    void SizeGrid();
-    void NoteSweepFailure(FailedFormula failed);
-    void KeepSweptPoint(Place place, GridPoints::Slot* kept, double depth);
-    // One layer, one row of it, and one quad of that row.
+    // The first sweep, one row of it; one layer, one quad of it.
+    bool SweepDepthRow(std::size_t i, std::size_t& columns);
     bool DrawLayer(double level);
-    bool DrawRow(double level, std::size_t i, bool rowKnown);
-    FailedFormula QuadStep(double level, Place place);
-    bool InBand(const TVec3& corner, GridPoints::Slot* kept, double level);
-    void EvalOtherCorners(Place place, Quad& quad);
+    FailedFormula QuadStep(double level, double band, GridPlace place);
+    bool InBand(const TVec3& corner, double level, double band) const;
+    void EvalOtherCorners(GridPlace place, Quad& quad);
     void DrawQuad(Quad& quad);
     bool DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R);
     const TVec3& CornerPoint(CornerIndex corner) const;
     const ProjectedPoint& Projected(Quad& quad, CornerIndex corner);
+    // A run of layers in which nothing lies, passed over at once.
+    bool PassEmptyLayers(double& level);
 
     // Evaluate x, then y, then z at the current (r, s) into corner, or take
     // the point kept at the place for exactly this (r, s); kept tells where
@@ -115,19 +86,11 @@ class Pass {
     // that meets a message and leaves the message in message_; the second
     // goes on past messages and keeps the first one in failedMessage_. Both
     // return the first formula that met one.
-    FailedFormula EvalStoppingAtMessage(TVec3& corner, Place place, GridPoints::Slot*& kept);
-    FailedFormula EvalIgnoringMessages(TVec3& corner, Place place, GridPoints::Slot*& kept);
+    FailedFormula EvalStoppingAtMessage(TVec3& corner, GridPlace place, GridPoints::Slot*& kept);
+    FailedFormula EvalIgnoringMessages(TVec3& corner, GridPlace place, GridPoints::Slot*& kept);
     // Evaluates one formula into value; true when it met no message.
     bool Eval(const TFormulaProgram& program, double& value);
-    // The point kept at the place for the current (r, s), and keeping one.
-    GridPoints::Slot* Kept(Place place);
-    GridPoints::Slot* Keep(Place place, const TVec3& point);
-
-    // Runs of layers, and rows of a layer, that draw nothing.
-    bool SweepUnchanged() const;
-    LayerSkip SkipEmptyLayers(double& level);
-    bool SkipEmptyRow(std::size_t row, double level, double band);
-    bool SkipToBand(Place& place, double level);
+    void NoteSweepFailure(FailedFormula failed);
 
     // The next level, or false when adding the spacing no longer moves it;
     // then FailStuckLevel ends the pass.
@@ -149,12 +112,11 @@ class Pass {
     TDraw3D& d_;
     PassHost& host_;
     PassStats& stats_;
-    PassTuning tuning_;
+    PassShortcuts shortcuts_;
     PassResult result_;
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     std::string failedMessage_;
-    GridPoints grid_;
     double least_ = 1e10;
     double greatest_ = -1e10;
 
@@ -166,30 +128,11 @@ class Pass {
         std::string message;
     };
     SweepFailure sweepFailure_;
-
-    // The first sweep, for passing over empty layers.
-    EmptyLayers empty_;
-    bool sweepClean_ = true; // no evaluation failed in the first sweep
-    SweepState sweepState_{};
-    double sweepEndR_ = 0.0, sweepEndS_ = 0.0;
-    TVec3 sweepLastPoint_;
-    std::uint64_t sweepView_ = 0;
-
-    // Each row of the first sweep (one value of r): a row that starts at the
-    // same r and has no point within the band draws nothing and is passed.
-    struct SweepRow {
-        double r = 0.0;
-        double endS = 0.0;
-        TVec3 last;
-        EmptyLayers depths;
-        std::size_t count = 0; // its points
-    };
-    std::vector<SweepRow> rows_;
 };
 
 PassResult Pass::Run(const PassInputs& in) {
     const Angles angles = ReadInputs(in);
-    PrepareView(angles);
+    PrepareView(angles, in.settings.mesh);
     if (CompileFormulas(in) && FindDepthRange()) DrawLayers();
     return result_;
 }
@@ -211,14 +154,13 @@ Pass::Angles Pass::ReadInputs(const PassInputs& in) {
     return angles;
 }
 
-void Pass::PrepareView(const Angles& angles) {
+void Pass::PrepareView(const Angles& angles, const MeshDensity& mesh) {
     TDraw3D& d = d_;
     host_.ShowView();
     d.ClearImage(PassColor::Background);
     d.SetWindow(d.WinX1, d.WinX2, d.WinY1, d.WinY2);
     d.SetCamera(angles.alpha, angles.beta, d.Dist);
-    d.ParR.Step = CheckFinite(CheckFinite(d.ParR.Hi - d.ParR.Lo) * 0.0125);
-    d.ParS.Step = CheckFinite(CheckFinite(d.ParS.Hi - d.ParS.Lo) * 0.05);
+    SetGridSteps(d, mesh);
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {
@@ -236,32 +178,23 @@ bool Pass::CompileFormulas(const PassInputs& in) {
 // surface that fails everywhere is not taken for an empty picture.
 bool Pass::FindDepthRange() {
     TDraw3D& d = d_;
-    std::vector<double> depths;
-    depths.reserve(4096);
-    std::vector<double> rowDepths;
-    SizeGrid();
+    shortcuts_.StartSweep();
+    std::size_t rows = 0, columns = 0;
     d.ParR.Value = d.ParR.Lo;
     do {
-        if (!SweepDepthRow(depths, rowDepths) || !AdvanceR()) return false;
+        if (!SweepDepthRow(rows, columns) || !AdvanceR()) return false;
+        ++rows;
     } while (!(d.ParR.Value > d.ParR.Hi));
-    empty_.SetDepths(std::move(depths));
-    sweepState_ = SweepState::Of(d);
-    sweepEndR_ = d.ParR.Value;
-    sweepEndS_ = d.ParS.Value;
-    sweepLastPoint_ = d.CornerA;
-    sweepView_ = d.ViewVersion();
+    shortcuts_.EndSweep(rows, columns);
     const SweepFailure& failure = sweepFailure_;
     if (!(least_ < greatest_) && failure.formula != FailedFormula::None)
         return Fail(failure.message, failure.formula, failure.r, failure.s);
     return true;
 }
 
-bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDepths) {
+bool Pass::SweepDepthRow(std::size_t i, std::size_t& columns) {
     TDraw3D& d = d_;
-    Place place{rows_.size(), 0};
-    SweepRow& row = rows_.emplace_back();
-    row.r = d.ParR.Value;
-    rowDepths.clear();
+    GridPlace place{i, 0};
     d.ParS.Value = d.ParS.Lo;
     do {
         if (host_.Cancelled()) return Cancel();
@@ -269,66 +202,29 @@ bool Pass::SweepDepthRow(std::vector<double>& depths, std::vector<double>& rowDe
         const FailedFormula failed = EvalIgnoringMessages(d.CornerA, place, kept);
         if (failed != FailedFormula::None) NoteSweepFailure(failed);
         const double depth = Depth(d.CornerA);
-        depths.push_back(depth);
-        rowDepths.push_back(depth);
-        if (failed == FailedFormula::None) KeepSweptPoint(place, kept, depth);
+        shortcuts_.SweptPoint(place, kept, depth, failed != FailedFormula::None);
         if (depth < least_) least_ = depth;
         if (depth > greatest_) greatest_ = depth;
         ++place.j;
         if (!AdvanceS()) return false;
     } while (!(d.ParS.Value > d.ParS.Hi));
-    row.count = place.j;
-    row.endS = d.ParS.Value;
-    row.last = d.CornerA;
-    row.depths.SetDepths(rowDepths);
+    columns = place.j;
     return true;
 }
 
 void Pass::NoteSweepFailure(FailedFormula failed) {
-    sweepClean_ = false;
     if (sweepFailure_.formula == FailedFormula::None)
         sweepFailure_ = {failed, d_.ParR.Value, d_.ParS.Value, failedMessage_};
-}
-
-// The first sweep's points stay in the grid with their depths, for the
-// layers to take and to pass over (even when points are not reused).
-void Pass::KeepSweptPoint(Place place, GridPoints::Slot* kept, double depth) {
-    if (!kept) kept = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
-    if (!kept) return;
-    kept->depth = depth;
-    kept->depthView = d_.ViewVersion();
-}
-
-// How many values a sweep gives a parameter, or 0 when that is not known
-// beforehand or is more than a grid should hold.
-std::size_t CountValues(const TParamRange& p) {
-    constexpr std::size_t kMost = 4096;
-    std::size_t n = 0;
-    double value = p.Lo;
-    do {
-        const double next = value + p.Step;
-        if (!std::isfinite(next) || next == value || ++n > kMost) return 0;
-        value = next;
-    } while (!(value > p.Hi));
-    return n;
-}
-
-// The grid of kept points: the first sweep's places and one row and one
-// column beyond them, where the quads' far corners lie.
-void Pass::SizeGrid() {
-    if (!tuning_.reusePoints && !tuning_.skipEmptyLayers) return;
-    const std::size_t rows = CountValues(d_.ParR);
-    const std::size_t columns = CountValues(d_.ParS);
-    if (rows > 0 && columns > 0) grid_.Reset(rows + 1, columns + 1);
 }
 
 // The layers, far to near. The spacing is read from the drawing state at
 // every layer: a pass run from inside LayerDone may have changed it.
 bool Pass::DrawLayers() {
     for (double level = least_; level < greatest_;) {
-        const LayerSkip skip = SkipEmptyLayers(level);
-        if (skip == LayerSkip::Stuck) return false;
-        if (skip == LayerSkip::Passed) continue;
+        if (shortcuts_.IsEmptyLayer(level, LayerSpacing(d_))) {
+            if (!PassEmptyLayers(level)) return false;
+            continue;
+        }
         double next = 0.0;
         if (!NextLevel(level, next)) return FailStuckLevel();
         if (!DrawLayer(level)) return false;
@@ -339,44 +235,39 @@ bool Pass::DrawLayers() {
     return true;
 }
 
+// One layer: r, then s, then the band test and the quad at each grid point.
 bool Pass::DrawLayer(double level) {
     TDraw3D& d = d_;
-    const bool rowsKnown = SweepUnchanged();
-    const double band = 2 * d.ParR.Step;
-    std::size_t row = 0;
+    const double band = LayerSpacing(d);
+    shortcuts_.StartLayer(level, band);
+    GridPlace place;
     d.ParR.Value = d.ParR.Lo;
     do {
-        if (!(rowsKnown && SkipEmptyRow(row, level, band)) && !DrawRow(level, row, rowsKnown))
-            return false;
-        ++row;
+        d.ParS.Value = d.ParS.Lo;
+        place.j = 0;
+        do {
+            if (!shortcuts_.SkipToQuad(place)) break;
+            if (host_.Cancelled()) return Cancel();
+            if (const FailedFormula failed = QuadStep(level, band, place);
+                failed != FailedFormula::None)
+                return Fail(message_, failed);
+            ++place.j;
+            if (!AdvanceS()) return false;
+        } while (!(d.ParS.Value > d.ParS.Hi));
+        ++place.i;
         if (!AdvanceR()) return false;
     } while (!(d.ParR.Value > d.ParR.Hi));
     return true;
 }
 
-bool Pass::DrawRow(double level, std::size_t i, bool rowKnown) {
-    TDraw3D& d = d_;
-    d.ParS.Value = d.ParS.Lo;
-    Place place{i, 0};
-    do {
-        if (rowKnown && !SkipToBand(place, level)) return true;
-        if (host_.Cancelled()) return Cancel();
-        if (const FailedFormula failed = QuadStep(level, place); failed != FailedFormula::None)
-            return Fail(message_, failed);
-        ++place.j;
-        if (!AdvanceS()) return false;
-    } while (!(d.ParS.Value > d.ParS.Hi));
-    return true;
-}
-
 // The quad whose corner A is the current grid point.
-FailedFormula Pass::QuadStep(double level, Place place) {
+FailedFormula Pass::QuadStep(double level, double band, GridPlace place) {
     TDraw3D& d = d_;
     GridPoints::Slot* keptA = nullptr;
     if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA, place, keptA);
         failed != FailedFormula::None)
         return failed;
-    if (!InBand(d.CornerA, keptA, level)) return FailedFormula::None;
+    if (!InBand(d.CornerA, level, band)) return FailedFormula::None;
     ++stats_.quads;
     Quad quad;
     quad.kept[kA] = keptA;
@@ -385,27 +276,16 @@ FailedFormula Pass::QuadStep(double level, Place place) {
     return FailedFormula::None;
 }
 
-// The band test: the layers lie 2 * r-step apart in depth, and a quad belongs
-// to a layer when its corner A lies strictly nearer than that.
-bool Pass::InBand(const TVec3& corner, GridPoints::Slot* kept, double level) {
-    const double band = CheckFinite(2 * d_.ParR.Step);
-    double depth = 0.0;
-    if (kept && kept->depthView == d_.ViewVersion()) {
-        depth = kept->depth;
-    } else {
-        depth = Depth(corner);
-        if (kept) {
-            kept->depth = depth;
-            kept->depthView = d_.ViewVersion();
-        }
-    }
-    const double offset = CheckFinite(depth - level);
+// The band test: a quad belongs to a layer when its corner A lies strictly
+// nearer to the level than the layer spacing.
+bool Pass::InBand(const TVec3& corner, double level, double band) const {
+    const double offset = CheckFinite(Depth(corner) - level);
     return band > std::fabs(offset);
 }
 
 // The other corners are reached by moving the parameter fields, and the grid
 // goes on from the values these moves leave, not from saved copies.
-void Pass::EvalOtherCorners(Place place, Quad& quad) {
+void Pass::EvalOtherCorners(GridPlace place, Quad& quad) {
     TDraw3D& d = d_;
     d.ParS.Value = CheckFinite(d.ParS.Value + d.ParS.Step);
     EvalIgnoringMessages(d.CornerB, {place.i, place.j + 1}, quad.kept[kB]);
@@ -500,13 +380,34 @@ const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
     return quad.projected[corner];
 }
 
+// Layers in which nothing lies sweep the first sweep's points and draw
+// nothing: the run of them is passed at once, reported with one LayerDone.
+bool Pass::PassEmptyLayers(double& level) {
+    const double band = LayerSpacing(d_);
+    std::int64_t passed = 0;
+    do {
+        double next = 0.0;
+        if (!NextLevel(level, next)) {
+            stats_.layers += passed;
+            return FailStuckLevel();
+        }
+        level = next;
+        ++passed;
+        if (level < greatest_) passed += shortcuts_.JumpEmptyLayers(level, band, greatest_);
+    } while (level < greatest_ && shortcuts_.IsEmptyLayer(level, band));
+    shortcuts_.LeaveAsEmptyLayer();
+    stats_.layers += passed;
+    host_.LayerDone();
+    return true;
+}
+
 bool Pass::Eval(const TFormulaProgram& program, double& value) {
     value = d_.EvalFormula(program, message_);
     return message_.empty();
 }
 
-FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, Place place, GridPoints::Slot*& kept) {
-    if ((kept = Kept(place))) {
+FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, GridPoints::Slot*& kept) {
+    if ((kept = shortcuts_.Kept(place))) {
         corner = kept->point;
         message_.clear();
         return FailedFormula::None;
@@ -514,12 +415,12 @@ FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, Place place, GridPoints
     if (!Eval(px_, corner.x)) return FailedFormula::X;
     if (!Eval(py_, corner.y)) return FailedFormula::Y;
     if (!Eval(pz_, corner.z)) return FailedFormula::Z;
-    kept = Keep(place, corner);
+    kept = shortcuts_.Keep(place, corner);
     return FailedFormula::None;
 }
 
-FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, Place place, GridPoints::Slot*& kept) {
-    if ((kept = Kept(place))) {
+FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, GridPlace place, GridPoints::Slot*& kept) {
+    if ((kept = shortcuts_.Kept(place))) {
         corner = kept->point;
         message_.clear();
         return FailedFormula::None;
@@ -534,104 +435,12 @@ FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, Place place, GridPoints:
     if (!Eval(px_, corner.x)) note(FailedFormula::X);
     if (!Eval(py_, corner.y)) note(FailedFormula::Y);
     if (!Eval(pz_, corner.z)) note(FailedFormula::Z);
-    if (failed == FailedFormula::None) kept = Keep(place, corner);
+    if (failed == FailedFormula::None) kept = shortcuts_.Keep(place, corner);
     return failed;
 }
 
-GridPoints::Slot* Pass::Kept(Place place) {
-    if (!tuning_.reusePoints) return nullptr;
-    return grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
-}
-
-GridPoints::Slot* Pass::Keep(Place place, const TVec3& point) {
-    if (!tuning_.reusePoints) return nullptr;
-    return grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
-}
-
-bool Pass::SweepUnchanged() const {
-    return tuning_.skipEmptyLayers && sweepClean_ && SweepState::Of(d_) == sweepState_;
-}
-
-LayerSkip Pass::SkipEmptyLayers(double& level) {
-    TDraw3D& d = d_;
-    if (!SweepUnchanged()) return LayerSkip::None;
-    const double band = CheckFinite(2 * d.ParR.Step);
-    if (!empty_.IsEmpty(level, band)) return LayerSkip::None;
-    std::int64_t passed = 0;
-    do {
-        double next = 0.0;
-        if (!NextLevel(level, next)) {
-            stats_.layers += passed;
-            FailStuckLevel();
-            return LayerSkip::Stuck;
-        }
-        level = next;
-        ++passed;
-        if (level < greatest_) passed += empty_.Jump(level, band, band, greatest_);
-    } while (level < greatest_ && empty_.IsEmpty(level, band));
-    // Leave the drawing state as the sweeps of those layers would have left it.
-    d.ParR.Value = sweepEndR_;
-    d.ParS.Value = sweepEndS_;
-    d.CornerA = sweepLastPoint_;
-    stats_.layers += passed;
-    host_.LayerDone();
-    return LayerSkip::Passed;
-}
-
-// A row that starts where the first sweep's did, with no point in the band,
-// evaluates the same points and draws nothing.
-bool Pass::SkipEmptyRow(std::size_t row, double level, double band) {
-    TDraw3D& d = d_;
-    if (row >= rows_.size() ||
-        std::bit_cast<std::uint64_t>(d.ParR.Value) != std::bit_cast<std::uint64_t>(rows_[row].r) ||
-        !rows_[row].depths.IsEmpty(level, band))
-        return false;
-    d.ParS.Value = rows_[row].endS;
-    d.CornerA = rows_[row].last;
-    return true;
-}
-
-// Passes over the grid points from place on whose quads lie outside the band,
-// as their quad steps would: while the row runs through the first sweep's
-// parameters, each takes the first sweep's point as corner A and draws
-// nothing. Stops at the first point that may draw (or whose band test would
-// fault), or returns false at the end of the row, with the drawing state as
-// the skipped steps would have left it.
-bool Pass::SkipToBand(Place& place, double level) {
-    TDraw3D& d = d_;
-    if (place.i >= rows_.size()) return true;
-    const SweepRow& row = rows_[place.i];
-    if (place.j >= row.count) return true;
-    const GridPoints::Slot* first = grid_.At(place.i, place.j);
-    if (!first || !first->known || first->r != std::bit_cast<std::uint64_t>(d.ParR.Value) ||
-        first->s != std::bit_cast<std::uint64_t>(d.ParS.Value))
-        return true;
-    const double band = 2 * d.ParR.Step;
-    if (!std::isfinite(band)) return true;
-    // The first sweep's points of the row lie side by side in the grid.
-    std::size_t j = place.j;
-    // A depth worked out under another view since (by a pass run from
-    // inside LayerDone) is not the first sweep's: stop there too.
-    for (; j < row.count; ++j) {
-        const GridPoints::Slot& point = first[j - place.j];
-        const double offset = point.depth - level;
-        if (point.depthView != sweepView_ || !std::isfinite(offset) || band > std::fabs(offset))
-            break;
-    }
-    if (j == place.j) return true;
-    if (j == row.count) {
-        d.ParS.Value = row.endS;
-        d.CornerA = row.last;
-        return false;
-    }
-    d.ParS.Value = std::bit_cast<double>(first[j - place.j].s);
-    d.CornerA = first[j - 1 - place.j].point;
-    place.j = j;
-    return true;
-}
-
 bool Pass::NextLevel(double level, double& next) const {
-    next = CheckFinite(CheckFinite(2 * d_.ParR.Step) + level);
+    next = CheckFinite(LayerSpacing(d_) + level);
     return next > level;
 }
 
@@ -641,7 +450,8 @@ bool Pass::FailStuckLevel() {
 
 bool Pass::AdvanceR() {
     TDraw3D& d = d_;
-    return Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi) || Fail(PassMessage::RStepTooSmall);
+    return Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi) ||
+           Fail(d.ParR.Step < 0 ? PassMessage::RLimitsReversed : PassMessage::RStepTooSmall);
 }
 
 bool Pass::AdvanceS() {

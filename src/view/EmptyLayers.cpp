@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-void EmptyLayers::SetDepths(std::vector<double> depths) {
-    depths_ = std::move(depths);
-    std::sort(depths_.begin(), depths_.end());
+void EmptyLayers::SetDepths(const std::vector<double>& depths) {
+    places_.resize(depths.size());
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        places_[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(places_.begin(), places_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return depths[a] < depths[b]; });
+    depths_.resize(depths.size());
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        depths_[i] = depths[places_[i]];
+}
+
+bool EmptyLayers::NearIsFinite(double level) const {
+    if (depths_.empty()) return true;
+    return std::isfinite(depths_.front() - level) && std::isfinite(depths_.back() - level);
 }
 
 bool EmptyLayers::IsEmpty(double level, double band) const {

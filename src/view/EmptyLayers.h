@@ -15,13 +15,17 @@
 // at once.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class EmptyLayers {
   public:
-    // The depths of every grid point, as the first sweep found them.
-    void SetDepths(std::vector<double> depths);
+    // The depths of every grid point, as the first sweep found them, in the
+    // order of the sweep (a point's place in it is its index).
+    void SetDepths(const std::vector<double>& depths);
 
     // True when no depth lies strictly nearer to level than band, computed as
     // the band test computes it (a difference that overflows counts as near:
@@ -33,6 +37,26 @@ class EmptyLayers {
     // Returns how many layers were passed (0 when no jump was possible).
     std::int64_t Jump(double& level, double increment, double band, double greatest) const;
 
+    // Calls near(index) for the index of every depth that passes the band
+    // test at level, in no particular order. Only for levels and depths
+    // whose differences are all finite (NearIsFinite).
+    template <class Near> void ForEachNear(double level, double band, Near&& near) const;
+    // True when the band test at level computes a finite difference for
+    // every depth.
+    bool NearIsFinite(double level) const;
+
   private:
-    std::vector<double> depths_; // sorted
+    std::vector<double> depths_;        // sorted
+    std::vector<std::uint32_t> places_; // the index of each sorted depth
 };
+
+template <class Near> void EmptyLayers::ForEachNear(double level, double band, Near&& near) const {
+    // The rounded difference grows with the depth, so the depths that pass
+    // lie side by side around level.
+    const auto above = std::lower_bound(depths_.begin(), depths_.end(), level);
+    const auto inBand = [&](double depth) { return band > std::fabs(depth - level); };
+    for (auto d = above; d != depths_.end() && inBand(*d); ++d)
+        near(places_[static_cast<std::size_t>(d - depths_.begin())]);
+    for (auto d = above; d != depths_.begin() && inBand(*(d - 1)); --d)
+        near(places_[static_cast<std::size_t>(d - 1 - depths_.begin())]);
+}

@@ -11,8 +11,8 @@
 // rounding away from the grid, where nothing is found and the formulas are
 // evaluated afresh. Only evaluations that succeeded are kept.
 //
-// With a point go its depth and its projection onto the picture, valid for
-// the view version they were worked out under.
+// With a point goes its projection onto the picture, valid for the view
+// version it was worked out under.
 #pragma once
 
 #include "core/Types.h"
@@ -23,6 +23,12 @@
 #include <cstdint>
 #include <vector>
 
+// A place in the parameter grid: the i-th value of r, the j-th of s.
+struct GridPlace {
+    std::size_t i = 0;
+    std::size_t j = 0;
+};
+
 class GridPoints {
   public:
     struct Slot {
@@ -30,8 +36,6 @@ class GridPoints {
         std::uint64_t s = 0;
         bool known = false;
         TVec3 point;
-        std::uint64_t depthView = 0; // 0: no depth yet
-        double depth = 0.0;
         std::uint64_t projectedView = 0; // 0: not projected yet
         ProjectedPoint projected;
     };

@@ -62,6 +62,7 @@ check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3
 check "" linpersp-render --size 6
+check "" linpersp-render --mesh 16
 # After an option that takes no value, the next option.
 check "--explain --export-mesh" linpersp-render --json --ex
 # Values after "=": files where they belong, nothing for a text.

@@ -255,6 +255,7 @@ TEST(DrawingPass, EndlessLoopsEndWithAMessage) {
         const char* s2;
         const char* fx;
         const char* message;
+        MeshDensity mesh = kDefaultMesh;
     } cases[] = {
         {"1", "1", "0", "1", "r", PassMessage::RStepTooSmall},
         {"0", "1", "2", "2", "r", PassMessage::SStepTooSmall},
@@ -262,6 +263,10 @@ TEST(DrawingPass, EndlessLoopsEndWithAMessage) {
         {"0", "1", "1e16", "10000000000000001", "1", PassMessage::SStepTooSmall},
         {"5", "1", "3.14", "6.28", "sin(r)*(4+2*cos(s))", PassMessage::RLimitsReversed},
         {"0", "1", "0", "1", "100000000000000000+r", PassMessage::DepthStepTooSmall},
+        // With one step, reversed limits bring the sweep back to the upper
+        // limit, and it would never pass it.
+        {"5", "1", "3.14", "6.28", "r", PassMessage::RLimitsReversed, {1, 20}},
+        {"0", "1", "6.28", "3.14", "r", PassMessage::SStepTooSmall, {80, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -272,6 +277,7 @@ TEST(DrawingPass, EndlessLoopsEndWithAMessage) {
         inputs.S1 = c.s1;
         inputs.S2 = c.s2;
         inputs.RovX = c.fx;
+        inputs.settings.mesh = c.mesh;
         RunPass(run, inputs);
         EXPECT_EQ(run.result.outcome, PassOutcome::Error);
         EXPECT_EQ(run.result.message, c.message);

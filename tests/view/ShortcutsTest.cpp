@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -84,47 +86,57 @@ struct Surface {
     const char* r2;
     const char* s1;
     const char* s2;
+    bool deep = false; // many layers: depth range far beyond the layer spacing
 };
 
 const Surface kSurfaces[] = {
     {"torus", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "0", "6.28", "3.14",
      "6.28"},
-    {"stretched", "300*r", "s", "r*s", "0", "1", "0", "1"},
+    {"stretched", "300*r", "s", "r*s", "0", "1", "0", "1", true},
     {"reversed s", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "0", "6.28", "6.28",
      "3.14"},
-    {"far", "r", "s", "-300*(r+s)+300", "0", "1", "0", "1"},
+    {"far", "r", "s", "-300*(r+s)+300", "0", "1", "0", "1", true},
     {"saddle", "r", "s", "r*r-s*s", "-3", "3", "-3", "3"},
     {"error later", "r", "s", "ln(r-0.5)", "0", "1", "0", "1"},
 };
 
-TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
-    for (const Surface& surface : kSurfaces) {
-        SCOPED_TRACE(surface.name);
-        PassInputs inputs;
-        inputs.RovX = surface.fx;
-        inputs.RovY = surface.fy;
-        inputs.RovZ = surface.fz;
-        inputs.R1 = surface.r1;
-        inputs.R2 = surface.r2;
-        inputs.S1 = surface.s1;
-        inputs.S2 = surface.s2;
+// Densities beside the default: finer, coarser, uneven, and the least.
+const MeshDensity kMeshes[] = {kDefaultMesh, {160, 40}, {33, 7}, {1, 1}, {7, 150}};
 
-        TDraw3D fast = MakeDraw(), plain = MakeDraw();
-        RecordingHost fastHost, plainHost;
-        PassStats fastStats, plainStats;
-        const PassResult a = RunDrawingPass(fast, inputs, fastHost, &fastStats);
-        const PassResult b =
-            RunDrawingPass(plain, inputs, plainHost, &plainStats, PassTuning{false, false});
-        EXPECT_EQ(a.message, b.message);
-        EXPECT_EQ(fastStats.layers, plainStats.layers);
-        EXPECT_EQ(fastStats.quads, plainStats.quads);
-        EXPECT_TRUE(SamePicture(fast.Surface, plain.Surface));
-        const double fastState[] = {fast.ParR.Value, fast.ParS.Value, fast.CornerA.x,
-                                    fast.CornerA.y,  fast.CornerA.z,  fast.CornerD.z};
-        const double plainState[] = {plain.ParR.Value, plain.ParS.Value, plain.CornerA.x,
-                                     plain.CornerA.y,  plain.CornerA.z,  plain.CornerD.z};
-        EXPECT_EQ(std::memcmp(fastState, plainState, sizeof fastState), 0);
-    }
+TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
+    for (const MeshDensity& mesh : kMeshes)
+        for (const Surface& surface : kSurfaces) {
+            // The plain sweeps of the deep surfaces grow as r count squared
+            // times s count: finer meshes of them only make the test slow.
+            if (surface.deep && mesh.r * mesh.s > kDefaultMesh.r * kDefaultMesh.s) continue;
+            SCOPED_TRACE(surface.name);
+            SCOPED_TRACE(std::to_string(mesh.r) + "x" + std::to_string(mesh.s));
+            PassInputs inputs;
+            inputs.settings.mesh = mesh;
+            inputs.RovX = surface.fx;
+            inputs.RovY = surface.fy;
+            inputs.RovZ = surface.fz;
+            inputs.R1 = surface.r1;
+            inputs.R2 = surface.r2;
+            inputs.S1 = surface.s1;
+            inputs.S2 = surface.s2;
+
+            TDraw3D fast = MakeDraw(), plain = MakeDraw();
+            RecordingHost fastHost, plainHost;
+            PassStats fastStats, plainStats;
+            const PassResult a = RunDrawingPass(fast, inputs, fastHost, &fastStats);
+            const PassResult b =
+                RunDrawingPass(plain, inputs, plainHost, &plainStats, PassTuning{false, false});
+            EXPECT_EQ(a.message, b.message);
+            EXPECT_EQ(fastStats.layers, plainStats.layers);
+            EXPECT_EQ(fastStats.quads, plainStats.quads);
+            EXPECT_TRUE(SamePicture(fast.Surface, plain.Surface));
+            const double fastState[] = {fast.ParR.Value, fast.ParS.Value, fast.CornerA.x,
+                                        fast.CornerA.y,  fast.CornerA.z,  fast.CornerD.z};
+            const double plainState[] = {plain.ParR.Value, plain.ParS.Value, plain.CornerA.x,
+                                         plain.CornerA.y,  plain.CornerA.z,  plain.CornerD.z};
+            EXPECT_EQ(std::memcmp(fastState, plainState, sizeof fastState), 0);
+        }
 }
 
 } // namespace
@@ -135,27 +147,54 @@ namespace {
 // what the outer pass kept under the first view must not be taken for what
 // it would work out under the second, nor the other way round.
 TEST(PassShortcuts, NestedPassesThatChangeTheViewLeaveThePictureAsThePlainSweeps) {
-    PassInputs turned;
-    turned.Alfa = "50";
-    turned.Beta = "35";
-    turned.RovZ = "3*sin(s)";
-    auto run = [&](const PassTuning& tuning, PassStats& stats) {
+    for (const MeshDensity& mesh : kMeshes) {
+        SCOPED_TRACE(std::to_string(mesh.r) + "x" + std::to_string(mesh.s));
+        PassInputs turned;
+        turned.settings.mesh = mesh;
+        turned.Alfa = "50";
+        turned.Beta = "35";
+        turned.RovZ = "3*sin(s)";
+        PassInputs outer;
+        outer.settings.mesh = mesh;
+        auto run = [&](const PassTuning& tuning, PassStats& stats) {
+            TDraw3D draw = MakeDraw();
+            RecordingHost host, inner;
+            host.onLayer = [&](int layer) {
+                if (layer == 2) RunDrawingPass(draw, turned, inner, nullptr, tuning);
+                if (layer == 5) RunDrawingPass(draw, outer, inner, nullptr, tuning);
+            };
+            const PassResult result = RunDrawingPass(draw, outer, host, &stats, tuning);
+            EXPECT_EQ(result.outcome, PassOutcome::Finished);
+            return draw.Surface;
+        };
+        PassStats fastStats, plainStats;
+        const PixelSurface fast = run(PassTuning{}, fastStats);
+        const PixelSurface plain = run(PassTuning{false, false}, plainStats);
+        EXPECT_TRUE(SamePicture(fast, plain));
+        EXPECT_EQ(fastStats.layers, plainStats.layers);
+        EXPECT_EQ(fastStats.quads, plainStats.quads);
+    }
+}
+
+// A pass run from inside LayerDone with another density changes the grid
+// the outer pass goes on with; the outer pass must then sweep it as it is.
+TEST(PassShortcuts, NestedPassOfAnotherDensityLeavesThePictureAsThePlainSweeps) {
+    PassInputs finer;
+    finer.settings.mesh = {160, 40};
+    auto run = [&](const PassTuning& tuning) {
         TDraw3D draw = MakeDraw();
         RecordingHost host, inner;
         host.onLayer = [&](int layer) {
-            if (layer == 2) RunDrawingPass(draw, turned, inner, nullptr, tuning);
-            if (layer == 5) RunDrawingPass(draw, PassInputs{}, inner, nullptr, tuning);
+            if (layer == 3) RunDrawingPass(draw, finer, inner, nullptr, tuning);
         };
-        const PassResult result = RunDrawingPass(draw, PassInputs{}, host, &stats, tuning);
-        EXPECT_EQ(result.outcome, PassOutcome::Finished);
-        return draw.Surface;
+        PassStats stats;
+        RunDrawingPass(draw, PassInputs{}, host, &stats, tuning);
+        return std::pair{draw.Surface, stats.quads};
     };
-    PassStats fastStats, plainStats;
-    const PixelSurface fast = run(PassTuning{}, fastStats);
-    const PixelSurface plain = run(PassTuning{false, false}, plainStats);
+    const auto [fast, fastQuads] = run(PassTuning{});
+    const auto [plain, plainQuads] = run(PassTuning{false, false});
     EXPECT_TRUE(SamePicture(fast, plain));
-    EXPECT_EQ(fastStats.layers, plainStats.layers);
-    EXPECT_EQ(fastStats.quads, plainStats.quads);
+    EXPECT_EQ(fastQuads, plainQuads);
 }
 
 } // namespace

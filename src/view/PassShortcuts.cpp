@@ -1,0 +1,142 @@
+#include "view/PassShortcuts.h"
+
+#include "core/FloatFault.h"
+#include "view/GridSteps.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// How many values a sweep gives a parameter, or 0 when that is not known
+// beforehand or is more than a grid should hold.
+std::size_t CountValues(const TParamRange& p) {
+    constexpr std::size_t kMost = 4096;
+    std::size_t n = 0;
+    double value = p.Lo;
+    do {
+        const double next = value + p.Step;
+        if (!std::isfinite(next) || next == value || ++n > kMost) return 0;
+        value = next;
+    } while (!(value > p.Hi));
+    return n;
+}
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+} // namespace
+
+PassShortcuts::SweepState PassShortcuts::SweepState::Of(const TDraw3D& d) {
+    return {d.ParR.Lo, d.ParR.Hi,   d.ParR.Step, d.ParS.Lo,
+            d.ParS.Hi, d.ParS.Step, d.ViewDir(), {d.VarK, d.VarN, d.VarT, d.VarX, d.VarY, d.VarZ}};
+}
+
+bool PassShortcuts::SweepState::operator==(const SweepState& o) const {
+    return std::memcmp(this, &o, sizeof o) == 0;
+}
+
+// The grid of kept points: the first sweep's places and one row and one
+// column beyond them, where the quads' far corners lie.
+void PassShortcuts::StartSweep() {
+    if (!tuning_.reusePoints && !tuning_.skipEmptyLayers) return;
+    const std::size_t rows = CountValues(d_.ParR);
+    const std::size_t columns = CountValues(d_.ParS);
+    if (rows > 0 && columns > 0) {
+        grid_.Reset(rows + 1, columns + 1);
+        sweptDepths_.reserve(rows * columns);
+    }
+}
+
+// The first sweep's points stay in the grid, for the layers to take and to
+// pass over (even when points are not reused).
+void PassShortcuts::SweptPoint(GridPlace place, GridPoints::Slot* kept, double depth, bool failed) {
+    sweptDepths_.push_back(depth);
+    if (failed) {
+        sweepClean_ = false;
+        return;
+    }
+    if (!kept) grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
+}
+
+void PassShortcuts::EndSweep(std::size_t rows, std::size_t columns) {
+    sweepState_ = SweepState::Of(d_);
+    sweepEndR_ = d_.ParR.Value;
+    sweepEndS_ = d_.ParS.Value;
+    sweepLastPoint_ = d_.CornerA;
+    rows_ = rows;
+    columns_ = columns;
+    // Every row of the sweep has as many points: each starts at the lower
+    // limit of s and adds the same step.
+    gridComplete_ = sweptDepths_.size() == rows * columns && grid_.At(rows - 1, columns - 1);
+    if (tuning_.skipEmptyLayers && sweepClean_) depths_.SetDepths(sweptDepths_);
+    sweptDepths_ = {};
+}
+
+GridPoints::Slot* PassShortcuts::Kept(GridPlace place) {
+    if (!tuning_.reusePoints || !pointsValid_) return nullptr;
+    return grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
+}
+
+GridPoints::Slot* PassShortcuts::Keep(GridPlace place, const TVec3& point) {
+    if (!tuning_.reusePoints || !pointsValid_) return nullptr;
+    return grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
+}
+
+bool PassShortcuts::SweepUnchanged() const {
+    return tuning_.skipEmptyLayers && sweepClean_ && SweepState::Of(d_) == sweepState_;
+}
+
+// The formulas read the letters besides r and s: while they are as the first
+// sweep had them, a point kept is the one the formulas would give again.
+bool PassShortcuts::LettersUnchanged() const {
+    const SweepState now = SweepState::Of(d_);
+    return std::memcmp(now.letters, sweepState_.letters, sizeof now.letters) == 0;
+}
+
+bool PassShortcuts::IsEmptyLayer(double level, double band) const {
+    return SweepUnchanged() && depths_.IsEmpty(level, band);
+}
+
+std::int64_t PassShortcuts::JumpEmptyLayers(double& level, double band, double greatest) const {
+    return depths_.Jump(level, band, band, greatest);
+}
+
+void PassShortcuts::LeaveAsEmptyLayer() {
+    d_.ParR.Value = sweepEndR_;
+    d_.ParS.Value = sweepEndS_;
+    d_.CornerA = sweepLastPoint_;
+}
+
+void PassShortcuts::StartLayer(double level, double band) {
+    pointsValid_ = LettersUnchanged();
+    // A difference that overflows is a fault the layer must meet itself.
+    layerKnown_ = gridComplete_ && SweepUnchanged() && depths_.NearIsFinite(level);
+    if (layerKnown_) quads_.Collect(depths_, level, band);
+}
+
+bool PassShortcuts::SkipToQuad(GridPlace& place) {
+    if (!layerKnown_ || place.i >= rows_ || place.j >= columns_) return true;
+    // On the grid: the first sweep's parameters at this place.
+    const GridPoints::Slot* here = grid_.At(place.i, place.j);
+    if (!SameBits(d_.ParR.Value, std::bit_cast<double>(here->r)) ||
+        !SameBits(d_.ParS.Value, std::bit_cast<double>(here->s)))
+        return true;
+    const std::size_t index = place.i * columns_ + place.j;
+    const std::size_t next = quads_.NextFrom(index);
+    const std::size_t rowEnd = (place.i + 1) * columns_;
+    if (next == index) return true;
+    if (next >= rowEnd) {
+        // Nothing more to draw in this row: as its last steps leave it.
+        d_.ParS.Value = sweepEndS_;
+        d_.CornerA = grid_.At(place.i, columns_ - 1)->point;
+        return false;
+    }
+    const std::size_t j = next - place.i * columns_;
+    d_.ParS.Value = std::bit_cast<double>(grid_.At(place.i, j)->s);
+    d_.CornerA = grid_.At(place.i, j - 1)->point;
+    place.j = j;
+    return true;
+}
