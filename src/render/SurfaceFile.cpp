@@ -1,5 +1,7 @@
 #include "render/SurfaceFile.h"
 
+#include "render/SurfaceConstants.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +147,7 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
         bytes.remove_prefix(kByteOrderMark.size());
 
     SurfaceTexts texts;
+    SurfaceConstantReader constants;
     int number = 0;
     bool more = true;
     while (more) {
@@ -174,6 +177,10 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
             return Refused(fileName, number, "no '=' in the line (expected NAME=TEXT)");
         const std::string_view name = line.substr(0, equals);
         const std::string_view text = line.substr(equals + 1);
+        if (std::string error; constants.Read(name, text, number, texts.inputs.settings, error)) {
+            if (!error.empty()) return Refused(fileName, number, error);
+            continue;
+        }
         const PassInput* input = FindPassInput(name);
         if (!input) return Refused(fileName, number, "unknown name " + Quoted(Shown(name)));
         int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
@@ -231,6 +238,7 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
         }
         bytes.append(input.name).append("=").append(text).append("\n");
     }
+    AppendConstantLines(inputs.settings, bytes);
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;
