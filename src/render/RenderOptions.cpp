@@ -29,7 +29,7 @@ bool IsRendererOnly(std::string_view name) {
     for (const std::string_view option : {"-o", "--output", "--size", "--frames", "--svg", "--json",
                                           "--explain", "--save-surface", "--strict"})
         if (name == option) return true;
-    return false;
+    return IsAnimationOption(name);
 }
 
 std::size_t RowOf(const PassInput& input) {
@@ -132,6 +132,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             auto v = takeValue();
             if (!v) return std::nullopt;
             options.svgPath = *v;
+        } else if (IsConstantOption(name)) {
+            auto v = takeValue();
+            if (!v || !ReadConstantOption(name, *v, options.constants, error)) return std::nullopt;
         } else {
             const PassInput* found = name.rfind("--", 0) == 0
                                          ? FindPassInput(std::string_view(name).substr(2))
@@ -183,6 +186,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
             input.text == &PassInputs::Y1)
             boundReplaced = true;
     }
+    ApplyConstantOptions(options.constants, gathered.inputs.settings);
     gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
     return gathered;
 }
@@ -249,6 +253,7 @@ Inputs:
         }
         text += line + "\n";
     }
+    text += ConstantOptionsUsage();
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=
@@ -279,6 +284,9 @@ Inputs:
                      line instead of a warning
   -h, --help         show this text
   --version          show the program's version
+)";
+    text += AnimationOptionsUsage();
+    text += R"(
 
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is

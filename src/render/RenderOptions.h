@@ -3,6 +3,7 @@
 // by options.
 #pragma once
 
+#include "render/ConstantOptions.h"
 #include "view/PassInputs.h"
 
 #include <array>
@@ -25,6 +26,9 @@ struct RenderOptions {
     bool explain = false;    // --explain
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict
+
+    // --k, --n, --t; --animate, --orbit, --fps
+    ConstantOptions constants;
 };
 
 // Who reads the command line: the renderer, or the desktop program, which
