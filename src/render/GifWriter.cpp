@@ -1,9 +1,13 @@
 #include "render/GifWriter.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -84,9 +88,7 @@ GifWriter::~GifWriter() {
 }
 
 std::string GifWriter::Failed(int error) {
-    return "cannot write " + path_ + ": " +
-           (error == E_GIF_ERR_OPEN_FAILED || error == 0 ? std::string("cannot create the file")
-                                                         : std::string(GifErrorString(error)));
+    return "cannot write " + path_ + ": " + GifErrorString(error);
 }
 
 std::string GifWriter::Open(const std::string& path, int width, int height, int delay) {
@@ -94,9 +96,16 @@ std::string GifWriter::Open(const std::string& path, int width, int height, int 
     width_ = width;
     height_ = height;
     delay_ = delay;
+    // Created as any new file is, with the permissions the umask leaves
+    // (giflib's own opening would make it readable by its owner only).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
     int error = 0;
-    gif_ = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif_) return Failed(error);
+    gif_ = EGifOpenFileHandle(fd, &error);
+    if (!gif_) {
+        ::close(fd);
+        return Failed(error);
+    }
     EGifSetGifVersion(gif_, true);
     canvas_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     return {};
