@@ -5,7 +5,15 @@
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
+#include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -106,36 +114,143 @@ PassInputs FrameInputs(const PassInputs& base, const AnimationSweep& sweep, int 
     return inputs;
 }
 
-AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
-                                int height, FrameSink& sink, const AnimationProgress& progress) {
-    AnimationReport report;
+namespace {
+
+// One frame drawn: how its pass ended, and its picture, or what the sink
+// said of it when the sink took it where it was drawn.
+struct DrawnFrame {
+    FrameOutcome outcome = FrameOutcome::Finished;
+    std::string message;
+    std::unique_ptr<TDraw3D> draw;
+    std::string sinkError;
+};
+
+// A drawing state of its own for every frame, as a single picture has:
+// nothing of one frame's pass can reach the next.
+DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int frame, int width,
+                     int height) {
+    DrawnFrame drawn;
+    drawn.draw = std::make_unique<TDraw3D>();
+    TDraw3D& draw = *drawn.draw;
+    draw.SetImageSize(width, height);
     SilentHost host;
-    for (int frame = 0; frame < sweep.frames; ++frame) {
-        // A drawing state of its own for every frame, as a single picture
-        // has: nothing of one frame's pass can reach the next.
-        TDraw3D draw;
-        draw.SetImageSize(width, height);
-        FrameOutcome outcome = FrameOutcome::Finished;
-        std::string message;
-        try {
-            const PassResult result = RunDrawingPass(draw, FrameInputs(base, sweep, frame), host);
-            if (result.outcome == PassOutcome::Error) {
-                outcome = FrameOutcome::Error;
-                message = result.message;
-            }
-        } catch (const FloatFault& fault) {
-            outcome = FrameOutcome::Fault;
-            message = fault.what();
+    try {
+        const PassResult result = RunDrawingPass(draw, FrameInputs(base, sweep, frame), host);
+        if (result.outcome == PassOutcome::Error) {
+            drawn.outcome = FrameOutcome::Error;
+            drawn.message = result.message;
         }
-        if (outcome != FrameOutcome::Finished) {
+    } catch (const FloatFault& fault) {
+        drawn.outcome = FrameOutcome::Fault;
+        drawn.message = fault.what();
+    }
+    return drawn;
+}
+
+// Draws the frames on worker threads, as many ahead of the one being handed
+// on as there are threads twice over, and hands them on in order.
+class FrameWorkers {
+  public:
+    FrameWorkers(const PassInputs& base, const AnimationSweep& sweep, int width, int height,
+                 FrameSink& sink, int threads)
+        : base_(base), sweep_(sweep), width_(width), height_(height), sink_(sink),
+          ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this] { Work(); });
+    }
+    ~FrameWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    // The next frame in order, once drawn; rethrows what a worker could not
+    // deal with.
+    DrawnFrame Next() {
+        std::unique_lock lock(mutex_);
+        std::optional<DrawnFrame>& slot = slots_[static_cast<std::size_t>(handed_ % ahead_)];
+        changed_.wait(lock, [&] { return slot.has_value() || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        DrawnFrame frame = std::move(*slot);
+        slot.reset();
+        ++handed_;
+        changed_.notify_all();
+        return frame;
+    }
+
+  private:
+    void Work() {
+        for (;;) {
+            int frame = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stop_ || next_ >= sweep_.frames || next_ < handed_ + ahead_;
+                });
+                if (stop_ || next_ >= sweep_.frames) return;
+                frame = next_++;
+            }
+            try {
+                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_);
+                // A sink that takes frames in any order writes them here,
+                // on this thread.
+                if (sink_.TakesFramesAtOnce()) {
+                    drawn.sinkError = sink_.Add(frame, drawn.draw->Surface);
+                    drawn.draw.reset();
+                }
+                const std::lock_guard lock(mutex_);
+                slots_[static_cast<std::size_t>(frame % ahead_)] = std::move(drawn);
+            } catch (...) {
+                const std::lock_guard lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const PassInputs& base_;
+    const AnimationSweep& sweep_;
+    int width_, height_;
+    FrameSink& sink_;
+    int ahead_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::optional<DrawnFrame>> slots_;
+    int next_ = 0;   // the next frame to draw
+    int handed_ = 0; // frames handed on
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+int AnimationThreads() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
+                                int height, FrameSink& sink, const AnimationProgress& progress,
+                                int threads) {
+    AnimationReport report;
+    std::optional<FrameWorkers> workers;
+    if (threads > 1 && sweep.frames > 1)
+        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames));
+    for (int frame = 0; frame < sweep.frames; ++frame) {
+        DrawnFrame drawn = workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height);
+        if (drawn.outcome != FrameOutcome::Finished) {
             if (report.failedFrames++ == 0) {
                 report.firstFailedFrame = frame;
-                report.firstFailure = outcome;
-                report.failureMessage = message;
+                report.firstFailure = drawn.outcome;
+                report.failureMessage = drawn.message;
             }
-            if (outcome == FrameOutcome::Fault) report.anyFault = true;
+            if (drawn.outcome == FrameOutcome::Fault) report.anyFault = true;
         }
-        report.sinkError = sink.Add(frame, draw.Surface);
+        report.sinkError = drawn.draw ? sink.Add(frame, drawn.draw->Surface) : drawn.sinkError;
         if (!report.sinkError.empty()) break;
         ++report.framesDone;
         if (progress && !progress(report.framesDone, sweep.frames)) {
@@ -143,6 +258,7 @@ AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sw
             break;
         }
     }
+    workers.reset();
     if (std::string error = sink.Finish(); report.sinkError.empty()) report.sinkError = error;
     return report;
 }

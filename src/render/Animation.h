@@ -56,11 +56,16 @@ class FrameSink {
   public:
     virtual ~FrameSink() = default;
     // Takes frame (0 first) once its pass has ended. Returns an empty string,
-    // or why it could not be written; then no more frames are drawn.
+    // or why it could not be written; then drawing stops (frames already
+    // under way on other threads may still be written).
     virtual std::string Add(int frame, const PixelSurface& picture) = 0;
     // After the last frame (also after a stop). Returns an empty string or
     // why the output could not be completed.
     virtual std::string Finish() { return {}; }
+    // Whether Add may be called for several frames at once, from several
+    // threads, in any order (a folder of files): then each frame is written
+    // on the thread that drew it.
+    virtual bool TakesFramesAtOnce() const { return false; }
 };
 
 // How a frame's pass ended.
@@ -83,10 +88,15 @@ struct AnimationReport {
 // the animation after that frame.
 using AnimationProgress = std::function<bool(int done, int total)>;
 
-// Draws every frame of the sweep on a width x height picture, in order, and
-// hands each picture to sink as its pass left it, also when the pass
-// stopped at an error or a fault (as the renderer writes a single picture).
-// Ends with sink.Finish().
+// One thread per processor.
+int AnimationThreads();
+
+// Draws every frame of the sweep on a width x height picture and hands each
+// picture to sink as its pass left it, also when the pass stopped at an
+// error or a fault (as the renderer writes a single picture). With more than
+// one thread the frames are drawn side by side; they reach the sink in order
+// unless it takes them at once, and progress is told in order either way.
+// Ends with sink.Finish(). Returns once every thread has ended.
 AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
-                                int height, FrameSink& sink,
-                                const AnimationProgress& progress = {});
+                                int height, FrameSink& sink, const AnimationProgress& progress = {},
+                                int threads = 1);

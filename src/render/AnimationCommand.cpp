@@ -145,7 +145,8 @@ int RunAnimationCommand(const RenderOptions& options) {
         const bool terminal = ::isatty(STDERR_FILENO) != 0;
         const AnimationReport report =
             RenderAnimation(base, sweep, options.width, options.height, *sink,
-                            terminal ? AnimationProgress(std::ref(progress)) : AnimationProgress());
+                            terminal ? AnimationProgress(std::ref(progress)) : AnimationProgress(),
+                            AnimationThreads());
         progress.End();
         return Report(report, base, sweep, sink->QuantizedFrames());
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@ class FolderSink : public AnimationSink {
     std::string Add(int frame, const PixelSurface& picture) override {
         return WritePng(picture, (folder_ / FrameFileName(frame, frames_)).string());
     }
+    bool TakesFramesAtOnce() const override { return true; }
 
   private:
     std::filesystem::path folder_;

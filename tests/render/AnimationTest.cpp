@@ -241,6 +241,34 @@ TEST(AnimationApi, ProgressIsToldOfEachFrameAndCanStop) {
     EXPECT_EQ(report.failedFrames, 0);
 }
 
+TEST(AnimationApi, FramesDrawnSideBySideAreTheFramesDrawnInTurn) {
+    std::string error;
+    const auto sweep = ParseOrbitText("360:7", error);
+    ASSERT_TRUE(sweep) << error;
+    KeepingSink inTurn;
+    RenderAnimation(PassInputs{}, *sweep, 60, 50, inTurn, {}, 1);
+    ASSERT_EQ(inTurn.pictures.size(), 7u);
+    EXPECT_NE(inTurn.pictures[0], inTurn.pictures[1]);
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        KeepingSink sideBySide;
+        std::vector<int> told;
+        const AnimationReport report = RenderAnimation(
+            PassInputs{}, *sweep, 60, 50, sideBySide,
+            [&](int done, int) {
+                told.push_back(done);
+                return done < 5;
+            },
+            threads);
+        EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(report.framesDone, 5);
+        EXPECT_TRUE(sideBySide.finished);
+        EXPECT_TRUE(std::equal(sideBySide.pictures.begin(), sideBySide.pictures.end(),
+                               inTurn.pictures.begin()));
+        EXPECT_EQ(sideBySide.pictures.size(), 5u);
+    }
+}
+
 TEST(AnimationApi, FrameValuesRunFromFromToTo) {
     AnimationSweep sweep;
     sweep.constant = FindUserConstant("t");
