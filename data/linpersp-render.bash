@@ -7,7 +7,8 @@ _linpersp_render()
 
     case $prev in
         -o | --output)
-            _filedir '@(png|ppm)'
+            # A picture, or for an animation a folder or a GIF.
+            _filedir '@(png|ppm|gif)'
             return
             ;;
         --svg)
@@ -23,8 +24,8 @@ _linpersp_render()
             return
             ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size)
-            # A formula, a number or WIDTHxHEIGHT: nothing to offer.
+            --x1 | --x2 | --y1 | --y2 | --size | --k | --n | --t | --animate | --orbit | --fps)
+            # A formula, a number, WIDTHxHEIGHT or a sweep: nothing to offer.
             return
             ;;
     esac
@@ -34,7 +35,8 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
-            --save-surface --explain --json --strict -h --help --version' -- "$cur"))
+            --save-surface --explain --json --strict -h --help --version --k --n --t
+            --animate --orbit --fps' -- "$cur"))
         return
     fi
     _filedir lps

@@ -287,7 +287,6 @@ Inputs:
 )";
     text += AnimationOptionsUsage();
     text += R"(
-
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or

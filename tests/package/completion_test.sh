@@ -55,11 +55,12 @@ check "frames.d" linpersp-render --frames ""
 check "drawing.svg frames.d" linpersp-render --svg=
 # Options, by their beginning; nothing for a formula or a number.
 check "--s1 --s2 --save-surface --size --strict --svg" linpersp-render torus.lps --s
-check "--frames --fx --fy --fz" linpersp-render --f
+check "--fps --frames --fx --fy --fz" linpersp-render --f
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3
 check "" linpersp-render --size 6
+check "" linpersp-render --animate ""
 # After an option that takes no value, the next option.
 check "--explain" linpersp-render --json --exp
 # Values after "=": files where they belong, nothing for a text.
