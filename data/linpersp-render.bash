@@ -7,7 +7,8 @@ _linpersp_render()
 
     case $prev in
         -o | --output)
-            _filedir '@(png|ppm)'
+            # A picture, or for an animation a folder or a GIF.
+            _filedir '@(png|ppm|gif)'
             return
             ;;
         --svg)
@@ -27,8 +28,9 @@ _linpersp_render()
             return
             ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
-            --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken)
-            # A formula, a number, WIDTHxHEIGHT, RxS or seconds: nothing to offer.
+            --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
+            --k | --n | --t | --animate | --orbit | --fps)
+            # A formula, a number, WIDTHxHEIGHT, RxS, seconds or a sweep: nothing to offer.
             return
             ;;
     esac
@@ -39,7 +41,7 @@ _linpersp_render()
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --save-surface --export-mesh --thicken --explain --json --strict
-            --timeout -h --help --version' -- "$cur"))
+            --timeout -h --help --version --k --n --t --animate --orbit --fps' -- "$cur"))
         return
     fi
     _filedir lps

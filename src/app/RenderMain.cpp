@@ -1,6 +1,7 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
 #include "core/FloatFault.h"
 #include "core/Version.h"
+#include "render/AnimationCommand.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/InputWarnings.h"
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
         std::printf("linpersp-render %s\n", kLinperspVersion);
         return Ok;
     }
+    if (AsksForAnimation(*options)) return RunAnimationCommand(*options);
     if (!options->output.empty() && !HasImageEnding(options->output))
         return UsageError("-o wants a " + ImageEndingsText() + " file: " + options->output);
     try {

@@ -33,7 +33,7 @@ bool IsRendererOnly(std::string_view name) {
          {"-o", "--output", "--size", "--frames", "--svg", "--json", "--explain", "--save-surface",
           "--strict", "--timeout", "--export-mesh", "--thicken"})
         if (name == option) return true;
-    return false;
+    return IsAnimationOption(name);
 }
 
 std::size_t RowOf(const PassInput& input) {
@@ -182,6 +182,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             auto v = takeName();
             if (!v) return std::nullopt;
             options.svgPath = *v;
+        } else if (IsConstantOption(name)) {
+            auto v = takeValue();
+            if (!v || !ReadConstantOption(name, *v, options.constants, error)) return std::nullopt;
         } else {
             const PassInput* found = name.rfind("--", 0) == 0
                                          ? FindPassInput(std::string_view(name).substr(2))
@@ -239,6 +242,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
             input.text == &PassInputs::Y1)
             boundReplaced = true;
     }
+    ApplyConstantOptions(options.constants, gathered.inputs.settings);
     gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
     return gathered;
 }
@@ -306,6 +310,7 @@ Inputs:
         text += line + "\n";
     }
     text += kMeshUsage;
+    text += ConstantOptionsUsage();
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=
@@ -352,7 +357,9 @@ Inputs:
                      passed, and write the picture as it stands
   -h, --help         show this text
   --version          show the program's version
-
+)";
+    text += AnimationOptionsUsage();
+    text += R"(
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or

@@ -3,6 +3,7 @@
 // by options.
 #pragma once
 
+#include "render/ConstantOptions.h"
 #include "view/PassInputs.h"
 
 #include <array>
@@ -30,6 +31,9 @@ struct RenderOptions {
     double thicken = 0.0;    // --thicken W
     // --mesh RxS: the mesh density, over the surface file's.
     std::optional<MeshDensity> mesh;
+
+    // --k, --n, --t; --animate, --orbit, --fps
+    ConstantOptions constants;
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

@@ -1,6 +1,7 @@
 #include "render/SurfaceFile.h"
 
 #include "render/MeshSetting.h"
+#include "render/SurfaceConstants.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -169,6 +170,7 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
         bytes.remove_prefix(kByteOrderMark.size());
 
     SurfaceTexts texts;
+    SurfaceConstantReader constants;
     int number = 0;
     bool more = true;
     while (more) {
@@ -214,6 +216,10 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
             if (!ParseMeshText(Shown(text), texts.inputs.settings.mesh, why))
                 return Refused(fileName, number, "mesh: " + why);
             texts.meshLine = number;
+            continue;
+        }
+        if (std::string error; constants.Read(name, text, number, texts.inputs.settings, error)) {
+            if (!error.empty()) return Refused(fileName, number, error);
             continue;
         }
         const PassInput* input = FindPassInput(name);
@@ -289,6 +295,7 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
     }
     if (inputs.settings.mesh != kDefaultMesh)
         bytes.append(kMeshName).append("=").append(MeshText(inputs.settings.mesh)).append("\n");
+    AppendConstantLines(inputs.settings, bytes);
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;

@@ -14,7 +14,8 @@
 // NAME=TEXT with one of the renderer's option names (fx fy fz r1 r2 s1 s2
 // alpha beta dist x1 x2 y1 y2). TEXT is everything after the first "=" up to
 // the end of the line, byte for byte, blanks included: the text as it stands
-// in the control panel's edit. Lines end in LF or CRLF; a CR directly before
+// in the control panel's edit. The lines of the user's constants K, N and T
+// (render/SurfaceConstants.h) may stand among them. Lines end in LF or CRLF; a CR directly before
 // the LF is part of the line end, and a final line needs no line end. A
 // UTF-8 byte order mark before the first line is skipped. A name the file
 // lacks keeps its initial text, except that a missing top bound (y2) is

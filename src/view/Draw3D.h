@@ -42,7 +42,7 @@ class TDraw3D {
     double VarX = 0.0;  // formula letters that nothing writes: they read 0
     double VarY = 0.0;
     double VarZ = 0.0;
-    double VarK = 0.0;
+    double VarK = 0.0; // the user's constants, set by the pass from its inputs
     double VarT = 0.0;
     TParamRange ParR; // parameter r; the letter R reads ParR.Value
     TParamRange ParS; // parameter s; the letter S reads ParS.Value

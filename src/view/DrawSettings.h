@@ -42,11 +42,18 @@ struct ConstantSetting {
     bool operator==(const ConstantSetting&) const = default;
 };
 
+// The default ranges: K and N count things (twists, waves) and run from 0 to
+// 10, T is a time that runs from 0 to 1. Every value starts at 0, which the
+// letters have always read.
+inline constexpr ConstantSetting kDefaultConstantK{0.0, 0.0, 10.0};
+inline constexpr ConstantSetting kDefaultConstantN{0.0, 0.0, 10.0};
+inline constexpr ConstantSetting kDefaultConstantT{0.0, 0.0, 1.0};
+
 struct DrawSettings {
     MeshDensity mesh;
-    ConstantSetting k; // the formula letters K, N and T read these values
-    ConstantSetting n;
-    ConstantSetting t;
+    ConstantSetting k = kDefaultConstantK; // the formula letters K, N and T read these values
+    ConstantSetting n = kDefaultConstantN;
+    ConstantSetting t = kDefaultConstantT;
     DrawMode mode = DrawMode::Classic;
     bool shading = true; // exact view: brightness follows the angle to the eye
     bool smooth = false; // exact view: smoothed edges

@@ -151,6 +151,9 @@ Pass::Angles Pass::ReadInputs(const PassInputs& in) {
     angles.alpha = ReadNumber(in.Alfa);
     angles.beta = ReadNumber(in.Beta);
     d.Dist = ReadNumber(in.D);
+    d.VarK = in.settings.k.value;
+    d.VarN = in.settings.n.value;
+    d.VarT = in.settings.t.value;
     return angles;
 }
 

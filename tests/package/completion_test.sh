@@ -57,12 +57,13 @@ check "frames.d strip.STL strip.ply" linpersp-render --export-mesh ""
 check "" linpersp-render --export-mesh m.stl --thicken ""
 # Options, by their beginning; nothing for a formula or a number.
 check "--s1 --s2 --save-surface --size --strict --svg" linpersp-render torus.lps --s
-check "--frames --fx --fy --fz" linpersp-render --f
+check "--fps --frames --fx --fy --fz" linpersp-render --f
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3
 check "" linpersp-render --size 6
 check "" linpersp-render --mesh 16
+check "" linpersp-render --animate ""
 # After an option that takes no value, the next option.
 check "--explain --export-mesh" linpersp-render --json --ex
 # Values after "=": files where they belong, nothing for a text.

@@ -36,7 +36,7 @@ PassInputs RoundTrip(const PassInputs& inputs) {
 
 TEST(SurfaceFile, EveryExampleReadsAndWritesBackTheSameTexts) {
     const std::vector<fs::path> examples = Examples();
-    EXPECT_EQ(examples.size(), 9u);
+    EXPECT_EQ(examples.size(), 12u);
     for (const fs::path& path : examples) {
         SCOPED_TRACE(path.string());
         const SurfaceReadResult read = ReadSurfaceFile(path.string());
