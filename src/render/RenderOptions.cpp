@@ -132,6 +132,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             auto v = takeValue();
             if (!v) return std::nullopt;
             options.svgPath = *v;
+        } else if (const OptionMatch view =
+                       ParseViewOption(name, value, args, i, options.view, error);
+                   view != OptionMatch::No) {
+            if (view == OptionMatch::Bad) return std::nullopt;
         } else {
             const PassInput* found = name.rfind("--", 0) == 0
                                          ? FindPassInput(std::string_view(name).substr(2))
@@ -183,6 +187,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
             input.text == &PassInputs::Y1)
             boundReplaced = true;
     }
+    ApplyViewOptions(options.view, gathered.inputs.settings);
     gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
     return gathered;
 }
@@ -249,6 +254,7 @@ Inputs:
         }
         text += line + "\n";
     }
+    text += ViewOptionsUsage();
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=

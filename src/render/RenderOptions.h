@@ -3,6 +3,7 @@
 // by options.
 #pragma once
 
+#include "render/ViewOptions.h"
 #include "view/PassInputs.h"
 
 #include <array>
@@ -25,6 +26,7 @@ struct RenderOptions {
     bool explain = false;    // --explain
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict
+    ViewOptions view;        // --view, --shading, --smooth
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

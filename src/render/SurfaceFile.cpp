@@ -1,5 +1,7 @@
 #include "render/SurfaceFile.h"
 
+#include "render/ViewOptions.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +177,11 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
         const std::string_view name = line.substr(0, equals);
         const std::string_view text = line.substr(equals + 1);
         const PassInput* input = FindPassInput(name);
+        if (!input && IsViewSettingName(name)) {
+            if (auto refusal = ReadViewSetting(name, text, texts.inputs.settings))
+                return Refused(fileName, number, *refusal);
+            continue;
+        }
         if (!input) return Refused(fileName, number, "unknown name " + Quoted(Shown(name)));
         int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
         if (given != 0)
@@ -231,6 +238,7 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
         }
         bytes.append(input.name).append("=").append(text).append("\n");
     }
+    bytes += ViewSettingLines(inputs.settings);
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;

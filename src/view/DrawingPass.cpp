@@ -5,6 +5,7 @@
 #include "geometry/VecOps.h"
 #include "view/Draw3D.h"
 #include "view/EmptyLayers.h"
+#include "view/ExactPass.h"
 #include "view/GridPoints.h"
 
 #include <algorithm>
@@ -663,6 +664,7 @@ bool Pass::Fail(const std::string& message, FailedFormula formula, double r, dou
 
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
                           const PassTuning& tuning) {
+    if (inputs.settings.mode == DrawMode::Exact) return RunExactPass(draw, inputs, host, stats);
     PassStats local;
     Pass pass(draw, host, stats ? *stats : local, tuning);
     return pass.Run(inputs);

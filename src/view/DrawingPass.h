@@ -13,6 +13,7 @@
 
 #include "raster/Color.h"
 #include "view/PassInputs.h"
+#include "view/UndefinedPoints.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,8 @@ struct PassResult {
     char formula = 0;
     double r = 0.0;
     double s = 0.0;
+    // The exact view: the points left out as holes (none in the classic one).
+    UndefinedPoints undefined;
 };
 
 // Counted as the pass goes, so that they are there even after a fault.
@@ -64,9 +67,9 @@ struct PassTuning {
     bool skipEmptyLayers = true; // pass over layers that draw nothing
 };
 
-// Runs one pass. Arithmetic faults leave it as FloatFault; the picture keeps
-// what was drawn. Runs of layers that draw nothing are reported to the host
-// with one LayerDone.
+// Runs one pass, in the way inputs.settings.mode asks for. Arithmetic faults leave it as
+// FloatFault; the picture keeps what was drawn. Runs of layers that draw nothing are reported to
+// the host with one LayerDone.
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                           PassStats* stats = nullptr, const PassTuning& tuning = {});
 

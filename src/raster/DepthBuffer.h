@@ -1,0 +1,80 @@
+// A picture with true visibility: every sample keeps the inverse depth of the
+// nearest face drawn into it, and a face or a line reaches a sample only
+// where nothing nearer is there.
+//
+// Points are given in picture pixels (column, row: pixel (i, j) is centred on
+// (i, j)), each with its inverse depth 1/w, where w is the distance in front
+// of the eye along the line of sight. Under central projection 1/w is linear
+// in the picture, so it is interpolated across faces and lines exactly.
+// Larger is nearer; 0 is nothing drawn.
+//
+// With a sample scale of 2, every pixel holds 2 x 2 samples, and Resolve
+// writes their mean into the picture (a box filter): smooth edges. With a
+// scale of 1 the samples are the picture's own pixels.
+//
+// Faces and lines are drawn within the bounds of the picture: whatever lies
+// outside it is never visited, however far out the corners are, so a face
+// with a corner off the picture is drawn up to the picture's edge.
+#pragma once
+
+#include "raster/Color.h"
+#include "raster/PixelSurface.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DepthPoint {
+    double column = 0.0;
+    double row = 0.0;
+    double inverseDepth = 0.0;
+};
+
+class DepthBuffer {
+  public:
+    // A buffer over the picture, every sample empty. With scale 1 the faces
+    // are written straight into the picture, which must stay the same size
+    // while the buffer is used.
+    void Reset(PixelSurface& picture, int scale);
+
+    int Scale() const { return scale_; }
+    int Width() const { return width_; } // of the picture, in pixels
+    int Height() const { return height_; }
+
+    // Fills the triangle where it is nearer than what each sample holds.
+    // A triangle of no area in the picture fills nothing.
+    void FillTriangle(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c, Color color);
+
+    // A line one pixel wide, drawn where its inverse depth plus tolerance is
+    // at least the sample's: where no face lies clearly in front of it. Lines
+    // leave the depths as they are.
+    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color);
+
+    // Brings the samples drawn since the last call into the picture (only
+    // with a scale above 1; with scale 1 they are there already).
+    void Resolve(PixelSurface& picture);
+
+    // The inverse depth at a sample, for tests.
+    double DepthAt(int sampleColumn, int sampleRow) const {
+        return depth_[static_cast<std::size_t>(sampleRow) * sampleWidth_ + sampleColumn];
+    }
+
+  private:
+    std::uint8_t* SampleRow(int row);
+    void Touch(int row0, int row1);
+
+    PixelSurface* picture_ = nullptr;
+    int scale_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+    int sampleWidth_ = 0;
+    int sampleHeight_ = 0;
+    std::vector<double> depth_;
+    std::vector<std::uint8_t> samples_; // with scale > 1: the samples' colours
+    Color background_;
+    int dirtyFrom_ = 0; // sample rows drawn since the last Resolve
+    int dirtyTo_ = -1;
+};
+
+// How fast the inverse depth of the triangle changes across the picture:
+// |d/dcolumn| + |d/drow|, per pixel; 0 for a triangle of no area.
+double DepthSlope(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c);
