@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev fakeroot file lintian appstream desktop-file-utils shared-mime-info
   mandoc groff-base bash-completion libglib2.0-bin
+  librsvg2-bin
 )
 
 missing=()

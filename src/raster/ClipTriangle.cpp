@@ -9,7 +9,6 @@ ClipVertex Crossing(const ClipVertex& p, const ClipVertex& q, double wNear) {
     v.point = {p.point.x + (q.point.x - p.point.x) * t, p.point.y + (q.point.y - p.point.y) * t,
                p.point.z + (q.point.z - p.point.z) * t};
     v.w = wNear;
-    v.sides = static_cast<std::uint8_t>(p.sides & q.sides);
     return v;
 }
 
@@ -33,8 +32,8 @@ bool ClipSegmentAtNearPlane(TVec3& a, double& wa, TVec3& b, double& wb, double w
     const bool bIn = wb >= wNear;
     if (!aIn && !bIn) return false;
     if (aIn && bIn) return true;
-    const ClipVertex p{a, wa, 0};
-    const ClipVertex q{b, wb, 0};
+    const ClipVertex p{a, wa};
+    const ClipVertex q{b, wb};
     const ClipVertex cut = Crossing(p, q, wNear);
     if (aIn) {
         b = cut.point;

@@ -80,6 +80,7 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale) {
     sampleWidth_ = width_ * scale_;
     sampleHeight_ = height_ * scale_;
     depth_.assign(static_cast<std::size_t>(sampleWidth_) * sampleHeight_, 0.0);
+    faceIds_.clear();
     dirtyFrom_ = 0;
     dirtyTo_ = -1;
     if (scale_ == 1) {
@@ -96,6 +97,10 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale) {
     }
 }
 
+void DepthBuffer::KeepFaceIds() {
+    faceIds_.assign(depth_.size(), -1);
+}
+
 std::uint8_t* DepthBuffer::SampleRow(int row) {
     if (scale_ == 1) return picture_->Row(row);
     return samples_.data() + static_cast<std::size_t>(row) * sampleWidth_ * 3;
@@ -107,7 +112,7 @@ void DepthBuffer::Touch(int row0, int row1) {
 }
 
 void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
-                               Color color) {
+                               Color color, std::int32_t faceId) {
     if (!IsFinite(pa) || !IsFinite(pb) || !IsFinite(pc)) return;
     const DepthPoint a = ToSamples(pa, scale_);
     const DepthPoint b = ToSamples(pb, scale_);
@@ -130,12 +135,15 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
         const int x1 = FloorWithin(right, 0, sampleWidth_ - 1);
         if (x0 > x1) continue;
         double inverse = a.inverseDepth + (x0 - a.column) * perColumn + (y - a.row) * perRow;
-        double* depth = depth_.data() + static_cast<std::size_t>(y) * sampleWidth_;
+        const std::size_t rowStart = static_cast<std::size_t>(y) * sampleWidth_;
+        double* depth = depth_.data() + rowStart;
         std::uint8_t* out = SampleRow(y);
+        std::int32_t* ids = faceIds_.empty() ? nullptr : faceIds_.data() + rowStart;
         for (int x = x0; x <= x1; ++x, inverse += perColumn) {
             if (inverse > depth[x]) {
                 depth[x] = inverse;
                 PutPixel(out + 3 * x, color);
+                if (ids) ids[x] = faceId;
             }
         }
         touched = true;
@@ -144,7 +152,7 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
 }
 
 void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double tolerance,
-                           Color color) {
+                           Color color, std::vector<LineRun>* runs) {
     if (!IsFinite(pa) || !IsFinite(pb)) return;
     DepthPoint a = ToSamples(pa, scale_);
     DepthPoint b = ToSamples(pb, scale_);
@@ -154,7 +162,8 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
         std::swap(a.column, a.row);
         std::swap(b.column, b.row);
     }
-    if (a.column > b.column) std::swap(a, b);
+    const bool reversed = a.column > b.column;
+    if (reversed) std::swap(a, b);
     const int along = steep ? sampleHeight_ : sampleWidth_;
     const int across = steep ? sampleWidth_ : sampleHeight_;
     const double half = scale_ / 2.0;
@@ -164,13 +173,22 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
     const double length = b.column - a.column;
     const double perStep = length > 0 ? 1.0 / length : 0.0;
     int lowest = across, highest = -1;
+    // The stretch drawn so far, in t along the line as given.
+    bool inRun = false;
+    LineRun run;
+    auto endRun = [&]() {
+        if (!inRun) return;
+        inRun = false;
+        if (reversed) run = {1 - run.t1, 1 - run.t0};
+        runs->push_back(run);
+    };
     for (int i = first; i <= last; ++i) {
         const double t = std::clamp((i - a.column) * perStep, 0.0, 1.0);
         const double middle = a.row + t * (b.row - a.row);
         const double inverse = a.inverseDepth + t * (b.inverseDepth - a.inverseDepth);
-        if (middle + half < 0 || middle - half > across) continue;
+        bool drawn = false;
         const int from = CeilWithin(middle - half, 0, across);
-        const int to = std::min(from + scale_, across) - 1;
+        const int to = middle + half < 0 ? -1 : std::min(from + scale_, across) - 1;
         for (int j = from; j <= to; ++j) {
             const int x = steep ? j : i;
             const int y = steep ? i : j;
@@ -179,9 +197,19 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
                 PutPixel(SampleRow(y) + 3 * x, color);
                 lowest = std::min(lowest, y);
                 highest = std::max(highest, y);
+                drawn = true;
             }
         }
+        if (!runs) continue;
+        if (drawn) {
+            if (!inRun) run.t0 = t;
+            run.t1 = t;
+            inRun = true;
+        } else {
+            endRun();
+        }
     }
+    if (runs) endRun();
     if (highest >= 0) Touch(lowest, highest);
 }
 

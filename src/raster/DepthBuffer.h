@@ -29,12 +29,22 @@ struct DepthPoint {
     double inverseDepth = 0.0;
 };
 
+// A stretch of a line that was drawn: from t0 to t1 along it (0 at its
+// first point, 1 at its second).
+struct LineRun {
+    double t0 = 0.0;
+    double t1 = 0.0;
+};
+
 class DepthBuffer {
   public:
     // A buffer over the picture, every sample empty. With scale 1 the faces
     // are written straight into the picture, which must stay the same size
     // while the buffer is used.
     void Reset(PixelSurface& picture, int scale);
+    // Keep, for every sample, which face it shows: the id given to
+    // FillTriangle (-1 for none).
+    void KeepFaceIds();
 
     int Scale() const { return scale_; }
     int Width() const { return width_; } // of the picture, in pixels
@@ -42,16 +52,22 @@ class DepthBuffer {
 
     // Fills the triangle where it is nearer than what each sample holds.
     // A triangle of no area in the picture fills nothing.
-    void FillTriangle(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c, Color color);
+    void FillTriangle(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c, Color color,
+                      std::int32_t faceId = -1);
 
     // A line one pixel wide, drawn where its inverse depth plus tolerance is
     // at least the sample's: where no face lies clearly in front of it. Lines
-    // leave the depths as they are.
-    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color);
+    // leave the depths as they are. With runs, the stretches drawn are added
+    // to it.
+    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color,
+                  std::vector<LineRun>* runs = nullptr);
 
     // Brings the samples drawn since the last call into the picture (only
     // with a scale above 1; with scale 1 they are there already).
     void Resolve(PixelSurface& picture);
+
+    // The face ids kept, one per sample (empty unless kept).
+    const std::vector<std::int32_t>& FaceIds() const { return faceIds_; }
 
     // The inverse depth at a sample, for tests.
     double DepthAt(int sampleColumn, int sampleRow) const {
@@ -69,6 +85,7 @@ class DepthBuffer {
     int sampleWidth_ = 0;
     int sampleHeight_ = 0;
     std::vector<double> depth_;
+    std::vector<std::int32_t> faceIds_;
     std::vector<std::uint8_t> samples_; // with scale > 1: the samples' colours
     Color background_;
     int dirtyFrom_ = 0; // sample rows drawn since the last Resolve

@@ -67,9 +67,9 @@ struct PassTuning {
     bool skipEmptyLayers = true; // pass over layers that draw nothing
 };
 
-// Runs one pass, in the way inputs.settings.mode asks for. Arithmetic faults leave it as
-// FloatFault; the picture keeps what was drawn. Runs of layers that draw nothing are reported to
-// the host with one LayerDone.
+// Runs one pass. Arithmetic faults leave it as FloatFault; the picture keeps
+// what was drawn. Runs of layers that draw nothing are reported to the host
+// with one LayerDone. The exact view (inputs.settings.mode) runs RunExactPass.
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                           PassStats* stats = nullptr, const PassTuning& tuning = {});
 

@@ -86,6 +86,18 @@ double FacingCosine(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3&
     return std::isfinite(cosine) ? cosine : 0.0;
 }
 
+// The cosine between the quad's normal, the cross product of its diagonals,
+// and the line from its middle to the eye; its sign is of no account.
+double QuadCosine(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d,
+                  const TVec3& eye) {
+    const TVec3 middle{((a.x + b.x) + (c.x + d.x)) / 4, ((a.y + b.y) + (c.y + d.y)) / 4,
+                       ((a.z + b.z) + (c.z + d.z)) / 4};
+    const TVec3 e1{c.x - a.x, c.y - a.y, c.z - a.z};
+    const TVec3 e2{d.x - b.x, d.y - b.y, d.z - b.z};
+    return FacingCosine({middle.x + e2.x, middle.y + e2.y, middle.z + e2.z}, middle,
+                        {middle.x + e1.x, middle.y + e1.y, middle.z + e1.z}, eye);
+}
+
 struct GridPoint {
     TVec3 point;
     DepthPoint projected;
@@ -116,11 +128,11 @@ class ExactDrawing {
     void NoteUndefined(char formula, double r, double s);
     bool DrawFaces();
     void DrawQuad(std::size_t i, std::size_t j);
-    double FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r, Color color,
-                    std::uint8_t drawnSides);
+    double FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r, Color color);
     bool DrawEdges();
     void DrawQuadEdges(std::size_t i, std::size_t j);
     void DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance);
+    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance);
     void RecordFaces();
     bool BatchDone();
     bool Fail(const std::string& message);
@@ -145,7 +157,14 @@ class ExactDrawing {
     std::size_t rows_ = 0, columns_ = 0; // quads
     std::vector<QuadState> quads_;
     DepthBuffer buffer_;
+    // For the recorder: the faces, their ids in the depth buffer being their
+    // places here, and the stretches of edges drawn.
     std::vector<PaintFace> recorded_;
+    struct Stretch {
+        double column[2], row[2];
+    };
+    std::vector<Stretch> recordedEdges_;
+    std::vector<LineRun> runs_;
 };
 
 PassResult ExactDrawing::Run(const PassInputs& in) {
@@ -278,7 +297,10 @@ bool ExactDrawing::DrawFaces() {
     columns_ = sValues_.size() - 1;
     quads_.assign(rows_ * columns_, QuadState{});
     buffer_.Reset(d_.Surface, scale_);
-    if (recorder_) recorded_.reserve(2 * rows_ * columns_);
+    if (recorder_) {
+        buffer_.KeepFaceIds();
+        recorded_.reserve(2 * rows_ * columns_);
+    }
     const std::size_t batch = BatchRows(rows_);
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
@@ -300,14 +322,15 @@ void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
     QuadState& quad = Quad(i, j);
     quad.drawn = true;
     quad.fold = (cos1 > 0) != (cos2 > 0);
+    // One brightness for the whole quad, so that its two triangles meet
+    // without a seam of shade along the diagonal.
+    const double quadCosine =
+        shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye) : 1.0;
     auto color = [&](double cosine) {
         const Color base = cosine > 0 ? PassColor::Front : PassColor::Back;
-        return shading_ ? ShadedColor(base, cosine) : base;
+        return shading_ ? ShadedColor(base, quadCosine) : base;
     };
-    // Sides P-Q and Q-R of each triangle are mesh edges; R-P is the diagonal.
-    const std::uint8_t sides = quad.fold ? 0b111 : 0b011;
-    const double slope =
-        std::max(FillFace(a, b, c, color(cos1), sides), FillFace(c, e, a, color(cos2), sides));
+    const double slope = std::max(FillFace(a, b, c, color(cos1)), FillFace(c, e, a, color(cos2)));
     double nearest = 0.0;
     for (const GridPoint* p : {&a, &b, &c, &e})
         nearest = std::max(nearest, 1.0 / std::max(p->w, view_.wNear));
@@ -317,22 +340,19 @@ void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
 // Fills the triangle P, Q, R, clipped at the near plane; returns its depth
 // slope.
 double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r,
-                              Color color, std::uint8_t drawnSides) {
+                              Color color) {
+    // With a recorder, each face's id is its place among the recorded ones.
+    auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
+        if (!recorder_) return -1;
+        recorded_.push_back({{a, b, c}, color});
+        return static_cast<std::int32_t>(recorded_.size() - 1);
+    };
     if (p.inFront && q.inFront && r.inFront) {
-        buffer_.FillTriangle(p.projected, q.projected, r.projected, color);
-        if (recorder_) {
-            PaintFace face;
-            face.corner[0] = p.point;
-            face.corner[1] = q.point;
-            face.corner[2] = r.point;
-            face.color = color;
-            face.drawnSides = drawnSides;
-            recorded_.push_back(face);
-        }
+        buffer_.FillTriangle(p.projected, q.projected, r.projected, color,
+                             faceId(p.point, q.point, r.point));
         return DepthSlope(p.projected, q.projected, r.projected);
     }
-    ClipVertex corners[3];
-    TriangleCorners(p.point, p.w, q.point, q.w, r.point, r.w, corners);
+    const ClipVertex corners[3] = {{p.point, p.w}, {q.point, q.w}, {r.point, r.w}};
     ClipVertex kept[4];
     const int count = ClipAtNearPlane(corners, 3, view_.wNear, kept);
     DepthPoint projected[4];
@@ -340,19 +360,9 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
         projected[k] = view_.Project(kept[k].point, kept[k].w);
     double slope = 0.0;
     for (int k = 1; k + 1 < count; ++k) {
-        buffer_.FillTriangle(projected[0], projected[k], projected[k + 1], color);
+        buffer_.FillTriangle(projected[0], projected[k], projected[k + 1], color,
+                             faceId(kept[0].point, kept[k].point, kept[k + 1].point));
         slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
-        if (recorder_) {
-            PaintFace face;
-            const int at[3] = {0, k, k + 1};
-            for (int n = 0; n < 3; ++n) {
-                face.corner[n] = kept[at[n]].point;
-                face.cornerSides[n] = kept[at[n]].sides;
-            }
-            face.color = color;
-            face.drawnSides = drawnSides;
-            recorded_.push_back(face);
-        }
     }
     return slope;
 }
@@ -388,22 +398,37 @@ void ExactDrawing::DrawQuadEdges(std::size_t i, std::size_t j) {
 }
 
 void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance) {
-    if (a.inFront && b.inFront) {
-        buffer_.DrawLine(a.projected, b.projected, tolerance, PassColor::Edge);
-        return;
-    }
+    if (a.inFront && b.inFront) return DrawLine(a.projected, b.projected, tolerance);
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
-    buffer_.DrawLine(view_.Project(pa, wa), view_.Project(pb, wb), tolerance, PassColor::Edge);
+    DrawLine(view_.Project(pa, wa), view_.Project(pb, wb), tolerance);
 }
 
-// The faces, split and ordered for painting, each followed by its edges, for
-// the recorder; those wholly off the picture are left out.
+// With a recorder, the stretches drawn are kept as they lie on the picture.
+void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance) {
+    if (!recorder_) return buffer_.DrawLine(a, b, tolerance, PassColor::Edge);
+    runs_.clear();
+    buffer_.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
+    const double dc = b.column - a.column, dr = b.row - a.row;
+    for (const LineRun& run : runs_)
+        recordedEdges_.push_back({{a.column + dc * run.t0, a.column + dc * run.t1},
+                                  {a.row + dr * run.t0, a.row + dr * run.t1}});
+}
+
+// For the recorder: the faces that show in the picture, split and ordered
+// for painting, then the stretches of edges drawn, which lie in front of
+// every face. Faces wholly off the picture are left out.
 void ExactDrawing::RecordFaces() {
     if (!recorder_) return;
+    std::vector<char> shown(recorded_.size(), 0);
+    for (const std::int32_t id : buffer_.FaceIds())
+        if (id >= 0) shown[static_cast<std::size_t>(id)] = 1;
+    std::vector<PaintFace> faces;
+    for (std::size_t id = 0; id < recorded_.size(); ++id)
+        if (shown[id]) faces.push_back(recorded_[id]);
     const double width = buffer_.Width(), height = buffer_.Height();
-    for (const PaintFace& face : PaintersOrder(std::move(recorded_), view_.eye)) {
+    for (const PaintFace& face : PaintersOrder(std::move(faces), view_.eye)) {
         double column[3], row[3];
         for (int k = 0; k < 3; ++k) {
             const double w = std::max(view_.W(face.corner[k]), view_.wNear);
@@ -416,14 +441,9 @@ void ExactDrawing::RecordFaces() {
             std::max({row[0], row[1], row[2]}) < -1 || std::min({row[0], row[1], row[2]}) > height)
             continue;
         recorder_->Triangle(column, row, face.color);
-        for (int k = 0; k < 3; ++k) {
-            if (!face.SideDrawn(k)) continue;
-            const int n = (k + 1) % 3;
-            const double segmentColumn[2] = {column[k], column[n]};
-            const double segmentRow[2] = {row[k], row[n]};
-            recorder_->Segment(segmentColumn, segmentRow, PassColor::Edge);
-        }
     }
+    for (const Stretch& edge : recordedEdges_)
+        recorder_->Segment(edge.column, edge.row, PassColor::Edge);
 }
 
 // After a batch: the picture to the host. A pass run from inside LayerDone may

@@ -14,10 +14,12 @@
 // - Holes: a quad with a corner where a formula meets a message or a value
 //   is not finite is left out; the rest is drawn. The points are counted in
 //   the result, and the first one is named; no error box.
-// - Shading (settings.shading): a face's colour is its classic one (orange
-//   in front, light blue behind) times 0.35 + 0.65 |cos a|, with a the angle
-//   between the face's normal and the line to the eye, so a face seen
-//   flat-on keeps the classic colour and one seen edge-on is darkest.
+// - Shading (settings.shading): a triangle's colour is its classic one
+//   (orange in front, light blue behind) times 0.35 + 0.65 |cos a|, with a
+//   the angle between its quad's normal (the cross product of the quad's
+//   diagonals) and the line from the quad's middle to the eye: a quad seen
+//   flat-on keeps the classic colours, one seen edge-on is darkest, and the
+//   two triangles of a quad share one brightness.
 // - Smooth edges (settings.smooth): 2 x 2 samples per pixel, averaged.
 //
 // The faces are drawn in batches of rows of the mesh, then the edges; the host

@@ -26,34 +26,22 @@ bool PlaneOf(const PaintFace& f, TVec3& normal, double& offset) {
     return true;
 }
 
-struct Corner {
-    TVec3 point;
-    std::uint8_t sides;
-};
-
-// Adds the polygon's fan of triangles to out, each with the colour and the
-// drawn sides of the face it came from.
-void AddFan(const Corner* polygon, int count, const PaintFace& from, std::vector<PaintFace>& out) {
-    for (int k = 1; k + 1 < count; ++k) {
-        PaintFace piece = from;
-        const Corner* corners[3] = {&polygon[0], &polygon[k], &polygon[k + 1]};
-        for (int i = 0; i < 3; ++i) {
-            piece.corner[i] = corners[i]->point;
-            piece.cornerSides[i] = corners[i]->sides;
-        }
-        out.push_back(piece);
-    }
+// Adds the polygon's fan of triangles to out, in the colour of the face it
+// came from.
+void AddFan(const TVec3* polygon, int count, const PaintFace& from, std::vector<PaintFace>& out) {
+    for (int k = 1; k + 1 < count; ++k)
+        out.push_back({{polygon[0], polygon[k], polygon[k + 1]}, from.color});
 }
 
 // Splits the face along the plane into the part in front of it and the part
 // behind it; corners within tolerance of the plane belong to both.
 void Split(const PaintFace& f, const double (&distance)[3], double tolerance,
            std::vector<PaintFace>& front, std::vector<PaintFace>& back) {
-    Corner frontPart[4], backPart[4];
+    TVec3 frontPart[4], backPart[4];
     int frontCount = 0, backCount = 0;
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        const Corner p{f.corner[i], f.cornerSides[i]};
+        const TVec3& p = f.corner[i];
         const double dp = distance[i], dq = distance[j];
         if (dp >= -tolerance) frontPart[frontCount++] = p;
         if (dp <= tolerance) backPart[backCount++] = p;
@@ -61,8 +49,7 @@ void Split(const PaintFace& f, const double (&distance)[3], double tolerance,
             const TVec3& a = f.corner[i];
             const TVec3& b = f.corner[j];
             const double t = dp / (dp - dq);
-            const Corner cut{{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t},
-                             static_cast<std::uint8_t>(f.cornerSides[i] & f.cornerSides[j])};
+            const TVec3 cut{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
             frontPart[frontCount++] = cut;
             backPart[backCount++] = cut;
         }

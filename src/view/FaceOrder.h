@@ -11,24 +11,12 @@
 #include "core/Types.h"
 #include "raster/Color.h"
 
-#include <cstdint>
 #include <vector>
 
-// A triangle to paint, and which of its sides are drawn as lines.
+// A triangle to paint.
 struct PaintFace {
     TVec3 corner[3];
-    // Per corner, the sides of the original face it lies on (bit k: the side
-    // from corner k to corner k + 1 of the original face).
-    std::uint8_t cornerSides[3] = {0b101, 0b011, 0b110};
     Color color;
-    // The sides of the original face that are drawn as lines.
-    std::uint8_t drawnSides = 0;
-
-    // Whether the side from corner k to corner k + 1 of this piece is part of
-    // a drawn side of the original face.
-    bool SideDrawn(int k) const {
-        return (cornerSides[k] & cornerSides[(k + 1) % 3] & drawnSides) != 0;
-    }
 };
 
 // The faces, split where needed, in painting order as seen from the eye:
