@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -81,19 +82,26 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale) {
     sampleHeight_ = height_ * scale_;
     depth_.assign(static_cast<std::size_t>(sampleWidth_) * sampleHeight_, 0.0);
     faceIds_.clear();
-    dirtyFrom_ = 0;
-    dirtyTo_ = -1;
     if (scale_ == 1) {
         samples_.clear();
+        dirtyLeft_.clear();
+        dirtyRight_.clear();
         return;
     }
-    // The samples start as the pixels they lie in.
-    samples_.resize(static_cast<std::size_t>(sampleWidth_) * sampleHeight_ * 3);
-    for (int y = 0; y < sampleHeight_; ++y) {
-        const std::uint8_t* pixels = std::as_const(picture).Row(y / scale_);
-        std::uint8_t* out = SampleRow(y);
-        for (int x = 0; x < sampleWidth_; ++x)
-            PutPixel(out + 3 * x, PixelColor(pixels + 3 * (x / scale_)));
+    dirtyLeft_.assign(static_cast<std::size_t>(sampleHeight_), sampleWidth_);
+    dirtyRight_.assign(static_cast<std::size_t>(sampleHeight_), -1);
+    // The samples start as the pixels they lie in: each pixel row spread into
+    // one sample row, which the others of its pixel copy.
+    const std::size_t rowBytes = static_cast<std::size_t>(sampleWidth_) * 3;
+    samples_.resize(rowBytes * sampleHeight_);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* pixels = std::as_const(picture).Row(y);
+        std::uint8_t* out = SampleRow(y * scale_);
+        for (int x = 0; x < width_; ++x)
+            for (int i = 0; i < scale_; ++i)
+                std::memcpy(out + 3 * (x * scale_ + i), pixels + 3 * x, 3);
+        for (int j = 1; j < scale_; ++j)
+            std::memcpy(SampleRow(y * scale_ + j), out, rowBytes);
     }
 }
 
@@ -104,11 +112,6 @@ void DepthBuffer::KeepFaceIds() {
 std::uint8_t* DepthBuffer::SampleRow(int row) {
     if (scale_ == 1) return picture_->Row(row);
     return samples_.data() + static_cast<std::size_t>(row) * sampleWidth_ * 3;
-}
-
-void DepthBuffer::Touch(int row0, int row1) {
-    dirtyFrom_ = dirtyTo_ < dirtyFrom_ ? row0 : std::min(dirtyFrom_, row0);
-    dirtyTo_ = std::max(dirtyTo_, row1);
 }
 
 void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
@@ -125,7 +128,6 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
     const int firstRow = CeilWithin(top, 0, sampleHeight_ - 1);
     const int lastRow = FloorWithin(bottom, 0, sampleHeight_ - 1);
     const Side sides[3] = {Side::Of(a, b), Side::Of(b, c), Side::Of(c, a)};
-    bool touched = false;
     for (int y = firstRow; y <= lastRow; ++y) {
         double left = INFINITY, right = -INFINITY;
         for (const Side& side : sides)
@@ -146,9 +148,8 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
                 if (ids) ids[x] = faceId;
             }
         }
-        touched = true;
+        Touch(y, x0, x1);
     }
-    if (touched) Touch(firstRow, lastRow);
 }
 
 void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double tolerance,
@@ -172,7 +173,6 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
     const int last = CeilWithin(b.column + half, 0, along) - 1;
     const double length = b.column - a.column;
     const double perStep = length > 0 ? 1.0 / length : 0.0;
-    int lowest = across, highest = -1;
     // The stretch drawn so far, in t along the line as given.
     bool inRun = false;
     LineRun run;
@@ -195,8 +195,7 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
             double& depth = depth_[static_cast<std::size_t>(y) * sampleWidth_ + x];
             if (inverse + tolerance >= depth) {
                 PutPixel(SampleRow(y) + 3 * x, color);
-                lowest = std::min(lowest, y);
-                highest = std::max(highest, y);
+                Touch(y, x, x);
                 drawn = true;
             }
         }
@@ -210,28 +209,45 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
         }
     }
     if (runs) endRun();
-    if (highest >= 0) Touch(lowest, highest);
 }
 
 void DepthBuffer::Resolve(PixelSurface& picture) {
-    if (scale_ == 1 || dirtyTo_ < dirtyFrom_) {
-        dirtyTo_ = -1;
-        return;
-    }
+    if (scale_ == 1) return;
     const int count = scale_ * scale_;
-    for (int y = dirtyFrom_ / scale_; y <= dirtyTo_ / scale_ && y < picture.Height(); ++y) {
+    const int rows = std::min(height_, picture.Height());
+    const int columns = std::min(width_, picture.Width());
+    for (int y = 0; y < rows; ++y) {
+        int left = sampleWidth_, right = -1;
+        for (int j = 0; j < scale_; ++j) {
+            const std::size_t row = static_cast<std::size_t>(y * scale_ + j);
+            left = std::min(left, dirtyLeft_[row]);
+            right = std::max(right, dirtyRight_[row]);
+            dirtyLeft_[row] = sampleWidth_;
+            dirtyRight_[row] = -1;
+        }
+        if (left > right) continue;
         std::uint8_t* out = picture.Row(y);
-        for (int x = 0; x < width_ && x < picture.Width(); ++x) {
+        const int last = std::min(right / scale_, columns - 1);
+        const int first = left / scale_;
+        if (scale_ == 2) {
+            // The common case, two rows of two samples per pixel, spelt out.
+            const std::uint8_t* top = SampleRow(2 * y) + 6 * first;
+            const std::uint8_t* bottom = SampleRow(2 * y + 1) + 6 * first;
+            for (int x = first; x <= last; ++x, top += 6, bottom += 6)
+                for (int k = 0; k < 3; ++k)
+                    out[3 * x + k] = static_cast<std::uint8_t>(
+                        (top[k] + top[k + 3] + bottom[k] + bottom[k + 3] + 2) >> 2);
+            continue;
+        }
+        for (int x = first; x <= last; ++x) {
             int sum[3] = {count / 2, count / 2, count / 2};
             for (int j = 0; j < scale_; ++j) {
                 const std::uint8_t* sample = SampleRow(y * scale_ + j) + 3 * x * scale_;
-                for (int i = 0; i < scale_; ++i)
-                    for (int k = 0; k < 3; ++k)
-                        sum[k] += sample[3 * i + k];
+                for (int i = 0; i < 3 * scale_; ++i)
+                    sum[i % 3] += sample[i];
             }
             for (int k = 0; k < 3; ++k)
                 out[3 * x + k] = static_cast<std::uint8_t>(sum[k] / count);
         }
     }
-    dirtyTo_ = -1;
 }

@@ -20,6 +20,7 @@
 #include "raster/Color.h"
 #include "raster/PixelSurface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -76,7 +77,14 @@ class DepthBuffer {
 
   private:
     std::uint8_t* SampleRow(int row);
-    void Touch(int row0, int row1);
+    // Notes samples x0..x1 of a sample row as drawn since the last Resolve.
+    void Touch(int row, int x0, int x1) {
+        if (scale_ == 1) return;
+        dirtyLeft_[static_cast<std::size_t>(row)] =
+            std::min(dirtyLeft_[static_cast<std::size_t>(row)], x0);
+        dirtyRight_[static_cast<std::size_t>(row)] =
+            std::max(dirtyRight_[static_cast<std::size_t>(row)], x1);
+    }
 
     PixelSurface* picture_ = nullptr;
     int scale_ = 1;
@@ -87,9 +95,9 @@ class DepthBuffer {
     std::vector<double> depth_;
     std::vector<std::int32_t> faceIds_;
     std::vector<std::uint8_t> samples_; // with scale > 1: the samples' colours
-    Color background_;
-    int dirtyFrom_ = 0; // sample rows drawn since the last Resolve
-    int dirtyTo_ = -1;
+    // Per sample row, the samples drawn since the last Resolve (with a
+    // scale above 1): from left to right, or none when left > right.
+    std::vector<int> dirtyLeft_, dirtyRight_;
 };
 
 // How fast the inverse depth of the triangle changes across the picture:

@@ -18,8 +18,10 @@ namespace {
 
 constexpr double kAmbient = 0.35;
 constexpr double kDirect = 0.65;
-// The faces come in this many batches of mesh rows, and so do the edges.
-constexpr int kBatches = 16;
+// The faces come in this many batches of mesh rows, the edges in fewer: they
+// take a moment only.
+constexpr int kFaceBatches = 16;
+constexpr int kEdgeBatches = 4;
 // An edge stays visible up to this many pixels' worth of its quads' depth
 // slope behind the nearest face, and this share of its depth.
 constexpr double kEdgeSlopePixels = 1.0;
@@ -288,8 +290,8 @@ void ExactDrawing::NoteUndefined(char formula, double r, double s) {
 }
 
 // Rows of quads per batch.
-std::size_t BatchRows(std::size_t rows) {
-    return std::max<std::size_t>(1, (rows + kBatches - 1) / kBatches);
+std::size_t BatchRows(std::size_t rows, int batches) {
+    return std::max<std::size_t>(1, (rows + batches - 1) / batches);
 }
 
 bool ExactDrawing::DrawFaces() {
@@ -301,7 +303,7 @@ bool ExactDrawing::DrawFaces() {
         buffer_.KeepFaceIds();
         recorded_.reserve(2 * rows_ * columns_);
     }
-    const std::size_t batch = BatchRows(rows_);
+    const std::size_t batch = BatchRows(rows_, kFaceBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
             DrawQuad(i, j);
@@ -370,7 +372,7 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
 // Each quad draws its sides A-B and A-D, which it shares with the quads before
 // it, and B-C and C-D where no quad follows; then its fold diagonal.
 bool ExactDrawing::DrawEdges() {
-    const std::size_t batch = BatchRows(rows_);
+    const std::size_t batch = BatchRows(rows_, kEdgeBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
             if (Quad(i, j).drawn) DrawQuadEdges(i, j);
