@@ -22,6 +22,14 @@ _linpersp_render()
             _filedir -d
             return
             ;;
+        --view)
+            COMPREPLY=($(compgen -W 'classic exact' -- "$cur"))
+            return
+            ;;
+        --shading)
+            COMPREPLY=($(compgen -W 'on off' -- "$cur"))
+            return
+            ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
             --x1 | --x2 | --y1 | --y2 | --size)
             # A formula, a number or WIDTHxHEIGHT: nothing to offer.
@@ -34,7 +42,8 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 -o --output --size --frames --svg
-            --save-surface --explain --json --strict -h --help --version' -- "$cur"))
+            --save-surface --explain --json --strict --view --shading --smooth -h
+            --help --version' -- "$cur"))
         return
     fi
     _filedir lps
