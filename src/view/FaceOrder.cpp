@@ -58,6 +58,65 @@ void Split(const PaintFace& f, const double (&distance)[3], double tolerance,
     AddFan(backPart, backCount, f, back);
 }
 
+// How many of the faces the plane would cut, counted over an even sample of
+// at most kSample of them.
+constexpr std::size_t kCandidates = 8;
+constexpr std::size_t kSample = 64;
+
+std::size_t Cuts(const std::vector<PaintFace>& faces, const TVec3& normal, double offset,
+                 double tolerance) {
+    const std::size_t stride = std::max<std::size_t>(1, faces.size() / kSample);
+    std::size_t cuts = 0;
+    for (std::size_t i = 0; i < faces.size(); i += stride) {
+        bool before = false, behind = false;
+        for (const TVec3& p : faces[i].corner) {
+            const double distance = Dot(normal, p) - offset;
+            before = before || distance > tolerance;
+            behind = behind || distance < -tolerance;
+        }
+        cuts += before && behind;
+    }
+    return cuts;
+}
+
+// The face whose plane splits the others: of the first few faces that have a
+// plane, the one that cuts the fewest others. False when no face has one.
+bool ChooseSplitter(const std::vector<PaintFace>& faces, double tolerance, std::size_t& splitter,
+                    TVec3& normal, double& offset) {
+    std::size_t fewest = SIZE_MAX, tried = 0;
+    for (std::size_t i = 0; i < faces.size() && tried < kCandidates; ++i) {
+        TVec3 n;
+        double d = 0.0;
+        if (!PlaneOf(faces[i], n, d)) continue;
+        ++tried;
+        const std::size_t cuts = faces.size() <= 2 ? 0 : Cuts(faces, n, d, tolerance);
+        if (cuts < fewest) {
+            fewest = cuts;
+            splitter = i;
+            normal = n;
+            offset = d;
+        }
+        if (cuts == 0) break;
+    }
+    return tried > 0;
+}
+
+// Farthest from the eye first, by the farthest corner: the order for faces
+// left unsplit.
+void SortByDistance(std::vector<PaintFace>& faces, const TVec3& eye) {
+    auto farthest = [&](const PaintFace& f) {
+        double most = 0.0;
+        for (const TVec3& p : f.corner) {
+            const TVec3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
+            most = std::max(most, Dot(d, d));
+        }
+        return most;
+    };
+    std::stable_sort(faces.begin(), faces.end(), [&](const PaintFace& a, const PaintFace& b) {
+        return farthest(a) > farthest(b);
+    });
+}
+
 struct Node {
     TVec3 normal;
     double offset = 0.0;
@@ -84,6 +143,10 @@ std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& 
             extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     const double tolerance = 1e-9 * extent;
 
+    // Splitting ends, should rounding ever make it run away, once it has made
+    // this many more pieces than there were faces.
+    const std::size_t budget = 16 * faces.size() + 100000;
+    std::size_t pieces = 0;
     std::vector<Node> nodes;
     // The faces still to place, and where the node made of them hangs.
     struct Work {
@@ -101,17 +164,21 @@ std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& 
         if (job.parent >= 0) (job.front ? nodes[job.parent].front : nodes[job.parent].back) = index;
         Node node;
         std::size_t splitter = 0;
-        while (splitter < job.faces.size() &&
-               !PlaneOf(job.faces[splitter], node.normal, node.offset))
-            ++splitter;
-        if (splitter == job.faces.size()) {
+        // Past the budget of pieces, what is left is only sorted.
+        if (pieces > budget ||
+            !ChooseSplitter(job.faces, tolerance, splitter, node.normal, node.offset)) {
+            SortByDistance(job.faces, eye);
             node.faces = std::move(job.faces);
             nodes[index] = std::move(node);
             continue;
         }
         node.hasPlane = true;
         std::vector<PaintFace> front, back;
-        for (const PaintFace& f : job.faces) {
+        // The splitter stays whole, whatever rounding says of its corners.
+        node.faces.push_back(job.faces[splitter]);
+        for (std::size_t k = 0; k < job.faces.size(); ++k) {
+            if (k == splitter) continue;
+            const PaintFace& f = job.faces[k];
             double distance[3];
             bool before = false, behind = false;
             for (int i = 0; i < 3; ++i) {
@@ -119,9 +186,11 @@ std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& 
                 before = before || distance[i] > tolerance;
                 behind = behind || distance[i] < -tolerance;
             }
-            if (before && behind)
+            if (before && behind) {
+                const std::size_t had = front.size() + back.size();
                 Split(f, distance, tolerance, front, back);
-            else if (before)
+                pieces += front.size() + back.size() - had - 1;
+            } else if (before)
                 front.push_back(f);
             else if (behind)
                 back.push_back(f);
