@@ -155,8 +155,8 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
         // edit is left, and the pass reads it back from that text.
         report.inputs = PassInputsFor(gathered, draw, options.width, options.height);
         const PassInputs& inputs = report.inputs;
-        const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
         report.exact = inputs.settings.mode == DrawMode::Exact;
+        const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
         report.undefined = result.undefined;
         const char failed = result.outcome == PassOutcome::Error && result.formula == 0
                                 ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)

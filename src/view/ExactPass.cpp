@@ -71,6 +71,15 @@ struct View {
         const TVec2 uv = PlaneTo2D(axisX, axisY, axisZ, ProjectToPlane(eye, viewDir, p));
         return {scaleX * uv.u + offsetX, offsetY - scaleY * uv.v, 1.0 / w};
     }
+    // The same for a point made by clipping; one that cannot be carried onto
+    // the picture comes out not finite, and the depth buffer passes over it.
+    DepthPoint ProjectClipped(const TVec3& p, double w) const {
+        try {
+            return Project(p, w);
+        } catch (const FloatFault&) {
+            return {NAN, NAN, NAN};
+        }
+    }
 };
 
 // The cosine between the normal (R - Q) x (P - Q) of the triangle P, Q, R and
@@ -268,7 +277,8 @@ void ExactDrawing::EvaluatePoint(GridPoint& point, double r, double s) {
         return NoteUndefined(0, r, s);
     }
     point.defined = true;
-    if (!(point.w >= view_.wNear)) return;
+    // With the eye at the origin (a distance of 0) nothing lies in front of it.
+    if (!(point.w >= view_.wNear) || !(view_.wNear > 0)) return;
     try {
         point.projected = view_.Project(point.point, point.w);
         point.inFront = true;
@@ -354,12 +364,13 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
                              faceId(p.point, q.point, r.point));
         return DepthSlope(p.projected, q.projected, r.projected);
     }
+    if (!(view_.wNear > 0)) return 0.0;
     const ClipVertex corners[3] = {{p.point, p.w}, {q.point, q.w}, {r.point, r.w}};
     ClipVertex kept[4];
     const int count = ClipAtNearPlane(corners, 3, view_.wNear, kept);
     DepthPoint projected[4];
     for (int k = 0; k < count; ++k)
-        projected[k] = view_.Project(kept[k].point, kept[k].w);
+        projected[k] = view_.ProjectClipped(kept[k].point, kept[k].w);
     double slope = 0.0;
     for (int k = 1; k + 1 < count; ++k) {
         buffer_.FillTriangle(projected[0], projected[k], projected[k + 1], color,
@@ -401,10 +412,11 @@ void ExactDrawing::DrawQuadEdges(std::size_t i, std::size_t j) {
 
 void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance) {
     if (a.inFront && b.inFront) return DrawLine(a.projected, b.projected, tolerance);
+    if (!(view_.wNear > 0)) return;
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
-    DrawLine(view_.Project(pa, wa), view_.Project(pb, wb), tolerance);
+    DrawLine(view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance);
 }
 
 // With a recorder, the stretches drawn are kept as they lie on the picture.
@@ -434,7 +446,7 @@ void ExactDrawing::RecordFaces() {
         double column[3], row[3];
         for (int k = 0; k < 3; ++k) {
             const double w = std::max(view_.W(face.corner[k]), view_.wNear);
-            const DepthPoint p = view_.Project(face.corner[k], w);
+            const DepthPoint p = view_.ProjectClipped(face.corner[k], w);
             column[k] = p.column;
             row[k] = p.row;
         }

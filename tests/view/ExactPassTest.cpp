@@ -257,6 +257,25 @@ TEST(ExactPass, NothingBehindTheEyeIsDrawn) {
     EXPECT_EQ(CountColors(draw.Surface).background, 500 * 500);
 }
 
+TEST(ExactPass, EyeAtTheOriginOrBehindItDrawsWithoutAFault) {
+    // At a distance of 0 nothing lies in front of the eye; at a negative one
+    // the eye stands on the other side and looks back at the origin.
+    const struct {
+        const char* dist;
+        bool drawn;
+    } cases[] = {{"0", false}, {"-15", true}, {"0.0001", true}};
+    for (const auto& c : cases) {
+        Surface torus{
+            "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "0", "6.28", "3.14", "6.28"};
+        torus.dist = c.dist;
+        TDraw3D draw = MakeDraw();
+        RecordingHost host;
+        const PassResult result = RunExactPass(draw, ExactInputs(torus), host);
+        EXPECT_EQ(result.outcome, PassOutcome::Finished) << c.dist;
+        EXPECT_EQ(CountColors(draw.Surface).background < 500 * 500, c.drawn) << c.dist;
+    }
+}
+
 TEST(ExactPass, MeshEdgesOfVisibleFacesStayUnbroken) {
     // A flat grid seen at a grazing angle: the middle of every inner mesh
     // edge is black, however steeply the faces recede. (Without the
