@@ -48,6 +48,15 @@ void BM_DensityPass(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DensityPass)->Arg(80)->Arg(160)->Arg(320)->Arg(640)->Unit(benchmark::kMillisecond);
+// The default surface in the exact view, with shading, without and with
+// smooth edges.
+void BM_ExactPass(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    inputs.settings.smooth = state.range(0) != 0;
+    RunPass(state, inputs, PassTuning{});
+}
+BENCHMARK(BM_ExactPass)->Arg(0)->Arg(1)->ArgName("smooth")->Unit(benchmark::kMillisecond);
 
 // A surface whose depth range is a million times its layer spacing: almost
 // every layer is empty.

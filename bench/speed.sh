@@ -4,7 +4,9 @@
 # - instructions (valgrind's callgrind, where valgrind is installed) of the
 #   default drawing pass, of writing its PNG, of linpersp-render as a whole
 #   process, and of linpersp-render --frames; and the pass's instructions per
-#   drawn quad at the mesh densities 80x20, 160x40, 320x80 and 640x160;
+#   drawn quad at the mesh densities 80x20, 160x40, 320x80 and 640x160; the
+#   default pass in the exact view, with and without smooth edges, beside the
+#   classic one;
 # - times: the default pass in-process (Google Benchmark), the whole process
 #   and --frames (hyperfine, where installed), beside gnuplot's hidden3d
 #   drawing the same 81 x 21 surface (where gnuplot is installed);
@@ -58,6 +60,17 @@ if have valgrind; then
     read -r framesTotal _ _ < <(callgrind_figures "$render" --frames "$work/frames-$i" -o "$work/t.png")
     printf '%-12s %14s %14s %14s %14s\n' "${names[$i]}" "$(millions "$pass")" \
       "$(millions "$png")" "$(millions "$total")" "$(millions "$framesTotal")"
+  done
+  # The exact view against the classic one, in this build only.
+  render=$bin/linpersp-render
+  read -r _ classic _ < <(callgrind_figures "$render" -o "$work/t.png")
+  read -r _ exact _ < <(callgrind_figures "$render" --view exact -o "$work/t.png")
+  read -r _ smooth _ < <(callgrind_figures "$render" --view exact --smooth -o "$work/t.png")
+  echo
+  printf '%-24s %14s %8s\n' "default pass" "instructions" "ratio"
+  for row in "classic:$classic" "exact:$exact" "exact, smooth edges:$smooth"; do
+    printf '%-24s %14s %8s\n' "${row%%:*}" "$(millions "${row##*:}")" \
+      "$(awk -v a="${row##*:}" -v b="$classic" 'BEGIN { printf "%.2fx", a / b }')"
   done
 else
   echo "(valgrind not installed)"

@@ -27,6 +27,14 @@ _linpersp_render()
             _filedir '@(obj|stl|ply)'
             return
             ;;
+        --view)
+            COMPREPLY=($(compgen -W 'classic exact' -- "$cur"))
+            return
+            ;;
+        --shading)
+            COMPREPLY=($(compgen -W 'on off' -- "$cur"))
+            return
+            ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
             --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
             --k | --n | --t | --animate | --orbit | --fps)
@@ -41,7 +49,8 @@ _linpersp_render()
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --save-surface --export-mesh --thicken --explain --json --strict
-            --timeout -h --help --version --k --n --t --animate --orbit --fps' -- "$cur"))
+            --timeout -h --help --version --k --n --t --animate --orbit --fps --view
+            --shading --smooth' -- "$cur"))
         return
     fi
     _filedir lps

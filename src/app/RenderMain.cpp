@@ -10,6 +10,7 @@
 #include "render/RenderOptions.h"
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
+#include "render/UndefinedReport.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 
@@ -142,6 +143,8 @@ struct PassReport {
     std::string explained;
     int status = Ok;
     PassStats stats;
+    bool exact = false;        // drawn in the exact view
+    UndefinedPoints undefined; // the exact view's holes
 };
 
 // The --json fields of the place where an error stopped the pass. A formula
@@ -169,7 +172,9 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
         // edit is left, and the pass reads it back from that text.
         report.inputs = PassInputsFor(gathered, draw, options.width, options.height);
         const PassInputs& inputs = report.inputs;
+        report.exact = inputs.settings.mode == DrawMode::Exact;
         const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
+        report.undefined = result.undefined;
         const char failed = result.outcome == PassOutcome::Error && result.formula == 0
                                 ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
                                 : 0;
@@ -201,11 +206,15 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
 void PrintReport(const RenderOptions& options, const PassReport& report) {
     if (options.explain) std::fputs(report.explained.c_str(), stdout);
     if (!report.message.empty()) std::fprintf(stderr, "%s\n", report.message.c_str());
+    if (const std::string holes = UndefinedWarning(report.undefined); !holes.empty())
+        std::fprintf(stderr, "linpersp-render: warning: %s\n", holes.c_str());
     if (options.json)
-        std::printf("{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s}\n",
-                    report.outcome, JsonString(report.message).c_str(),
-                    static_cast<long long>(report.stats.layers),
-                    static_cast<long long>(report.stats.quads), report.where.c_str());
+        std::printf(
+            "{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s%s}\n",
+            report.outcome, JsonString(report.message).c_str(),
+            static_cast<long long>(report.stats.layers), static_cast<long long>(report.stats.quads),
+            report.where.c_str(),
+            report.exact ? UndefinedJsonFields(report.undefined).c_str() : "");
 }
 
 // The picture as it stands is written whatever the outcome of the pass.

@@ -185,6 +185,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (IsConstantOption(name)) {
             auto v = takeValue();
             if (!v || !ReadConstantOption(name, *v, options.constants, error)) return std::nullopt;
+        } else if (const OptionMatch view =
+                       ParseViewOption(name, value, args, i, options.view, error);
+                   view != OptionMatch::No) {
+            if (view == OptionMatch::Bad) return std::nullopt;
         } else {
             const PassInput* found = name.rfind("--", 0) == 0
                                          ? FindPassInput(std::string_view(name).substr(2))
@@ -243,6 +247,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
             boundReplaced = true;
     }
     ApplyConstantOptions(options.constants, gathered.inputs.settings);
+    ApplyViewOptions(options.view, gathered.inputs.settings);
     gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
     return gathered;
 }
@@ -311,6 +316,7 @@ Inputs:
     }
     text += kMeshUsage;
     text += ConstantOptionsUsage();
+    text += ViewOptionsUsage();
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=

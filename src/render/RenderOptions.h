@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/ConstantOptions.h"
+#include "render/ViewOptions.h"
 #include "view/PassInputs.h"
 
 #include <array>
@@ -34,6 +35,7 @@ struct RenderOptions {
 
     // --k, --n, --t; --animate, --orbit, --fps
     ConstantOptions constants;
+    ViewOptions view; // --view, --shading, --smooth
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

@@ -2,6 +2,7 @@
 
 #include "render/MeshSetting.h"
 #include "render/SurfaceConstants.h"
+#include "render/ViewOptions.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -223,6 +224,11 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
             continue;
         }
         const PassInput* input = FindPassInput(name);
+        if (!input && IsViewSettingName(name)) {
+            if (auto refusal = ReadViewSetting(name, text, texts.inputs.settings))
+                return Refused(fileName, number, *refusal);
+            continue;
+        }
         if (!input) return Refused(fileName, number, "unknown name " + Quoted(Shown(name)));
         int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
         if (given != 0)
@@ -296,6 +302,7 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
     if (inputs.settings.mesh != kDefaultMesh)
         bytes.append(kMeshName).append("=").append(MeshText(inputs.settings.mesh)).append("\n");
     AppendConstantLines(inputs.settings, bytes);
+    bytes += ViewSettingLines(inputs.settings);
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;

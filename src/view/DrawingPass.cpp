@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "geometry/VecOps.h"
 #include "view/Draw3D.h"
+#include "view/ExactPass.h"
 #include "view/GridSteps.h"
 #include "view/PassShortcuts.h"
 
@@ -485,6 +486,7 @@ bool Pass::Cancel() {
 
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
                           const PassTuning& tuning) {
+    if (inputs.settings.mode == DrawMode::Exact) return RunExactPass(draw, inputs, host, stats);
     PassStats local;
     Pass pass(draw, host, stats ? *stats : local, tuning);
     return pass.Run(inputs);

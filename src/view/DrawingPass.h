@@ -13,6 +13,7 @@
 
 #include "raster/Color.h"
 #include "view/PassInputs.h"
+#include "view/UndefinedPoints.h"
 
 #include <cstdint>
 #include <string>
@@ -55,6 +56,8 @@ struct PassResult {
     char formula = 0;
     double r = 0.0;
     double s = 0.0;
+    // The exact view: the points left out as holes (none in the classic one).
+    UndefinedPoints undefined;
 };
 
 // Counted as the pass goes, so that they are there even after a fault.
@@ -71,7 +74,7 @@ struct PassTuning {
 
 // Runs one pass. Arithmetic faults leave it as FloatFault; the picture keeps
 // what was drawn. Runs of layers that draw nothing are reported to the host
-// with one LayerDone.
+// with one LayerDone. The exact view (inputs.settings.mode) runs RunExactPass.
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                           PassStats* stats = nullptr, const PassTuning& tuning = {});
 

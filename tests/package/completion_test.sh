@@ -56,7 +56,7 @@ check "drawing.svg frames.d" linpersp-render --svg=
 check "frames.d strip.STL strip.ply" linpersp-render --export-mesh ""
 check "" linpersp-render --export-mesh m.stl --thicken ""
 # Options, by their beginning; nothing for a formula or a number.
-check "--s1 --s2 --save-surface --size --strict --svg" linpersp-render torus.lps --s
+check "--s1 --s2 --save-surface --shading --size --smooth --strict --svg" linpersp-render torus.lps --s
 check "--fps --frames --fx --fy --fz" linpersp-render --f
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
@@ -71,6 +71,10 @@ check "picture.png picture.ppm" linpersp-render --output=pic
 check "SADDLE.LPS frames.d torus.lps" linpersp-render --save-surface=
 check "frames.d" linpersp-render --frames=
 check "" linpersp-render --fz=
+# The drawing mode and shading by name.
+check "exact" linpersp-render --view e
+check "classic exact" linpersp-render --view=
+check "off on" linpersp-render --shading ""
 
 # Every option that --help lists is offered, and nothing else.
 if [[ -n $render ]]; then

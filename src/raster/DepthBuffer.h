@@ -1,0 +1,105 @@
+// A picture with true visibility: every sample keeps the inverse depth of the
+// nearest face drawn into it, and a face or a line reaches a sample only
+// where nothing nearer is there.
+//
+// Points are given in picture pixels (column, row: pixel (i, j) is centred on
+// (i, j)), each with its inverse depth 1/w, where w is the distance in front
+// of the eye along the line of sight. Under central projection 1/w is linear
+// in the picture, so it is interpolated across faces and lines exactly.
+// Larger is nearer; 0 is nothing drawn.
+//
+// With a sample scale of 2, every pixel holds 2 x 2 samples, and Resolve
+// writes their mean into the picture (a box filter): smooth edges. With a
+// scale of 1 the samples are the picture's own pixels.
+//
+// Faces and lines are drawn within the bounds of the picture: whatever lies
+// outside it is never visited, however far out the corners are, so a face
+// with a corner off the picture is drawn up to the picture's edge.
+#pragma once
+
+#include "raster/Color.h"
+#include "raster/PixelSurface.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+struct DepthPoint {
+    double column = 0.0;
+    double row = 0.0;
+    double inverseDepth = 0.0;
+};
+
+// A stretch of a line that was drawn: from t0 to t1 along it (0 at its
+// first point, 1 at its second).
+struct LineRun {
+    double t0 = 0.0;
+    double t1 = 0.0;
+};
+
+class DepthBuffer {
+  public:
+    // A buffer over the picture, every sample empty. With scale 1 the faces
+    // are written straight into the picture, which must stay the same size
+    // while the buffer is used.
+    void Reset(PixelSurface& picture, int scale);
+    // Keep, for every sample, which face it shows: the id given to
+    // FillTriangle (-1 for none).
+    void KeepFaceIds();
+
+    int Scale() const { return scale_; }
+    int Width() const { return width_; } // of the picture, in pixels
+    int Height() const { return height_; }
+
+    // Fills the triangle where it is nearer than what each sample holds.
+    // A triangle of no area in the picture fills nothing.
+    void FillTriangle(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c, Color color,
+                      std::int32_t faceId = -1);
+
+    // A line one pixel wide, drawn where its inverse depth plus tolerance is
+    // at least the sample's: where no face lies clearly in front of it. Lines
+    // leave the depths as they are. With runs, the stretches drawn are added
+    // to it.
+    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color,
+                  std::vector<LineRun>* runs = nullptr);
+
+    // Brings the samples drawn since the last call into the picture (only
+    // with a scale above 1; with scale 1 they are there already).
+    void Resolve(PixelSurface& picture);
+
+    // The face ids kept, one per sample (empty unless kept).
+    const std::vector<std::int32_t>& FaceIds() const { return faceIds_; }
+
+    // The inverse depth at a sample, for tests.
+    double DepthAt(int sampleColumn, int sampleRow) const {
+        return depth_[static_cast<std::size_t>(sampleRow) * sampleWidth_ + sampleColumn];
+    }
+
+  private:
+    std::uint8_t* SampleRow(int row);
+    // Notes samples x0..x1 of a sample row as drawn since the last Resolve.
+    void Touch(int row, int x0, int x1) {
+        if (scale_ == 1) return;
+        dirtyLeft_[static_cast<std::size_t>(row)] =
+            std::min(dirtyLeft_[static_cast<std::size_t>(row)], x0);
+        dirtyRight_[static_cast<std::size_t>(row)] =
+            std::max(dirtyRight_[static_cast<std::size_t>(row)], x1);
+    }
+
+    PixelSurface* picture_ = nullptr;
+    int scale_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+    int sampleWidth_ = 0;
+    int sampleHeight_ = 0;
+    std::vector<double> depth_;
+    std::vector<std::int32_t> faceIds_;
+    std::vector<std::uint8_t> samples_; // with scale > 1: the samples' colours
+    // Per sample row, the samples drawn since the last Resolve (with a
+    // scale above 1): from left to right, or none when left > right.
+    std::vector<int> dirtyLeft_, dirtyRight_;
+};
+
+// How fast the inverse depth of the triangle changes across the picture:
+// |d/dcolumn| + |d/drow|, per pixel; 0 for a triangle of no area.
+double DepthSlope(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c);

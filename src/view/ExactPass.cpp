@@ -1,0 +1,497 @@
+#include "view/ExactPass.h"
+
+#include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "geometry/Projection.h"
+#include "geometry/VecOps.h"
+#include "raster/ClipTriangle.h"
+#include "raster/DepthBuffer.h"
+#include "view/Draw3D.h"
+#include "view/FaceOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr double kAmbient = 0.35;
+constexpr double kDirect = 0.65;
+// The faces come in this many batches of mesh rows, the edges in fewer: they
+// take a moment only.
+constexpr int kFaceBatches = 16;
+constexpr int kEdgeBatches = 4;
+// An edge stays visible up to this many pixels' worth of its quads' depth
+// slope behind the nearest face, and this share of its depth.
+constexpr double kEdgeSlopePixels = 1.0;
+constexpr double kEdgeDepthShare = 1e-7;
+// The near plane lies this share of the eye's distance in front of the eye.
+constexpr double kNearShare = 1e-3;
+// More values of a parameter than any mesh density gives: the steps are too
+// small to be told apart from rounding.
+constexpr std::size_t kMostValues = 4 * static_cast<std::size_t>(kMaxMeshSteps) + 4;
+
+double Dot(const TVec3& a, const TVec3& b) {
+    return (a.x * b.x + a.y * b.y) + a.z * b.z;
+}
+
+// The camera and the pixel mapping as this pass set them. Kept by the pass, so
+// that a pass run from inside LayerDone does not change how this one projects.
+struct View {
+    TVec3 eye, viewDir;
+    TVec2 axisX, axisY, axisZ;
+    double scaleX = 0.0, scaleY = 0.0, offsetX = 0.0, offsetY = 0.0;
+    double side = 1.0; // the eye looks along -viewDir, or along viewDir for D < 0
+    double wNear = 0.0;
+
+    static View Of(const TDraw3D& d) {
+        View v;
+        v.eye = d.Eye();
+        v.viewDir = d.ViewDir();
+        v.axisX = d.AxisImgX();
+        v.axisY = d.AxisImgY();
+        v.axisZ = d.AxisImgZ();
+        v.scaleX = d.ScaleX();
+        v.scaleY = d.ScaleY();
+        v.offsetX = d.OffsetX();
+        v.offsetY = d.OffsetY();
+        v.side = d.Dist < 0 ? -1.0 : 1.0;
+        v.wNear = NearPlaneDistance(d.Dist);
+        return v;
+    }
+    // Distance of p in front of the eye, along the line of sight.
+    double W(const TVec3& p) const {
+        const TVec3 toEye{eye.x - p.x, eye.y - p.y, eye.z - p.z};
+        return side * Dot(toEye, viewDir);
+    }
+    // The point on the picture exactly as the classic view projects it,
+    // before rounding to a pixel.
+    DepthPoint Project(const TVec3& p, double w) const {
+        const TVec2 uv = PlaneTo2D(axisX, axisY, axisZ, ProjectToPlane(eye, viewDir, p));
+        return {scaleX * uv.u + offsetX, offsetY - scaleY * uv.v, 1.0 / w};
+    }
+    // The same for a point made by clipping; one that cannot be carried onto
+    // the picture comes out not finite, and the depth buffer passes over it.
+    DepthPoint ProjectClipped(const TVec3& p, double w) const {
+        try {
+            return Project(p, w);
+        } catch (const FloatFault&) {
+            return {NAN, NAN, NAN};
+        }
+    }
+};
+
+// The cosine between the normal (R - Q) x (P - Q) of the triangle P, Q, R and
+// the line from Q to the eye, the classic view's face test; 0 where either
+// is too short to have a direction.
+double FacingCosine(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
+    const TVec3 e1{r.x - q.x, r.y - q.y, r.z - q.z};
+    const TVec3 e2{p.x - q.x, p.y - q.y, p.z - q.z};
+    const TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    const TVec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
+    const double lenV = std::sqrt(Dot(v, v));
+    const double lenN = std::sqrt(Dot(n, n));
+    if (!(lenV >= kShortestDirection) || !(lenN >= kShortestDirection)) return 0.0;
+    const double cosine = Dot(v, n) / lenV / lenN;
+    return std::isfinite(cosine) ? cosine : 0.0;
+}
+
+// The cosine between the quad's normal, the cross product of its diagonals,
+// and the line from its middle to the eye; its sign is of no account.
+double QuadCosine(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d,
+                  const TVec3& eye) {
+    const TVec3 middle{((a.x + b.x) + (c.x + d.x)) / 4, ((a.y + b.y) + (c.y + d.y)) / 4,
+                       ((a.z + b.z) + (c.z + d.z)) / 4};
+    const TVec3 e1{c.x - a.x, c.y - a.y, c.z - a.z};
+    const TVec3 e2{d.x - b.x, d.y - b.y, d.z - b.z};
+    return FacingCosine({middle.x + e2.x, middle.y + e2.y, middle.z + e2.z}, middle,
+                        {middle.x + e1.x, middle.y + e1.y, middle.z + e1.z}, eye);
+}
+
+struct GridPoint {
+    TVec3 point;
+    DepthPoint projected;
+    double w = 0.0;
+    bool defined = false;
+    bool inFront = false; // at the near plane or beyond, and projected
+};
+
+struct QuadState {
+    bool drawn = false;
+    bool fold = false;      // its two triangles face opposite ways
+    double tolerance = 0.0; // for the edges beside it
+};
+
+class ExactDrawing {
+  public:
+    ExactDrawing(TDraw3D& draw, PassHost& host, PassStats& stats)
+        : d_(draw), host_(host), stats_(stats), recorder_(draw.Recorder) {}
+
+    PassResult Run(const PassInputs& in);
+
+  private:
+    void Prepare(const PassInputs& in);
+    bool CompileFormulas(const PassInputs& in);
+    bool ParameterValues(std::vector<double>& values, const TParamRange& p, const char* stuck);
+    void EvaluateGrid();
+    void EvaluatePoint(GridPoint& point, double r, double s);
+    void NoteUndefined(char formula, double r, double s);
+    bool DrawFaces();
+    void DrawQuad(std::size_t i, std::size_t j);
+    double FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r, Color color);
+    bool DrawEdges();
+    void DrawQuadEdges(std::size_t i, std::size_t j);
+    void DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance);
+    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance);
+    void RecordFaces();
+    bool BatchDone();
+    bool Fail(const std::string& message);
+
+    GridPoint& Point(std::size_t i, std::size_t j) { return grid_[i * (sValues_.size()) + j]; }
+    QuadState& Quad(std::size_t i, std::size_t j) { return quads_[i * columns_ + j]; }
+
+    TDraw3D& d_;
+    PassHost& host_;
+    PassStats& stats_;
+    DrawRecorder* recorder_;
+    PassResult result_;
+    TFormulaProgram px_, py_, pz_;
+    std::string message_;
+    View view_;
+    bool shading_ = true;
+    int scale_ = 1;
+    // The values of r and of s: those the classic sweeps visit, and one step
+    // beyond the last, where the last quads' far corners lie.
+    std::vector<double> rValues_, sValues_;
+    std::vector<GridPoint> grid_;
+    std::size_t rows_ = 0, columns_ = 0; // quads
+    std::vector<QuadState> quads_;
+    DepthBuffer buffer_;
+    // For the recorder: the faces, their ids in the depth buffer being their
+    // places here, and the stretches of edges drawn.
+    std::vector<PaintFace> recorded_;
+    struct Stretch {
+        double column[2], row[2];
+    };
+    std::vector<Stretch> recordedEdges_;
+    std::vector<LineRun> runs_;
+};
+
+PassResult ExactDrawing::Run(const PassInputs& in) {
+    Prepare(in);
+    if (!CompileFormulas(in)) return result_;
+    if (d_.ParR.Step < 0) {
+        Fail(PassMessage::RLimitsReversed);
+        return result_;
+    }
+    if (!ParameterValues(rValues_, d_.ParR, PassMessage::RStepTooSmall) ||
+        !ParameterValues(sValues_, d_.ParS, PassMessage::SStepTooSmall))
+        return result_;
+    EvaluateGrid();
+    if (DrawFaces() && DrawEdges()) RecordFaces();
+    return result_;
+}
+
+// The inputs are read, and the view set up, exactly as the classic view does.
+void ExactDrawing::Prepare(const PassInputs& in) {
+    TDraw3D& d = d_;
+    d.WinX1 = ReadNumber(in.X1);
+    d.WinX2 = ReadNumber(in.X2);
+    d.WinY1 = ReadNumber(in.Y1);
+    d.WinY2 = ReadNumber(in.Y2);
+    d.ParR.Lo = ReadNumber(in.R1);
+    d.ParR.Hi = ReadNumber(in.R2);
+    d.ParS.Lo = ReadNumber(in.S1);
+    d.ParS.Hi = ReadNumber(in.S2);
+    const double alpha = ReadNumber(in.Alfa);
+    const double beta = ReadNumber(in.Beta);
+    d.Dist = ReadNumber(in.D);
+    host_.ShowView();
+    d.ClearImage(PassColor::Background);
+    d.SetWindow(d.WinX1, d.WinX2, d.WinY1, d.WinY2);
+    d.SetCamera(alpha, beta, d.Dist);
+    const DrawSettings& settings = in.settings;
+    d.ParR.Step = CheckFinite(MeshStepR(CheckFinite(d.ParR.Hi - d.ParR.Lo), settings.mesh.r));
+    d.ParS.Step = CheckFinite(MeshStepS(CheckFinite(d.ParS.Hi - d.ParS.Lo), settings.mesh.s));
+    d.VarK = settings.k.value;
+    d.VarN = settings.n.value;
+    d.VarT = settings.t.value;
+    view_ = View::Of(d);
+    shading_ = settings.shading;
+    scale_ = settings.smooth ? 2 : 1;
+}
+
+bool ExactDrawing::CompileFormulas(const PassInputs& in) {
+    for (const auto& [text, program] :
+         {std::pair{&in.RovX, &px_}, std::pair{&in.RovY, &py_}, std::pair{&in.RovZ, &pz_}}) {
+        d_.CompileFormula(*text, message_, *program);
+        if (!message_.empty()) return Fail(message_);
+    }
+    return true;
+}
+
+// The values the classic sweep gives the parameter, by repeated addition of
+// the step until it passes the upper limit, and one step more.
+bool ExactDrawing::ParameterValues(std::vector<double>& values, const TParamRange& p,
+                                   const char* stuck) {
+    double value = p.Lo;
+    do {
+        values.push_back(value);
+        const double next = CheckFinite(value + p.Step);
+        if ((next == value && !(next > p.Hi)) || values.size() > kMostValues) return Fail(stuck);
+        value = next;
+    } while (!(value > p.Hi));
+    values.push_back(value);
+    return true;
+}
+
+void ExactDrawing::EvaluateGrid() {
+    grid_.resize(rValues_.size() * sValues_.size());
+    for (std::size_t i = 0; i < rValues_.size(); ++i)
+        for (std::size_t j = 0; j < sValues_.size(); ++j)
+            EvaluatePoint(Point(i, j), rValues_[i], sValues_[j]);
+}
+
+void ExactDrawing::EvaluatePoint(GridPoint& point, double r, double s) {
+    TDraw3D& d = d_;
+    d.ParR.Value = r;
+    d.ParS.Value = s;
+    const TFormulaProgram* programs[3] = {&px_, &py_, &pz_};
+    double* coordinates[3] = {&point.point.x, &point.point.y, &point.point.z};
+    for (int k = 0; k < 3; ++k) {
+        const char letter = static_cast<char>('x' + k);
+        try {
+            *coordinates[k] = d.EvalFormula(*programs[k], message_);
+        } catch (const FloatFault& fault) {
+            message_ = fault.what();
+        }
+        if (message_.empty() && !std::isfinite(*coordinates[k]))
+            message_ = FloatFaultText(std::isnan(*coordinates[k]) ? FloatFaultKind::InvalidOperation
+                                                                  : FloatFaultKind::Overflow);
+        if (!message_.empty()) return NoteUndefined(letter, r, s);
+    }
+    point.w = view_.W(point.point);
+    if (!std::isfinite(point.w)) {
+        message_ = FloatFaultText(FloatFaultKind::Overflow);
+        return NoteUndefined(0, r, s);
+    }
+    point.defined = true;
+    // With the eye at the origin (a distance of 0) nothing lies in front of it.
+    if (!(point.w >= view_.wNear) || !(view_.wNear > 0)) return;
+    try {
+        point.projected = view_.Project(point.point, point.w);
+        point.inFront = true;
+    } catch (const FloatFault& fault) {
+        point.defined = false;
+        message_ = fault.what();
+        NoteUndefined(0, r, s);
+    }
+}
+
+void ExactDrawing::NoteUndefined(char formula, double r, double s) {
+    UndefinedPoints& undefined = result_.undefined;
+    if (undefined.count++ == 0) {
+        undefined.formula = formula;
+        undefined.message = message_;
+        undefined.r = r;
+        undefined.s = s;
+    }
+}
+
+// Rows of quads per batch.
+std::size_t BatchRows(std::size_t rows, int batches) {
+    return std::max<std::size_t>(1, (rows + batches - 1) / batches);
+}
+
+bool ExactDrawing::DrawFaces() {
+    rows_ = rValues_.size() - 1;
+    columns_ = sValues_.size() - 1;
+    quads_.assign(rows_ * columns_, QuadState{});
+    buffer_.Reset(d_.Surface, scale_);
+    if (recorder_) {
+        buffer_.KeepFaceIds();
+        recorded_.reserve(2 * rows_ * columns_);
+    }
+    const std::size_t batch = BatchRows(rows_, kFaceBatches);
+    for (std::size_t i = 0; i < rows_; ++i) {
+        for (std::size_t j = 0; j < columns_; ++j)
+            DrawQuad(i, j);
+        if (((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
+    }
+    return true;
+}
+
+void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
+    const GridPoint& a = Point(i, j);
+    const GridPoint& b = Point(i, j + 1);
+    const GridPoint& c = Point(i + 1, j + 1);
+    const GridPoint& e = Point(i + 1, j);
+    if (!a.defined || !b.defined || !c.defined || !e.defined) return;
+    ++stats_.quads;
+    const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye);
+    const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye);
+    QuadState& quad = Quad(i, j);
+    quad.drawn = true;
+    quad.fold = (cos1 > 0) != (cos2 > 0);
+    // One brightness for the whole quad, so that its two triangles meet
+    // without a seam of shade along the diagonal.
+    const double quadCosine =
+        shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye) : 1.0;
+    auto color = [&](double cosine) {
+        const Color base = cosine > 0 ? PassColor::Front : PassColor::Back;
+        return shading_ ? ShadedColor(base, quadCosine) : base;
+    };
+    const double slope = std::max(FillFace(a, b, c, color(cos1)), FillFace(c, e, a, color(cos2)));
+    double nearest = 0.0;
+    for (const GridPoint* p : {&a, &b, &c, &e})
+        nearest = std::max(nearest, 1.0 / std::max(p->w, view_.wNear));
+    quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
+}
+
+// Fills the triangle P, Q, R, clipped at the near plane; returns its depth
+// slope.
+double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r,
+                              Color color) {
+    // With a recorder, each face's id is its place among the recorded ones.
+    auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
+        if (!recorder_) return -1;
+        recorded_.push_back({{a, b, c}, color});
+        return static_cast<std::int32_t>(recorded_.size() - 1);
+    };
+    if (p.inFront && q.inFront && r.inFront) {
+        buffer_.FillTriangle(p.projected, q.projected, r.projected, color,
+                             faceId(p.point, q.point, r.point));
+        return DepthSlope(p.projected, q.projected, r.projected);
+    }
+    if (!(view_.wNear > 0)) return 0.0;
+    const ClipVertex corners[3] = {{p.point, p.w}, {q.point, q.w}, {r.point, r.w}};
+    ClipVertex kept[4];
+    const int count = ClipAtNearPlane(corners, 3, view_.wNear, kept);
+    DepthPoint projected[4];
+    for (int k = 0; k < count; ++k)
+        projected[k] = view_.ProjectClipped(kept[k].point, kept[k].w);
+    double slope = 0.0;
+    for (int k = 1; k + 1 < count; ++k) {
+        buffer_.FillTriangle(projected[0], projected[k], projected[k + 1], color,
+                             faceId(kept[0].point, kept[k].point, kept[k + 1].point));
+        slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
+    }
+    return slope;
+}
+
+// Each quad draws its sides A-B and A-D, which it shares with the quads before
+// it, and B-C and C-D where no quad follows; then its fold diagonal.
+bool ExactDrawing::DrawEdges() {
+    const std::size_t batch = BatchRows(rows_, kEdgeBatches);
+    for (std::size_t i = 0; i < rows_; ++i) {
+        for (std::size_t j = 0; j < columns_; ++j)
+            if (Quad(i, j).drawn) DrawQuadEdges(i, j);
+        if (((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
+    }
+    return true;
+}
+
+void ExactDrawing::DrawQuadEdges(std::size_t i, std::size_t j) {
+    const QuadState& quad = Quad(i, j);
+    const GridPoint& a = Point(i, j);
+    const GridPoint& b = Point(i, j + 1);
+    const GridPoint& c = Point(i + 1, j + 1);
+    const GridPoint& e = Point(i + 1, j);
+    // A side shared by two quads keeps visible beside either.
+    auto shared = [&](bool exists, std::size_t ni, std::size_t nj) {
+        return exists && Quad(ni, nj).drawn ? std::max(quad.tolerance, Quad(ni, nj).tolerance)
+                                            : quad.tolerance;
+    };
+    DrawEdge(a, b, shared(i > 0, i - 1, j));
+    DrawEdge(a, e, shared(j > 0, i, j - 1));
+    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn)) DrawEdge(b, c, quad.tolerance);
+    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(c, e, quad.tolerance);
+    if (quad.fold) DrawEdge(a, c, quad.tolerance);
+}
+
+void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance) {
+    if (a.inFront && b.inFront) return DrawLine(a.projected, b.projected, tolerance);
+    if (!(view_.wNear > 0)) return;
+    TVec3 pa = a.point, pb = b.point;
+    double wa = a.w, wb = b.w;
+    if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
+    DrawLine(view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance);
+}
+
+// With a recorder, the stretches drawn are kept as they lie on the picture.
+void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance) {
+    if (!recorder_) return buffer_.DrawLine(a, b, tolerance, PassColor::Edge);
+    runs_.clear();
+    buffer_.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
+    const double dc = b.column - a.column, dr = b.row - a.row;
+    for (const LineRun& run : runs_)
+        recordedEdges_.push_back({{a.column + dc * run.t0, a.column + dc * run.t1},
+                                  {a.row + dr * run.t0, a.row + dr * run.t1}});
+}
+
+// For the recorder: the faces that show in the picture, split and ordered
+// for painting, then the stretches of edges drawn, which lie in front of
+// every face. Faces wholly off the picture are left out.
+void ExactDrawing::RecordFaces() {
+    if (!recorder_) return;
+    std::vector<char> shown(recorded_.size(), 0);
+    for (const std::int32_t id : buffer_.FaceIds())
+        if (id >= 0) shown[static_cast<std::size_t>(id)] = 1;
+    std::vector<PaintFace> faces;
+    for (std::size_t id = 0; id < recorded_.size(); ++id)
+        if (shown[id]) faces.push_back(recorded_[id]);
+    const double width = buffer_.Width(), height = buffer_.Height();
+    for (const PaintFace& face : PaintersOrder(std::move(faces), view_.eye)) {
+        double column[3], row[3];
+        for (int k = 0; k < 3; ++k) {
+            const double w = std::max(view_.W(face.corner[k]), view_.wNear);
+            const DepthPoint p = view_.ProjectClipped(face.corner[k], w);
+            column[k] = p.column;
+            row[k] = p.row;
+        }
+        if (std::max({column[0], column[1], column[2]}) < -1 ||
+            std::min({column[0], column[1], column[2]}) > width ||
+            std::max({row[0], row[1], row[2]}) < -1 || std::min({row[0], row[1], row[2]}) > height)
+            continue;
+        recorder_->Triangle(column, row, face.color);
+    }
+    for (const Stretch& edge : recordedEdges_)
+        recorder_->Segment(edge.column, edge.row, PassColor::Edge);
+}
+
+// After a batch: the picture to the host. A pass run from inside LayerDone may
+// have given the picture another size; then this one stops.
+bool ExactDrawing::BatchDone() {
+    buffer_.Resolve(d_.Surface);
+    ++stats_.layers;
+    host_.LayerDone();
+    return d_.Surface.Width() == buffer_.Width() && d_.Surface.Height() == buffer_.Height();
+}
+
+bool ExactDrawing::Fail(const std::string& message) {
+    result_.outcome = PassOutcome::Error;
+    result_.message = message;
+    host_.ShowError(message);
+    return false;
+}
+
+} // namespace
+
+Color ShadedColor(Color base, double cosine) {
+    const double brightness = kAmbient + kDirect * std::min(std::fabs(cosine), 1.0);
+    auto scaled = [&](std::uint8_t channel) {
+        return static_cast<std::uint8_t>(std::lround(channel * brightness));
+    };
+    return Color{scaled(base.red), scaled(base.green), scaled(base.blue)};
+}
+
+double NearPlaneDistance(double D) {
+    return kNearShare * std::fabs(D);
+}
+
+PassResult RunExactPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats) {
+    PassStats local;
+    ExactDrawing pass(draw, host, stats ? *stats : local);
+    return pass.Run(inputs);
+}

@@ -1,0 +1,47 @@
+// The exact view: the same surface, camera and projection of every point as
+// the classic layered picture, drawn with true visibility.
+//
+// - Visibility: a depth buffer over the picture keeps, at every pixel, the
+//   inverse of the distance in front of the eye of the nearest face.
+// - Clipping: faces are clipped at a near plane a thousandth of the eye's
+//   distance in front of the eye (nothing behind the eye is drawn), and are
+//   drawn up to the picture's edges however far their corners lie outside.
+// - Edges: the mesh edges and the fold diagonals are drawn after all faces,
+//   only where no face lies clearly in front of them. The tolerance is the
+//   depth slope of the quads beside the edge over one pixel (so that an edge
+//   of a visible face is never cut by the face itself, however steeply it
+//   is seen), plus a ten-millionth of the depth for rounding.
+// - Holes: a quad with a corner where a formula meets a message or a value
+//   is not finite is left out; the rest is drawn. The points are counted in
+//   the result, and the first one is named; no error box.
+// - Shading (settings.shading): a triangle's colour is its classic one
+//   (orange in front, light blue behind) times 0.35 + 0.65 |cos a|, with a
+//   the angle between its quad's normal (the cross product of the quad's
+//   diagonals) and the line from the quad's middle to the eye: a quad seen
+//   flat-on keeps the classic colours, one seen edge-on is darkest, and the
+//   two triangles of a quad share one brightness.
+// - Smooth edges (settings.smooth): 2 x 2 samples per pixel, averaged.
+//
+// The faces are drawn in batches of rows of the mesh, then the edges; the host
+// gets LayerDone after every batch. Every per-pass value is local, so a pass
+// started from inside LayerDone runs to its end and the interrupted pass
+// goes on with its own mesh and depths.
+//
+// With a recorder on the drawing state (SVG), the faces are handed to it at
+// the end, split and ordered so that painting them in that order shows the
+// same visibility.
+#pragma once
+
+#include "view/DrawingPass.h"
+
+// Runs one pass of the exact view.
+PassResult RunExactPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
+                        PassStats* stats = nullptr);
+
+// The colour of a face of base colour seen at the given cosine between its
+// normal and the line to the eye, with shading on.
+Color ShadedColor(Color base, double cosine);
+
+// The near plane's distance in front of the eye, for an eye at distance D
+// from the origin.
+double NearPlaneDistance(double D);

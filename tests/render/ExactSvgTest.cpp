@@ -1,0 +1,81 @@
+// The exact view's SVG, painted in file order by rsvg-convert, against the
+// exact view's own picture: faces sorted and split where they cross, no
+// seams, edges only where they show.
+#include "RenderTestSupport.h"
+#include "render/SvgWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace render_test;
+
+class ExactSvg : public RenderTest {
+  protected:
+    // Draws the surface file in the exact view at the mesh, writing the SVG
+    // beside; returns the picture.
+    Picture Draw(const std::string& surface, MeshDensity mesh, const std::string& svg) {
+        std::string error;
+        const auto options = ParseRenderOptions({surface, "--view", "exact", "--svg", svg}, error);
+        EXPECT_TRUE(options) << error;
+        auto gathered = GatherRenderInputs(*options, error);
+        EXPECT_TRUE(gathered) << error;
+        gathered->inputs.settings.mesh = mesh;
+        TDraw3D draw;
+        draw.SetImageSize(500, 500);
+        SvgWriter writer;
+        EXPECT_EQ(writer.Begin(svg, 500, 500, PassColor::Background), "");
+        draw.Recorder = &writer;
+        CountingHost host;
+        const PassInputs inputs = PassInputsFor(*gathered, draw, 500, 500);
+        RunDrawingPass(draw, inputs, host);
+        draw.Recorder = nullptr;
+        EXPECT_EQ(writer.Finish(), "");
+        return FromSurface(draw.Surface);
+    }
+
+    // The SVG as rsvg-convert paints it, without anti-aliasing: a pixel
+    // takes the colour of what covers its centre, as in the picture.
+    Picture Rasterise(const std::string& svg) {
+        std::string text = Slurp(svg);
+        const std::size_t at = text.find("<svg ");
+        text.insert(at + 5, "shape-rendering=\"crispEdges\" ");
+        const std::string crisp = File("crisp.svg"), png = File("svg.png");
+        std::ofstream(crisp, std::ios::binary) << text;
+        const std::string command = "rsvg-convert -o " + Quoted(png) + " " + Quoted(crisp);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return ReadPng(png);
+    }
+};
+
+double Agreement(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return 0.0;
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+        if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2])
+            ++same;
+    return static_cast<double>(same) / (a.rgb.size() / 3);
+}
+
+TEST_F(ExactSvg, PaintedInFileOrderItIsThePictureForEveryExample) {
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    std::vector<fs::path> examples;
+    for (const auto& entry : fs::directory_iterator(LINPERSP_EXAMPLES_DIR))
+        if (entry.path().extension() == ".lps") examples.push_back(entry.path());
+    ASSERT_GE(examples.size(), 8u);
+    for (const fs::path& example : examples)
+        for (const MeshDensity mesh : {kDefaultMesh, MeshDensity{10, 5}}) {
+            const std::string svg = File("exact.svg");
+            const Picture picture = Draw(example.string(), mesh, svg);
+            const double agreement = Agreement(picture, Rasterise(svg));
+            EXPECT_GE(agreement, 0.99) << example.filename() << " at " << mesh.r << " x " << mesh.s;
+        }
+}
+
+} // namespace
