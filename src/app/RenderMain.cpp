@@ -1,5 +1,6 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
 #include "core/Version.h"
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
@@ -77,7 +78,7 @@ std::string JsonString(const std::string& text) {
 
 // A JSON number, or null for a value JSON cannot hold.
 std::string JsonNumber(double value) {
-    return std::isfinite(value) ? ShortestNumber(value) : "null";
+    return std::isfinite(value) ? ShortestText(value) : "null";
 }
 
 // A usage error: its one line and where to find more.

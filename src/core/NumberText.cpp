@@ -127,6 +127,12 @@ double DecimalToDouble(std::string_view decimal) {
     return ConvertCanonical(canonical, parts);
 }
 
+std::string ShortestText(double value) {
+    char buf[32]; // the longest shortest form, "-2.2250738585072014e-308", has 24
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
 std::string FormatTwoDecimals(double value) {
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);

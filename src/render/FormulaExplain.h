@@ -36,9 +36,5 @@ std::string ExplainOutcome(const PassResult& result, char compileFailure, const 
 // The line --explain prints after an arithmetic fault ended the pass.
 std::string ExplainFault(const std::string& text);
 
-// A double in the shortest form that reads back to the same value, as the
-// renderer writes numbers in its messages and its --json line.
-std::string ShortestNumber(double value);
-
 // The letter of the first of the three formulas that does not compile, or 0.
 char FirstCompileFailure(std::string_view x, std::string_view y, std::string_view z);
