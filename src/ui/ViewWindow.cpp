@@ -52,15 +52,10 @@ TViewWindow::TViewWindow() {
     Image = new TImage(Panel);
     Image->setObjectName(QStringLiteral("Image"));
 
-    MemoryImage = new TImage(Panel);
-    MemoryImage->setObjectName(QStringLiteral("MemoryImage"));
-    MemoryImage->hide();
-
     move(311, 91);
     resize(500, 500);
     Panel->setGeometry(0, 0, 500, 500);
     Realign();
-    MemoryImage->setGeometry(Image->geometry());
 }
 
 void TViewWindow::SetPanelAlign(TAlign align) {

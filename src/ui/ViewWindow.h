@@ -49,7 +49,6 @@ class TViewWindow : public QWidget {
 
     QFrame* Panel = nullptr;
     TImage* Image = nullptr;
-    TImage* MemoryImage = nullptr; // kept with the form, used by nothing
 
     void SetPanelAlign(TAlign align);
     void SetImageAlign(TAlign align);

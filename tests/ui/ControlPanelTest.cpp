@@ -154,10 +154,6 @@ TEST(ControlPanelForm, BothWindowsStartWhereAndAsTheyShould) {
     EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
     EXPECT_EQ(view.State.Surface.Width(), 500);
     EXPECT_EQ(view.State.Surface.Height(), 500);
-
-    EXPECT_EQ(view.MemoryImage->objectName(), QStringLiteral("MemoryImage"));
-    EXPECT_EQ(view.MemoryImage->parentWidget(), view.Panel);
-    EXPECT_FALSE(view.MemoryImage->isVisible());
 }
 
 TEST(ControlPanel, LeavingABoundEditWritesTheCompletedTopBound) {
