@@ -156,7 +156,7 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
         const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
         const char failed = result.outcome == PassOutcome::Error && result.formula == 0
                                 ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
-                                : 0;
+                                : '\0';
         if (result.outcome == PassOutcome::Error) {
             report.outcome = "error";
             report.message = result.message;

@@ -74,11 +74,11 @@ std::string PpmBytes(const PixelSurface& surface) {
                               static_cast<std::size_t>(surface.Height()) * 3);
     char* rgb = bytes.data() + header;
     for (std::int32_t y = 0; y < surface.Height(); ++y) {
-        const std::uint8_t* row = surface.Row(y);
-        for (std::int32_t x = 0; x < surface.Width(); ++x) {
-            *rgb++ = static_cast<char>(row[3 * x + 2]);
-            *rgb++ = static_cast<char>(row[3 * x + 1]);
-            *rgb++ = static_cast<char>(row[3 * x]);
+        const std::uint8_t* pixel = surface.Row(y);
+        for (std::int32_t x = 0; x < surface.Width(); ++x, pixel += 3) {
+            *rgb++ = static_cast<char>(pixel[2]);
+            *rgb++ = static_cast<char>(pixel[1]);
+            *rgb++ = static_cast<char>(pixel[0]);
         }
     }
     return bytes;

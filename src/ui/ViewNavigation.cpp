@@ -74,7 +74,7 @@ double WheelFactor(int angleDelta) {
 }
 
 std::string FormatBound(double value, double pixelSize) {
-    const std::string shortest = FormatShortest(value);
+    std::string shortest = FormatShortest(value);
     if (!(pixelSize > 0.0) || !std::isfinite(pixelSize)) return shortest;
     const double decimals = std::ceil(-std::log10(pixelSize / 100.0));
     const std::string rounded =
