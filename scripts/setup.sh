@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils imagemagick
-  locales clang-format libxml2-utils
+  locales clang-format clang-tidy libxml2-utils
   clang libclang-rt-14-dev
   dpkg-dev fakeroot file lintian appstream desktop-file-utils shared-mime-info
   mandoc groff-base bash-completion libglib2.0-bin

@@ -1,5 +1,6 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
 #include "core/Version.h"
 #include "render/AnimationCommand.h"
 #include "render/FormulaExplain.h"
@@ -91,7 +92,7 @@ std::string JsonString(const std::string& text) {
 
 // A JSON number, or null for a value JSON cannot hold.
 std::string JsonNumber(double value) {
-    return std::isfinite(value) ? ShortestNumber(value) : "null";
+    return std::isfinite(value) ? ShortestText(value) : "null";
 }
 
 // A usage error: its one line and where to find more.
@@ -177,7 +178,7 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
         report.undefined = result.undefined;
         const char failed = result.outcome == PassOutcome::Error && result.formula == 0
                                 ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
-                                : 0;
+                                : '\0';
         PassResult shown = result;
         if (failed != 0)
             shown.message = CompileMessage(FormulaText(inputs, failed), result.message);

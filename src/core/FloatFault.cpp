@@ -1,14 +1,16 @@
 #include "core/FloatFault.h"
 
+#include "core/Messages.h"
+
 #include <cmath>
 
 const char* FloatFaultText(FloatFaultKind kind) noexcept {
     switch (kind) {
-    case FloatFaultKind::DivisionByZero: return "Floating point division by zero";
-    case FloatFaultKind::Overflow: return "Floating point overflow";
-    case FloatFaultKind::InvalidOperation: return "Invalid floating point operation";
+    case FloatFaultKind::DivisionByZero: return FloatFaultMessage::DivisionByZero;
+    case FloatFaultKind::Overflow: return FloatFaultMessage::Overflow;
+    case FloatFaultKind::InvalidOperation: return FloatFaultMessage::InvalidOperation;
     }
-    return "Invalid floating point operation";
+    return FloatFaultMessage::InvalidOperation;
 }
 
 FloatFault::FloatFault(FloatFaultKind kind)

@@ -52,7 +52,7 @@ bool SplitNumber(std::string_view t, NumberParts& parts) {
 }
 
 bool AllZero(std::string_view digits) {
-    return digits.find_first_not_of('0') == digits.npos;
+    return digits.find_first_not_of('0') == std::string_view::npos;
 }
 
 // Converts a canonical "[-]digits[.digits][e[-]digits]" text with from_chars,
@@ -66,7 +66,7 @@ double ConvertCanonical(const std::string& canonical, const NumberParts& parts) 
         // Decimal magnitude: the position of the first nonzero digit plus the exponent.
         long long magnitude = 0;
         const std::size_t lead = parts.intDigits.find_first_not_of('0');
-        if (lead != parts.intDigits.npos)
+        if (lead != std::string_view::npos)
             magnitude = static_cast<long long>(parts.intDigits.size() - lead);
         else
             magnitude = -static_cast<long long>(parts.fracDigits.find_first_not_of('0'));
@@ -117,7 +117,7 @@ double DecimalToDouble(std::string_view decimal) {
     NumberParts parts;
     const std::size_t point = decimal.find('.');
     parts.intDigits = decimal.substr(0, point);
-    if (point != decimal.npos) parts.fracDigits = decimal.substr(point + 1);
+    if (point != std::string_view::npos) parts.fracDigits = decimal.substr(point + 1);
     if (AllZero(parts.intDigits) && AllZero(parts.fracDigits)) return 0.0;
     std::string canonical(parts.intDigits.empty() ? std::string_view("0") : parts.intDigits);
     if (!parts.fracDigits.empty()) {
@@ -125,6 +125,12 @@ double DecimalToDouble(std::string_view decimal) {
         canonical += parts.fracDigits;
     }
     return ConvertCanonical(canonical, parts);
+}
+
+std::string ShortestText(double value) {
+    char buf[32]; // the longest shortest form, "-2.2250738585072014e-308", has 24
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
 }
 
 std::string FormatTwoDecimals(double value) {

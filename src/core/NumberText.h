@@ -27,6 +27,11 @@ bool IsValidNumber(std::string_view text);
 // one point) to the nearest double, with the overflow fault beyond the range.
 double DecimalToDouble(std::string_view decimal);
 
+// The shortest text that reads back to exactly this double, as messages,
+// --json and --explain show a value: 3.14, 0.30000000000000004, 1e+300,
+// -0, inf, nan.
+std::string ShortestText(double value);
+
 // Fixed-point with two decimals, blanks on the left to a width of four:
 // 7.5 -> "7.50", 10.5 -> "10.50", -6.5 -> "-6.50", 0 -> "0.00".
 std::string FormatTwoDecimals(double value);

@@ -13,7 +13,7 @@
 // domain checks do not cover raise FloatFault.
 #pragma once
 
-#include "formula/FormulaMessages.h"
+#include "core/Messages.h"
 #include "formula/FormulaProgram.h"
 
 #include <array>

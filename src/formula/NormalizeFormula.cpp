@@ -171,13 +171,13 @@ CheckResult CheckFormula(std::string& formula) {
 // has made every word a variable, "PI" or a function name, so the first
 // letter after a word's first tells a variable from the rest, and a few of
 // its letters, the function's key, tell which name it is.
-std::string TranslateFormula(std::string_view f, std::vector<std::size_t>* sources) {
+std::string TranslateFormula(std::string_view checked, std::vector<std::size_t>* sources) {
     std::string tokens;
-    tokens.reserve(f.size());
+    tokens.reserve(checked.size());
     std::size_t i = 0;
-    while (i < f.size()) {
-        const char c = f[i];
-        const bool leading = i == 0 || f[i - 1] == '(';
+    while (i < checked.size()) {
+        const char c = checked[i];
+        const bool leading = i == 0 || checked[i - 1] == '(';
         const std::size_t start = i;
         if (c == '-') {
             tokens += leading ? static_cast<char>(FormulaCode::Negate) : '-';
@@ -186,12 +186,12 @@ std::string TranslateFormula(std::string_view f, std::vector<std::size_t>* sourc
             ++i;
             if (leading) continue;
             tokens += '+';
-        } else if (BeginsWord(c) && IsFormulaLetter(At(f, i + 1))) {
+        } else if (BeginsWord(c) && IsFormulaLetter(At(checked, i + 1))) {
             if (c == kPiName.front()) {
                 tokens += 'P';
                 i += kPiName.size();
             } else {
-                const FormulaFunction& function = Recognise(f, i);
+                const FormulaFunction& function = Recognise(checked, i);
                 tokens += static_cast<char>(function.code);
                 i += function.name.size();
             }

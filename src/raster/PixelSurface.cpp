@@ -23,6 +23,7 @@ void PrepareMemory([[maybe_unused]] std::uint8_t* bytes, [[maybe_unused]] std::s
     const auto from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
     // Only a hint: when refused, the pages come one fault at a time.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the page-rounded address is the buffer's own
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
 }

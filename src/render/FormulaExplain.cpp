@@ -86,7 +86,7 @@ std::string ProgramText(const TFormulaProgram& program) {
     for (const TFormulaItem& item : program) {
         if (item.Tag == '%') break;
         if (item.Tag == '$') {
-            AddItem(text, ShortestNumber(item.Value));
+            AddItem(text, ShortestText(item.Value));
         } else if (const char* name = FormulaCodeName(item.Tag)) {
             AddItem(text, name);
         } else if (IsPlainItem(item.Tag) && item.Tag != '(' && item.Tag != ')') {
@@ -162,7 +162,7 @@ std::string ExplainOutcome(const PassResult& result, char compileFailure, const 
                std::to_string(stats.quads) + " quads drawn\n";
     if (result.formula != 0)
         return std::string("stopped in formula ") + result.formula +
-               " at r = " + ShortestNumber(result.r) + ", s = " + ShortestNumber(result.s) + ": " +
+               " at r = " + ShortestText(result.r) + ", s = " + ShortestText(result.s) + ": " +
                result.message + '\n';
     if (compileFailure != 0)
         return std::string("stopped compiling formula ") + compileFailure + ": " + result.message +
@@ -172,10 +172,4 @@ std::string ExplainOutcome(const PassResult& result, char compileFailure, const 
 
 std::string ExplainFault(const std::string& text) {
     return "stopped by an arithmetic fault: " + text + '\n';
-}
-
-std::string ShortestNumber(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
 }

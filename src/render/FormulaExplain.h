@@ -36,10 +36,6 @@ std::string ExplainOutcome(const PassResult& result, char compileFailure, const 
 // The line --explain prints after an arithmetic fault ended the pass.
 std::string ExplainFault(const std::string& text);
 
-// A double in the shortest form that reads back to the same value, as the
-// renderer writes numbers in its messages and its --json line.
-std::string ShortestNumber(double value);
-
 // The compiler's message for a formula that does not compile, with the reason
 // added where the formula is well formed but beyond the engine's limits
 // ("Chybny vyraz — too long: more than 255 items") or holds an invisible byte

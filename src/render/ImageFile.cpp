@@ -1,14 +1,15 @@
 #include "render/ImageFile.h"
 
+#include "core/AtomicFile.h"
+
 #include <png.h>
 #include <zlib.h>
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,6 @@ bool EndsWith(const std::string& s, const char* ending) {
         if (c != ending[i]) return false;
     }
     return true;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string OpenError(const std::string& path) {
-    return "cannot write " + path + ": " + std::strerror(errno);
 }
 
 } // namespace
@@ -56,34 +48,40 @@ std::string ImageEndingsText() {
     return text;
 }
 
-std::string WriteImageFile(const PixelSurface& surface, const std::string& path) {
-    const ImageEnding* ending = FindImageEnding(path);
-    if (!ending) return "unknown picture format (use " + ImageEndingsText() + "): " + path;
-    switch (ending->format) {
-    case ImageFormat::Png: return WritePng(surface, path);
-    case ImageFormat::Ppm: return WritePpm(surface, path);
+std::string ImageBytes(const PixelSurface& surface, ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Png: return PngBytes(surface);
+    case ImageFormat::Ppm: return PpmBytes(surface);
     }
     return {};
 }
 
-std::string WritePpm(const PixelSurface& surface, const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) return OpenError(path);
-    const std::string header = "P6\n" + std::to_string(surface.Width()) + " " +
-                               std::to_string(surface.Height()) + "\n255\n";
-    std::fwrite(header.data(), 1, header.size(), file.get());
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(surface.Width()) * 3);
+std::string WriteImageFile(const PixelSurface& surface, const std::string& path) {
+    const ImageEnding* ending = FindImageEnding(path);
+    if (!ending) return "unknown picture format (use " + ImageEndingsText() + "): " + path;
+    return WriteFileAtomically(path, ImageBytes(surface, ending->format));
+}
+
+std::string WritePng(const PixelSurface& surface, const std::string& path) {
+    return WriteFileAtomically(path, PngBytes(surface));
+}
+
+std::string PpmBytes(const PixelSurface& surface) {
+    std::string bytes = "P6\n" + std::to_string(surface.Width()) + " " +
+                        std::to_string(surface.Height()) + "\n255\n";
+    const std::size_t header = bytes.size();
+    bytes.resize(header + static_cast<std::size_t>(surface.Width()) *
+                              static_cast<std::size_t>(surface.Height()) * 3);
+    char* rgb = bytes.data() + header;
     for (std::int32_t y = 0; y < surface.Height(); ++y) {
-        const std::uint8_t* row = surface.Row(y);
-        for (std::int32_t x = 0; x < surface.Width(); ++x) {
-            rgb[3 * x] = row[3 * x + 2];
-            rgb[3 * x + 1] = row[3 * x + 1];
-            rgb[3 * x + 2] = row[3 * x];
+        const std::uint8_t* pixel = surface.Row(y);
+        for (std::int32_t x = 0; x < surface.Width(); ++x, pixel += 3) {
+            *rgb++ = static_cast<char>(pixel[2]);
+            *rgb++ = static_cast<char>(pixel[1]);
+            *rgb++ = static_cast<char>(pixel[0]);
         }
-        std::fwrite(rgb.data(), 1, rgb.size(), file.get());
     }
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return OpenError(path);
-    return {};
+    return bytes;
 }
 
 namespace {
@@ -297,16 +295,31 @@ void SetHeader(png_structp png, png_infop info, const PixelSurface& surface,
     png_set_compression_level(png, 1);
 }
 
-// Writes the picture with libpng: indexed when the picture has been indexed,
-// else as RGB.
-std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::FILE* file,
-                      const std::string& path) {
+// Appends what libpng writes to the string it was given.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    bool appended = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        appended = false;
+    }
+    // Outside the handler: libpng leaves by longjmp.
+    if (!appended) png_error(png, "out of memory");
+}
+
+void NoFlush(png_structp) {}
+
+// Encodes the picture with libpng into bytes: indexed when the picture has
+// been indexed, else as RGB. false when libpng fails, which it does only when
+// memory runs out.
+bool EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::string& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return "cannot start the PNG writer";
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return "cannot start the PNG writer";
+        return false;
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(surface.Height()));
     for (std::int32_t y = 0; y < surface.Height(); ++y)
@@ -317,30 +330,27 @@ std::string EncodePng(const PixelSurface& surface, const IndexedPicture& indexed
     // created between here and the end of the write.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return "cannot write " + path + ": PNG encoding failed";
+        return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, AppendPngBytes, NoFlush);
     SetHeader(png, info, surface, indexed);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return {};
+    return true;
 }
 
 } // namespace
 
-std::string WritePng(const PixelSurface& surface, const std::string& path) {
+std::string PngBytes(const PixelSurface& surface) {
     // Kept from one picture to the next: written after every layer, each
     // picture would otherwise take fresh pages from the system for it.
     thread_local IndexBuffer indices;
     IndexedPicture indexed;
     if (surface.Width() > 0 && surface.Height() > 0 && !IndexPicture(surface, indexed, indices))
         indexed = {};
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) return OpenError(path);
-    if (std::string error = EncodePng(surface, indexed, file.get(), path); !error.empty())
-        return error;
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return OpenError(path);
-    return {};
+    std::string bytes;
+    if (!EncodePng(surface, indexed, bytes)) throw std::bad_alloc();
+    return bytes;
 }

@@ -1,4 +1,4 @@
-// Writing the picture to a file: PNG (through libpng) or binary PPM.
+// Pictures as files: PNG (through libpng) or binary PPM.
 #pragma once
 
 #include "raster/PixelSurface.h"
@@ -28,9 +28,18 @@ bool HasImageEnding(const std::string& path);
 // The endings for messages: ".png or .ppm".
 std::string ImageEndingsText();
 
-// Writes the surface to path in the format its ending names. Returns an
-// empty string on success, otherwise a description of what went wrong.
+// The picture as the bytes of a file of the format: PNG (indexed where it has
+// at most 256 colours, compressed for speed) or binary PPM. Every program of
+// the project writes its pictures with these, so the same picture is the same
+// file wherever it is saved.
+std::string ImageBytes(const PixelSurface& surface, ImageFormat format);
+std::string PngBytes(const PixelSurface& surface);
+std::string PpmBytes(const PixelSurface& surface);
+
+// Writes the surface to path in the format its ending names, atomically (see
+// core/AtomicFile.h). Returns an empty string on success, otherwise why the
+// file was not written.
 std::string WriteImageFile(const PixelSurface& surface, const std::string& path);
 
+// Writes the surface to path as PNG, whatever its ending, atomically.
 std::string WritePng(const PixelSurface& surface, const std::string& path);
-std::string WritePpm(const PixelSurface& surface, const std::string& path);

@@ -39,8 +39,8 @@ std::vector<InputWarning> Warnings(const PassInputs& inputs, int width, int heig
     // r1 > r2 ends the pass with a message; s1 > s2 leaves s at its one first
     // value, and the quads of that value make one thin strip.
     if (s1 && s2 && *s1 > *s2)
-        warnings.push_back({Row("s1"), "s1 " + ShortestNumber(*s1) + " is above s2 " +
-                                           ShortestNumber(*s2) +
+        warnings.push_back({Row("s1"), "s1 " + ShortestText(*s1) + " is above s2 " +
+                                           ShortestText(*s2) +
                                            ": s takes its first value only, and the surface "
                                            "is drawn as one thin strip"});
 
@@ -54,18 +54,18 @@ std::vector<InputWarning> Warnings(const PassInputs& inputs, int width, int heig
                                              "picture plane: the surface is drawn as one dot"});
         else if (std::fabs(*dist) < pixel)
             warnings.push_back(
-                {Row("dist"), "dist " + ShortestNumber(*dist) +
-                                  " puts the eye within a pixel's width (" + ShortestNumber(pixel) +
+                {Row("dist"), "dist " + ShortestText(*dist) +
+                                  " puts the eye within a pixel's width (" + ShortestText(pixel) +
                                   ") of the picture plane: the surface shrinks to about one dot"});
     }
 
     const bool noWidth = x1 && x2 && *x1 == *x2;
     if (noWidth)
-        warnings.push_back({Row("x2"), "x1 and x2 are both " + ShortestNumber(*x1) +
+        warnings.push_back({Row("x2"), "x1 and x2 are both " + ShortestText(*x1) +
                                            ": the picture window has no width"});
     // A top bound completed from equal x1 and x2 is y1 too: only they are named.
     if (y1 && y2 && *y1 == *y2 && !(topBoundCompleted && noWidth)) {
-        std::string text = "y1 and y2 are both " + ShortestNumber(*y1);
+        std::string text = "y1 and y2 are both " + ShortestText(*y1);
         if (topBoundCompleted)
             text += " (the top bound, completed for a picture of " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels, rounds to y1 at two decimals)";

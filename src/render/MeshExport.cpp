@@ -1,8 +1,8 @@
 #include "render/MeshExport.h"
 
+#include "core/AtomicFile.h"
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
-#include "render/AtomicFile.h"
 #include "render/FormulaExplain.h"
 #include "render/MeshWriters.h"
 #include "view/Draw3D.h"
@@ -37,7 +37,7 @@ std::string JsonText(const std::string& text) {
 }
 
 std::string JsonValue(double value) {
-    return std::isfinite(value) ? ShortestNumber(value) : "null";
+    return std::isfinite(value) ? ShortestText(value) : "null";
 }
 
 } // namespace
@@ -62,8 +62,12 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
         result.undefined = grid.undefined;
         const SurfaceMesh mesh(std::move(grid), options.thickness);
         result.counts = mesh.Counts();
-        std::string error = WriteFileAtomically(
-            path, [&](std::FILE* file) { return WriteMesh(file, mesh, *format, eye); });
+        AtomicFile file;
+        std::string error = file.Open(path);
+        if (error.empty()) {
+            WriteMesh(file, mesh, *format, eye);
+            error = file.Commit();
+        }
         if (!error.empty()) {
             result.outcome = MeshExportOutcome::FileError;
             result.message = std::move(error);
@@ -96,8 +100,8 @@ std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult
                        (undefined.count == 1 ? " " : "s ") + "of " + path +
                        (undefined.count == 1 ? " is" : " are") + " undefined, " +
                        std::to_string(result.counts.undefinedFaces) +
-                       " faces left out; the first at r = " + ShortestNumber(undefined.r) +
-                       ", s = " + ShortestNumber(undefined.s) + ": formula " + undefined.formula;
+                       " faces left out; the first at r = " + ShortestText(undefined.r) +
+                       ", s = " + ShortestText(undefined.s) + ": formula " + undefined.formula;
     text += undefined.message.empty() ? std::string(" is not finite") : ": " + undefined.message;
     return text;
 }

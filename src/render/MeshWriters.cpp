@@ -1,5 +1,6 @@
 #include "render/MeshWriters.h"
 
+#include "core/AtomicFile.h"
 #include "view/DrawingPass.h"
 
 #include <bit>
@@ -11,11 +12,11 @@
 
 namespace {
 
-// Output through a fixed buffer; a failed write is remembered and ends all
-// further writing.
+// Output through a fixed buffer into the file being written, which remembers
+// a failed write for its commit.
 class OutBuffer {
   public:
-    explicit OutBuffer(std::FILE* file) : file_(file), data_(new char[kSize]) {}
+    explicit OutBuffer(AtomicFile& file) : file_(file), data_(new char[kSize]) {}
     ~OutBuffer() = default;
 
     void Put(std::string_view text) {
@@ -41,7 +42,7 @@ class OutBuffer {
     bool Flush() {
         if (used_ > 0) Write(data_.get(), used_);
         used_ = 0;
-        return ok_;
+        return true;
     }
 
   private:
@@ -55,14 +56,11 @@ class OutBuffer {
     void Reserve(std::size_t bytes) {
         if (used_ + bytes > kSize) Flush();
     }
-    void Write(const char* bytes, std::size_t size) {
-        if (ok_ && std::fwrite(bytes, 1, size, file_) != size) ok_ = false;
-    }
+    void Write(const char* bytes, std::size_t size) { file_.Write(std::string_view(bytes, size)); }
 
-    std::FILE* file_;
+    AtomicFile& file_;
     std::unique_ptr<char[]> data_;
     std::size_t used_ = 0;
-    bool ok_ = true;
 };
 
 void PutTriple(OutBuffer& out, const char* tag, double x, double y, double z) {
@@ -202,7 +200,7 @@ Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& e
     return {Shade(hue.red, brightness), Shade(hue.green, brightness), Shade(hue.blue, brightness)};
 }
 
-bool WriteMesh(std::FILE* file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye) {
+bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye) {
     OutBuffer out(file);
     switch (format) {
     case MeshFormat::Obj: return WriteObj(out, mesh);

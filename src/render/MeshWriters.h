@@ -17,7 +17,8 @@
 #include "raster/Color.h"
 #include "render/SurfaceMesh.h"
 
-#include <cstdio>
+class AtomicFile;
+
 #include <optional>
 #include <string_view>
 
@@ -32,5 +33,6 @@ std::optional<MeshFormat> MeshFormatOf(std::string_view path);
 // the line from the vertex to the eye, and rounded.
 Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye);
 
-// Writes the mesh to the file. False when a write failed; errno tells why.
-bool WriteMesh(std::FILE* file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye);
+// Writes the mesh into the file; a failed write is the file's to report
+// when it is committed.
+bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye);

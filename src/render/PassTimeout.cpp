@@ -1,4 +1,5 @@
 #include "render/PassTimeout.h"
+#include "core/NumberText.h"
 
 #include "render/FormulaExplain.h"
 
@@ -15,7 +16,7 @@ bool ParseTimeout(const std::string& text, double& seconds) {
 }
 
 std::string TimeoutMessage(double seconds) {
-    return "time ran out after " + ShortestNumber(seconds) +
+    return "time ran out after " + ShortestText(seconds) +
            " s (--timeout); the picture is as far as the pass got";
 }
 

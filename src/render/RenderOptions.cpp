@@ -28,12 +28,53 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 // The options that only the renderer takes: its outputs and how it reports.
-bool IsRendererOnly(std::string_view name) {
-    for (const std::string_view option :
-         {"-o", "--output", "--size", "--frames", "--svg", "--json", "--explain", "--save-surface",
-          "--strict", "--timeout", "--export-mesh", "--thicken"})
-        if (name == option) return true;
-    return IsAnimationOption(name);
+// The desktop program refuses them. Each sets one field: a text, or a flag
+// when it takes no value; --size is read on its own. A run needs at least
+// one of those that make something, listed in this order when it has none.
+struct RendererOption {
+    std::string_view name;
+    std::string RenderOptions::*text;
+    bool RenderOptions::*flag;
+    bool makesSomething;
+};
+
+constexpr RendererOption kRendererOptions[] = {
+    {"-o", &RenderOptions::output, nullptr, true},
+    {"--output", &RenderOptions::output, nullptr, false}, // the same as -o
+    {"--svg", &RenderOptions::svgPath, nullptr, true},
+    {"--frames", &RenderOptions::framesDir, nullptr, true},
+    {"--json", nullptr, &RenderOptions::json, true},
+    {"--explain", nullptr, &RenderOptions::explain, true},
+    {"--save-surface", &RenderOptions::saveSurface, nullptr, true},
+    {"--size", nullptr, nullptr, false},
+    {"--strict", nullptr, &RenderOptions::strict, false},
+    {"--timeout", nullptr, nullptr, false},
+    {"--export-mesh", &RenderOptions::exportMesh, nullptr, true},
+    {"--thicken", nullptr, nullptr, false},
+};
+
+const RendererOption* FindRendererOption(std::string_view name) {
+    for (const RendererOption& option : kRendererOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+// True when the options make something: a file, or a report.
+bool MakesSomething(const RenderOptions& options) {
+    for (const RendererOption& option : kRendererOptions)
+        if (option.makesSomething &&
+            (option.text ? !(options.*option.text).empty() : options.*option.flag))
+            return true;
+    return false;
+}
+
+// "give -o FILE (or --svg, --frames, --json, --explain, --save-surface)"
+std::string SomethingToMake() {
+    std::string others;
+    for (const RendererOption& option : kRendererOptions)
+        if (option.makesSomething && option.name != "-o")
+            others.append(others.empty() ? "" : ", ").append(option.name);
+    return "give -o FILE (or " + others + ")";
 }
 
 std::size_t RowOf(const PassInput& input) {
@@ -113,7 +154,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             return true;
         };
 
-        if (reader == OptionReader::Desktop && IsRendererOnly(name)) {
+        const RendererOption* rendererOption = FindRendererOption(name);
+        if (reader == OptionReader::Desktop && (rendererOption || IsAnimationOption(name))) {
             error = "option " + name + " is for linpersp-render only: linpersp draws in its" +
                     " window and writes no file";
             return std::nullopt;
@@ -124,21 +166,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (name == "--version") {
             if (!noValue()) return std::nullopt;
             options.version = true;
-        } else if (name == "--json") {
+        } else if (rendererOption && rendererOption->flag) {
             if (!noValue()) return std::nullopt;
-            options.json = true;
-        } else if (name == "--explain") {
-            if (!noValue()) return std::nullopt;
-            options.explain = true;
-        } else if (name == "--strict") {
-            if (!noValue()) return std::nullopt;
-            options.strict = true;
-        } else if (name == "--save-surface") {
-            auto v = takeName();
-            if (!v) return std::nullopt;
-            options.saveSurface = *v;
+            options.*rendererOption->flag = true;
         } else if (name == "--export-mesh") {
-            auto v = takeValue();
+            auto v = takeName();
             if (!v) return std::nullopt;
             if (!HasMeshEnding(*v)) {
                 error = "--export-mesh wants a .obj, .stl or .ply file: " + *v;
@@ -152,10 +184,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 error = "--thicken wants a thickness greater than 0: " + *v;
                 return std::nullopt;
             }
-        } else if (name == "-o" || name == "--output") {
-            auto v = takeValue();
+        } else if (rendererOption && rendererOption->text) {
+            // An output's name; an empty one is no name (-o keeps its own
+            // message for it, that of a file that cannot be written).
+            auto v = rendererOption->text == &RenderOptions::output ? takeValue() : takeName();
             if (!v) return std::nullopt;
-            options.output = *v;
+            options.*rendererOption->text = *v;
         } else if (name == "--size") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -174,14 +208,6 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 error = "--timeout wants a number of seconds above 0: " + *v;
                 return std::nullopt;
             }
-        } else if (name == "--frames") {
-            auto v = takeName();
-            if (!v) return std::nullopt;
-            options.framesDir = *v;
-        } else if (name == "--svg") {
-            auto v = takeName();
-            if (!v) return std::nullopt;
-            options.svgPath = *v;
         } else if (IsConstantOption(name)) {
             auto v = takeValue();
             if (!v || !ReadConstantOption(name, *v, options.constants, error)) return std::nullopt;
@@ -207,11 +233,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return std::nullopt;
     }
     if (reader == OptionReader::Renderer && !options.help && !options.version &&
-        options.output.empty() && options.svgPath.empty() && options.framesDir.empty() &&
-        !options.json && !options.explain && options.saveSurface.empty() &&
-        options.exportMesh.empty()) {
-        error = "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, "
-                "--save-surface)";
+        !MakesSomething(options)) {
+        error = "nothing to do: " + SomethingToMake();
         return std::nullopt;
     }
     return options;
@@ -268,7 +291,7 @@ std::string NumberWarningText(const NumberWarning& warning, bool withValue) {
     std::string text = warning.origin;
     if (text.rfind("--", 0) != 0) text.append(": ").append(warning.input->name);
     text.append(" ").append(QuotedText(warning.text)).append(" is no valid number");
-    if (withValue) text.append("; it is read as ").append(ShortestNumber(warning.value));
+    if (withValue) text.append("; it is read as ").append(ShortestText(warning.value));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "render/SurfaceFile.h"
 
+#include "core/AtomicFile.h"
 #include "render/MeshSetting.h"
 #include "render/SurfaceConstants.h"
 #include "render/ViewOptions.h"
@@ -136,23 +137,6 @@ SurfaceReadResult Refused(std::string_view fileName, int line, const std::string
     if (line > 0) error.append(":").append(std::to_string(line));
     error.append(": ").append(reason);
     return {std::nullopt, std::move(error)};
-}
-
-std::string WriteError(const std::string& path, int error) {
-    return "cannot write " + path + ": " + std::strerror(error);
-}
-
-// Writes all of bytes to fd. Returns 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 } // namespace
@@ -314,42 +298,5 @@ std::string WriteSurfaceFile(const PassInputs& inputs, const std::string& path) 
     std::string error;
     const std::optional<std::string> bytes = SurfaceFileBytes(inputs, error);
     if (!bytes) return "cannot write " + path + ": " + error;
-
-    const std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temporary = (folder / ".").string();
-    temporary.append(target.filename().string()).append(".XXXXXX");
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return WriteError(path, errno);
-
-    // The new file gets the old one's permissions, or those of any new file.
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int failure = 0;
-    if (::fchmod(fd, mode) != 0) failure = errno;
-    if (failure == 0) failure = WriteAll(fd, *bytes);
-    // On the disk before it takes the old file's place, so that a crash
-    // leaves the old file or the new one, never a part of it.
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
-        return WriteError(path, failure);
-    }
-    // The rename itself, made lasting; a failure here loses nothing written.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return WriteFileAtomically(path, *bytes);
 }

@@ -43,7 +43,7 @@
 
 inline constexpr std::string_view kSurfaceFileHeader = "linpersp-surface 1";
 inline constexpr std::string_view kSurfaceFileEnding = ".lps";
-inline constexpr std::size_t kSurfaceFileMaxBytes = 64 * 1024;
+inline constexpr std::size_t kSurfaceFileMaxBytes = std::size_t{64} * 1024;
 
 // The texts a surface file holds.
 struct SurfaceTexts {

@@ -1,6 +1,5 @@
 #include "render/SvgWriter.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -24,15 +23,23 @@ char* WriteSvgNumber(char* out, double value) {
     return end;
 }
 
-SvgWriter::~SvgWriter() {
-    if (file_) std::fclose(file_);
-}
+SvgWriter::~SvgWriter() = default;
 
 std::string SvgWriter::Begin(const std::string& path, int width, int height, Color background) {
-    path_ = path;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return "cannot write " + path + ": " + std::strerror(errno);
+    bytes_ = nullptr;
+    if (std::string error = file_.Open(path); !error.empty()) return error;
+    Start(width, height, background);
+    return {};
+}
 
+void SvgWriter::Begin(std::string& bytes, int width, int height, Color background) {
+    file_.Discard();
+    bytes_ = &bytes;
+    Start(width, height, background);
+}
+
+void SvgWriter::Start(int width, int height, Color background) {
+    used_ = 0;
     Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
     PutNumber(width);
@@ -53,21 +60,18 @@ std::string SvgWriter::Begin(const std::string& path, int width, int height, Col
     // draw a segment of no length as the one dot the raster sets.
     Put("\"/>\n<g transform=\"translate(0.5 0.5)\" stroke-width=\"1\" "
         "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n");
-    return {};
 }
 
 std::string SvgWriter::Finish() {
-    if (!file_) return {};
+    if (!Started()) return {};
     Put("</g>\n</svg>\n");
     Flush();
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (failed_ || !closed) return "cannot write " + path_ + ": " + std::strerror(errno);
-    return {};
+    bytes_ = nullptr;
+    return file_.IsOpen() ? file_.Commit() : std::string();
 }
 
 void SvgWriter::Triangle(const double (&column)[3], const double (&row)[3], Color color) {
-    if (!file_) return;
+    if (!Started()) return;
     Put("<polygon points=\"");
     for (int i = 0; i < 3; ++i) {
         if (i > 0) Put(" ");
@@ -83,7 +87,7 @@ void SvgWriter::Triangle(const double (&column)[3], const double (&row)[3], Colo
 }
 
 void SvgWriter::Segment(const double (&column)[2], const double (&row)[2], Color color) {
-    if (!file_) return;
+    if (!Started()) return;
     Put("<line x1=\"");
     PutNumber(column[0]);
     Put("\" y1=\"");
@@ -123,6 +127,10 @@ void SvgWriter::PutColor(Color color) {
 }
 
 void SvgWriter::Flush() {
-    if (used_ > 0 && std::fwrite(buffer_, 1, used_, file_) != used_) failed_ = true;
+    const std::string_view text(buffer_, used_);
+    if (bytes_)
+        bytes_->append(text);
+    else
+        file_.Write(text);
     used_ = 0;
 }

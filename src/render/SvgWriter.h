@@ -14,12 +14,15 @@
 // lets the background through, and triangles of no area would vanish.
 //
 // The output goes through a fixed buffer: nothing is allocated per element.
+// It ends in a string of bytes, or in a file that is written atomically (see
+// core/AtomicFile.h): the file takes its name's place only when Finish
+// succeeds.
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "view/Draw3D.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 class SvgWriter : public DrawRecorder {
@@ -29,28 +32,34 @@ class SvgWriter : public DrawRecorder {
     SvgWriter& operator=(const SvgWriter&) = delete;
     ~SvgWriter() override;
 
-    // Creates the file and writes everything up to the first element: the
-    // XML declaration, the svg element of width x height pixels with a
+    // Starts the file at path and writes everything up to the first element:
+    // the XML declaration, the svg element of width x height pixels with a
     // matching viewBox, and a background rectangle of the given colour.
     // Returns an empty string, or why the file cannot be written.
     std::string Begin(const std::string& path, int width, int height, Color background);
 
-    // Closes the elements and the file. Returns an empty string, or why the
-    // file could not be written completely.
+    // The same, appending to bytes instead of a file; bytes must outlive the
+    // writer's use.
+    void Begin(std::string& bytes, int width, int height, Color background);
+
+    // Closes the elements and, for a file, makes it the file at path.
+    // Returns an empty string, or why the file could not be written; then
+    // an old file at path is as it was.
     std::string Finish();
 
     void Triangle(const double (&column)[3], const double (&row)[3], Color color) override;
     void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
 
   private:
+    void Start(int width, int height, Color background);
+    bool Started() const { return bytes_ != nullptr || file_.IsOpen(); }
     void Put(const char* text);
     void PutNumber(double value);
     void PutColor(Color color);
     void Flush();
 
-    std::FILE* file_ = nullptr;
-    std::string path_;
-    bool failed_ = false;
+    AtomicFile file_;
+    std::string* bytes_ = nullptr;
     static constexpr std::size_t kBufferSize = 1 << 16;
     char buffer_[kBufferSize];
     std::size_t used_ = 0;

@@ -1,4 +1,5 @@
 #include "render/UndefinedReport.h"
+#include "core/NumberText.h"
 
 #include "render/FormulaExplain.h"
 
@@ -25,7 +26,7 @@ std::string JsonText(const std::string& text) {
 }
 
 std::string JsonValue(double value) {
-    return std::isfinite(value) ? ShortestNumber(value) : "null";
+    return std::isfinite(value) ? ShortestText(value) : "null";
 }
 
 } // namespace
@@ -47,7 +48,7 @@ std::string UndefinedWarning(const UndefinedPoints& undefined) {
                                  : " points where the surface is not defined are left out; "
                                    "the first is ";
     if (undefined.formula != 0) text += std::string("in formula ") + undefined.formula + " ";
-    text += "at r = " + ShortestNumber(undefined.r) + ", s = " + ShortestNumber(undefined.s) +
-            ": " + undefined.message;
+    text += "at r = " + ShortestText(undefined.r) + ", s = " + ShortestText(undefined.s) + ": " +
+            undefined.message;
     return text;
 }

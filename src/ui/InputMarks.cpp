@@ -1,9 +1,9 @@
 #include "ui/InputMarks.h"
 
 #include "core/FloatFault.h"
+#include "core/Messages.h"
 #include "core/NumberText.h"
 #include "formula/FormulaFault.h"
-#include "formula/MessageGloss.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -35,14 +35,8 @@ bool TextFits(const QLineEdit& edit) {
 
 } // namespace
 
-std::string ParameterText(double value) {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
-
 std::string NumberMark(std::string_view text) {
-    if (!IsValidNumber(text)) return "No valid number, read as " + ParameterText(ReadNumber(text));
+    if (!IsValidNumber(text)) return "No valid number, read as " + ShortestText(ReadNumber(text));
     try {
         ReadNumber(text);
     } catch (const FloatFault& fault) {
@@ -68,7 +62,7 @@ std::string EvaluationMark(const std::string& message, double r, double s) {
     std::string mark = message;
     const std::string_view gloss = MessageGloss(message);
     if (!gloss.empty()) (mark += kDash) += gloss;
-    return mark + ", at r = " + ParameterText(r) + ", s = " + ParameterText(s);
+    return mark + ", at r = " + ShortestText(r) + ", s = " + ShortestText(s);
 }
 
 InputMarks::InputMarks(QObject* parent) : QObject(parent) {}

@@ -31,11 +31,6 @@ std::string FormulaMark(std::string_view formula);
 // ("Nepřípustný argument logaritmu — logarithm of a value ≤ 0, at r = 0, s = 3.14").
 std::string EvaluationMark(const std::string& message, double r, double s);
 
-// A parameter value in the shortest form that reads back as the same double:
-// the exact value the pass evaluated at, rounding carried by the repeated
-// addition of the step included, so that it can be typed in to repeat it.
-std::string ParameterText(double value);
-
 class InputMarks : public QObject {
   public:
     enum class Kind { Number, Formula };

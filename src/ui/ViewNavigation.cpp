@@ -1,6 +1,7 @@
 #include "ui/ViewNavigation.h"
 
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,13 +25,10 @@ std::string FormatFixed(double value, int decimals) {
     return text;
 }
 
-// The shortest text that reads back to exactly this double.
+// The shortest text that reads back to exactly this double, without the sign
+// of a negative zero.
 std::string FormatShortest(double value) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string text(buf, res.ptr);
-    if (text == "-0") text = "0";
-    return text;
+    return value == 0.0 ? "0" : ShortestText(value);
 }
 
 double RoundToHundredths(double value) {
@@ -76,7 +74,7 @@ double WheelFactor(int angleDelta) {
 }
 
 std::string FormatBound(double value, double pixelSize) {
-    const std::string shortest = FormatShortest(value);
+    std::string shortest = FormatShortest(value);
     if (!(pixelSize > 0.0) || !std::isfinite(pixelSize)) return shortest;
     const double decimals = std::ceil(-std::log10(pixelSize / 100.0));
     const std::string rounded =

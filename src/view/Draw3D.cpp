@@ -23,19 +23,6 @@ ProjectedPoint TDraw3D::Project(const TVec3& P) const {
     return p;
 }
 
-void TDraw3D::DrawSegment(TVec3 A, TVec3 B, Color color) {
-    const ProjectedPoint a = Project(A);
-    const ProjectedPoint b = Project(B);
-    DrawSegment(a, b, color);
-}
-
-void TDraw3D::DrawTriangle(TVec3 A, TVec3 B, TVec3 C, Color color) {
-    const ProjectedPoint a = Project(A);
-    const ProjectedPoint b = Project(B);
-    const ProjectedPoint c = Project(C);
-    DrawTriangle(a, b, c, color);
-}
-
 void TDraw3D::DrawSegment(const ProjectedPoint& a, const ProjectedPoint& b, Color color) {
     if (Recorder && OnSurface(Surface, a.pixel) && OnSurface(Surface, b.pixel)) {
         const double column[2] = {scaleX_ * a.uv.u + offsetX_, scaleX_ * b.uv.u + offsetX_};

@@ -67,10 +67,8 @@ class TDraw3D {
     void SetImageSize(std::int32_t W, std::int32_t H);
     void ClearImage(Color color);
 
-    // Drawing space points into the picture, and points already projected
-    // with Project (under the same camera and mapping).
-    void DrawSegment(TVec3 A, TVec3 B, Color color);
-    void DrawTriangle(TVec3 A, TVec3 B, TVec3 C, Color color);
+    // Drawing points projected with Project (under the same camera and
+    // mapping) into the picture.
     void DrawSegment(const ProjectedPoint& a, const ProjectedPoint& b, Color color);
     void DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
                       Color color);

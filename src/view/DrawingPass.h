@@ -11,6 +11,7 @@
 // over the drawing state as the inner pass left it.
 #pragma once
 
+#include "core/Messages.h"
 #include "raster/Color.h"
 #include "view/PassInputs.h"
 #include "view/UndefinedPoints.h"
@@ -86,11 +87,5 @@ inline constexpr Color Back{143, 235, 255};  // triangles that face away
 inline constexpr Color Edge{0, 0, 0};        // mesh edges and fold diagonals
 } // namespace PassColor
 
-// Messages for inputs whose loops would never end.
-namespace PassMessage {
-inline constexpr const char* RStepTooSmall = "Krok parametru r je nulový nebo příliš malý";
-inline constexpr const char* SStepTooSmall = "Krok parametru s je nulový nebo příliš malý";
-inline constexpr const char* RLimitsReversed = "Dolní mez parametru r je větší než horní";
-inline constexpr const char* DepthStepTooSmall =
-    "Hloubka plochy je vůči kroku parametru r příliš velká";
-} // namespace PassMessage
+// The messages for inputs whose loops would never end are PassMessage's, in
+// core/Messages.h.

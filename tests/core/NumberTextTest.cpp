@@ -74,6 +74,23 @@ TEST(TwoDecimalFormat, PadsToFourAndRounds) {
         EXPECT_EQ(FormatTwoDecimals(value), text) << value;
 }
 
+// Parameter values in messages, --json and --explain: the exact double the
+// pass evaluated at, so that it can be typed in to repeat it.
+TEST(ShortestText, ReadsBackToTheSameDouble) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"},        {3.14, "3.14"},
+        {-0.5, "-0.5"},    {0.1 + 0.2, "0.30000000000000004"},
+        {1e300, "1e+300"}, {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestText(c.value), c.text);
+        EXPECT_EQ(ReadNumber(ShortestText(c.value)), c.value) << c.text;
+    }
+}
+
 TEST(FloatFaults, ChecksRaiseTheirKinds) {
     EXPECT_EQ(RoundToInt32(2.5), 2);
     EXPECT_EQ(RoundToInt32(3.5), 4);

@@ -1,11 +1,10 @@
-#include "formula/MessageGloss.h"
-
 #include "core/FloatFault.h"
-#include "formula/FormulaMessages.h"
+#include "core/Messages.h"
 #include "view/DrawingPass.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +45,10 @@ TEST(MessageGloss, EveryMessageHasAGlossOfItsOwn) {
         EXPECT_TRUE(glosses.insert(gloss).second) << message << ": " << gloss;
     }
     EXPECT_EQ(MessageGloss(FormulaMessage::BadLogArgument), "logarithm of a value ≤ 0");
+    // Every row of the table is found by its text.
+    EXPECT_EQ(std::size(kGlossedMessages), KnownMessages().size());
+    for (const GlossedMessage& row : kGlossedMessages)
+        EXPECT_EQ(MessageGloss(row.text), row.gloss) << row.text;
 }
 
 TEST(MessageGloss, NoneForOtherTexts) {

@@ -16,7 +16,7 @@
 #include "FuzzCheck.h"
 
 #include "core/FloatFault.h"
-#include "formula/FormulaMessages.h"
+#include "core/Messages.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 #include "view/PassInputs.h"

@@ -4,7 +4,6 @@
 #include "MeshTestSupport.h"
 #include "RenderTestSupport.h"
 #include "formula/Formula.h"
-#include "render/AtomicFile.h"
 #include "render/MeshWriters.h"
 #include "render/RenderOptions.h"
 
@@ -199,18 +198,6 @@ TEST(MeshColorTest, FrontOrBackHueShadedByTheAngleToTheEye) {
         EXPECT_EQ(MeshVertexColor(origin, c.normal, eye), c.color);
 }
 
-TEST_F(MeshExportTest, FailedWriteLeavesTheOldFile) {
-    const std::string path = Path("kept.stl");
-    std::ofstream(path) << "old";
-    const std::string error = WriteFileAtomically(path, [](std::FILE* file) {
-        std::fputs("partial", file);
-        return false;
-    });
-    EXPECT_NE(error, "");
-    EXPECT_EQ(Slurp(path), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
-}
-
 TEST_F(MeshExportTest, UnwritablePathsAreClearErrors) {
     const std::string missing = Path("no/such/folder/m.obj");
     const MeshExportResult result = ExportMesh(PassInputs{}, missing);
@@ -218,11 +205,12 @@ TEST_F(MeshExportTest, UnwritablePathsAreClearErrors) {
     EXPECT_EQ(result.message, "cannot write " + missing + ": No such file or directory");
     fs::create_directory(Path("folder.stl"));
     EXPECT_EQ(ExportMesh(PassInputs{}, Path("folder.stl")).message,
-              "cannot write " + Path("folder.stl") + ": not a regular file");
-    // A device is never replaced by a file, not even through a link.
+              "cannot write " + Path("folder.stl") + ": Is a directory");
+    // A device is written into, never replaced by a file, not even through a
+    // link; a full one says so.
     fs::create_symlink("/dev/full", Path("device.stl"));
     EXPECT_EQ(ExportMesh(PassInputs{}, Path("device.stl")).message,
-              "cannot write " + Path("device.stl") + ": not a regular file");
+              "cannot write " + Path("device.stl") + ": No space left on device");
     struct stat info {};
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));

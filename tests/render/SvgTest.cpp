@@ -56,6 +56,26 @@ TEST_F(SvgFile, WriterPutsEachPrimitiveInOneElement) {
               "</g>\n</svg>\n");
 }
 
+// The same drawing made into bytes, as the window saves it, is the file.
+TEST_F(SvgFile, BytesAreTheFile) {
+    std::string bytes;
+    SvgWriter inMemory, inFile;
+    inMemory.Begin(bytes, 70, 40, Color{1, 2, 3});
+    ASSERT_EQ(inFile.Begin(File("f.svg"), 70, 40, Color{1, 2, 3}), "");
+    for (int i = 0; i < 5000; ++i) {
+        const double c[3] = {i * 0.013, 3.5, 60.0 - i * 0.01}, r[3] = {1.0, i * 0.007, 39.0};
+        const Color color{static_cast<std::uint8_t>(i), 9, 200};
+        inMemory.Triangle(c, r, color);
+        inFile.Triangle(c, r, color);
+    }
+    ASSERT_EQ(inMemory.Finish(), "");
+    // Nothing is at the file's name until the file is finished.
+    EXPECT_FALSE(fs::exists(File("f.svg")));
+    ASSERT_EQ(inFile.Finish(), "");
+    EXPECT_GT(bytes.size(), 300000u);
+    EXPECT_EQ(bytes, Slurp(File("f.svg")));
+}
+
 TEST_F(SvgFile, LongDrawingPassesThroughTheBufferWhole) {
     // Far more than the writer's buffer holds, with numbers of every length.
     SvgWriter svg;

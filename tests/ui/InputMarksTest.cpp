@@ -250,14 +250,6 @@ TEST(InputMarks, TheFormulaMarkedIsTheOneAtFault) {
     }
 }
 
-TEST(InputMarks, ParameterValuesAreWrittenInTheirShortestExactForm) {
-    EXPECT_EQ(ParameterText(0.0), "0");
-    EXPECT_EQ(ParameterText(3.14), "3.14");
-    EXPECT_EQ(ParameterText(-0.5), "-0.5");
-    EXPECT_EQ(ParameterText(0.1 + 0.2), "0.30000000000000004");
-    EXPECT_EQ(ParameterText(1e300), "1e+300");
-}
-
 // Return in an edit does what a click of Start does.
 TEST(ControlPanelKeys, ReturnInAnEditStartsADrawing) {
     struct Case {

@@ -1,7 +1,7 @@
 #include "PassTestSupport.h"
 
 #include "core/FloatFault.h"
-#include "formula/FormulaMessages.h"
+#include "core/Messages.h"
 #include "geometry/Projection.h"
 
 #include <gtest/gtest.h>
