@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -99,7 +100,8 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale) {
         std::uint8_t* out = SampleRow(y * scale_);
         for (int x = 0; x < width_; ++x)
             for (int i = 0; i < scale_; ++i)
-                std::memcpy(out + 3 * (x * scale_ + i), pixels + 3 * x, 3);
+                std::memcpy(out + std::ptrdiff_t{3} * (x * scale_ + i),
+                            pixels + std::ptrdiff_t{3} * x, 3);
         for (int j = 1; j < scale_; ++j)
             std::memcpy(SampleRow(y * scale_ + j), out, rowBytes);
     }
@@ -129,7 +131,7 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
     const int lastRow = FloorWithin(bottom, 0, sampleHeight_ - 1);
     const Side sides[3] = {Side::Of(a, b), Side::Of(b, c), Side::Of(c, a)};
     for (int y = firstRow; y <= lastRow; ++y) {
-        double left = INFINITY, right = -INFINITY;
+        double left = HUGE_VAL, right = -HUGE_VAL;
         for (const Side& side : sides)
             side.Cross(y, left, right);
         if (!(left <= right) || right < 0 || left > sampleWidth_ - 1) continue;
@@ -144,7 +146,7 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
         for (int x = x0; x <= x1; ++x, inverse += perColumn) {
             if (inverse > depth[x]) {
                 depth[x] = inverse;
-                PutPixel(out + 3 * x, color);
+                PutPixel(out + std::ptrdiff_t{3} * x, color);
                 if (ids) ids[x] = faceId;
             }
         }
@@ -194,7 +196,7 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
             const int y = steep ? i : j;
             double& depth = depth_[static_cast<std::size_t>(y) * sampleWidth_ + x];
             if (inverse + tolerance >= depth) {
-                PutPixel(SampleRow(y) + 3 * x, color);
+                PutPixel(SampleRow(y) + std::ptrdiff_t{3} * x, color);
                 Touch(y, x, x);
                 drawn = true;
             }
@@ -219,7 +221,8 @@ void DepthBuffer::Resolve(PixelSurface& picture) {
     for (int y = 0; y < rows; ++y) {
         int left = sampleWidth_, right = -1;
         for (int j = 0; j < scale_; ++j) {
-            const std::size_t row = static_cast<std::size_t>(y * scale_ + j);
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(scale_) +
+                                    static_cast<std::size_t>(j);
             left = std::min(left, dirtyLeft_[row]);
             right = std::max(right, dirtyRight_[row]);
             dirtyLeft_[row] = sampleWidth_;
@@ -231,8 +234,8 @@ void DepthBuffer::Resolve(PixelSurface& picture) {
         const int first = left / scale_;
         if (scale_ == 2) {
             // The common case, two rows of two samples per pixel, spelt out.
-            const std::uint8_t* top = SampleRow(2 * y) + 6 * first;
-            const std::uint8_t* bottom = SampleRow(2 * y + 1) + 6 * first;
+            const std::uint8_t* top = SampleRow(2 * y) + std::ptrdiff_t{6} * first;
+            const std::uint8_t* bottom = SampleRow(2 * y + 1) + std::ptrdiff_t{6} * first;
             for (int x = first; x <= last; ++x, top += 6, bottom += 6)
                 for (int k = 0; k < 3; ++k)
                     out[3 * x + k] = static_cast<std::uint8_t>(
@@ -242,7 +245,8 @@ void DepthBuffer::Resolve(PixelSurface& picture) {
         for (int x = first; x <= last; ++x) {
             int sum[3] = {count / 2, count / 2, count / 2};
             for (int j = 0; j < scale_; ++j) {
-                const std::uint8_t* sample = SampleRow(y * scale_ + j) + 3 * x * scale_;
+                const std::uint8_t* sample =
+                    SampleRow(y * scale_ + j) + std::ptrdiff_t{3} * x * scale_;
                 for (int i = 0; i < 3 * scale_; ++i)
                     sum[i % 3] += sample[i];
             }

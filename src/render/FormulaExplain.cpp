@@ -134,7 +134,11 @@ std::string ExplainFormula(char letter, std::string_view formula) {
 std::string CompileMessage(std::string_view formula, const std::string& message) {
     const std::string reason = FindFormulaFault(formula).reason;
     for (const std::string_view limit : {"too long", "nested too deeply"})
-        if (reason.rfind(limit, 0) == 0) return message + " — " + reason;
+        if (reason.rfind(limit, 0) == 0) {
+            std::string text = message;
+            text.append(" — ").append(reason);
+            return text;
+        }
     if (formula.find("\xEF\xBB\xBF") != std::string_view::npos)
         return message + " — the formula holds an invisible byte order mark, U+FEFF";
     return message;

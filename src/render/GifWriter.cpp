@@ -1,5 +1,6 @@
 #include "render/GifWriter.h"
 
+#include <cstddef>
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
@@ -197,7 +198,7 @@ std::string GifWriter::Add(const PixelSurface& picture) {
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* row = picture.Row(y);
         for (int x = 0; x < width_; ++x)
-            frame[static_cast<std::size_t>(y) * width_ + x] = CodeAt(row + 3 * x);
+            frame[static_cast<std::size_t>(y) * width_ + x] = CodeAt(row + std::ptrdiff_t{3} * x);
     }
     const bool first = frames_ == 0;
     bool writeAll = first;
