@@ -1,13 +1,10 @@
 #include "render/GifWriter.h"
 
 #include <cstddef>
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -92,19 +89,32 @@ std::string GifWriter::Failed(int error) {
     return "cannot write " + path_ + ": " + GifErrorString(error);
 }
 
+namespace {
+
+// giflib's output: into the atomic file, which keeps a failed write for its
+// commit.
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
+    static_cast<AtomicFile*>(gif->UserData)
+        ->Write(std::string_view(reinterpret_cast<const char*>(bytes),
+                                 static_cast<std::size_t>(length)));
+    return length;
+}
+
+} // namespace
+
 std::string GifWriter::Open(const std::string& path, int width, int height, int delay) {
     path_ = path;
     width_ = width;
     height_ = height;
     delay_ = delay;
-    // Created as any new file is, with the permissions the umask leaves
-    // (giflib's own opening would make it readable by its owner only).
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
+    // Written beside the old file and put in its place when complete, with
+    // the permissions the umask leaves (giflib's own opening would make it
+    // readable by its owner only).
+    if (std::string error = file_.Open(path); !error.empty()) return error;
     int error = 0;
-    gif_ = EGifOpenFileHandle(fd, &error);
+    gif_ = EGifOpen(&file_, WriteToFile, &error);
     if (!gif_) {
-        ::close(fd);
+        file_.Discard();
         return Failed(error);
     }
     EGifSetGifVersion(gif_, true);
@@ -292,7 +302,9 @@ std::string GifWriter::Close() {
     const bool none = frames_ == 0;
     const int closed = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    if (none) return "cannot write " + path_ + ": no frame was drawn";
-    if (closed == GIF_ERROR) return Failed(error);
-    return {};
+    if (none || closed == GIF_ERROR) {
+        file_.Discard();
+        return none ? "cannot write " + path_ + ": no frame was drawn" : Failed(error);
+    }
+    return file_.Commit();
 }

@@ -9,6 +9,7 @@
 // median cut and counted in QuantizedFrames().
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "raster/PixelSurface.h"
 
 #include <cstdint>
@@ -24,12 +25,13 @@ class GifWriter {
     GifWriter& operator=(const GifWriter&) = delete;
     ~GifWriter();
 
-    // Creates the file for width x height frames shown for delay hundredths
+    // Starts the file for width x height frames shown for delay hundredths
     // of a second each. Returns an empty string or why it cannot.
     std::string Open(const std::string& path, int width, int height, int delay);
     // Appends a frame of the size given to Open.
     std::string Add(const PixelSurface& picture);
-    // Ends the file; without a frame it is no GIF and is an error.
+    // Ends the file and puts it in place of any old one, which stays as it was
+    // on every failure; without a frame it is no GIF and is an error.
     std::string Close();
 
     int QuantizedFrames() const { return quantized_; }
@@ -43,6 +45,7 @@ class GifWriter {
     void Quantize(const std::vector<std::uint32_t>& frame, Palette& palette);
 
     GifFileType* gif_ = nullptr;
+    AtomicFile file_; // where giflib's bytes go
     std::string path_;
     int width_ = 0;
     int height_ = 0;
