@@ -134,7 +134,7 @@ class ExactDrawing {
     void Prepare(const PassInputs& in);
     bool CompileFormulas(const PassInputs& in);
     bool ParameterValues(std::vector<double>& values, const TParamRange& p, const char* stuck);
-    void EvaluateGrid();
+    bool EvaluateGrid();
     void EvaluatePoint(GridPoint& point, double r, double s);
     void NoteUndefined(char formula, double r, double s);
     bool DrawFaces();
@@ -147,6 +147,7 @@ class ExactDrawing {
     void RecordFaces();
     bool BatchDone();
     bool Fail(const std::string& message);
+    bool Cancel();
 
     GridPoint& Point(std::size_t i, std::size_t j) { return grid_[i * (sValues_.size()) + j]; }
     QuadState& Quad(std::size_t i, std::size_t j) { return quads_[i * columns_ + j]; }
@@ -188,8 +189,7 @@ PassResult ExactDrawing::Run(const PassInputs& in) {
     if (!ParameterValues(rValues_, d_.ParR, PassMessage::RStepTooSmall) ||
         !ParameterValues(sValues_, d_.ParS, PassMessage::SStepTooSmall))
         return result_;
-    EvaluateGrid();
-    if (DrawFaces() && DrawEdges()) RecordFaces();
+    if (EvaluateGrid() && DrawFaces() && DrawEdges()) RecordFaces();
     return result_;
 }
 
@@ -246,11 +246,14 @@ bool ExactDrawing::ParameterValues(std::vector<double>& values, const TParamRang
     return true;
 }
 
-void ExactDrawing::EvaluateGrid() {
+bool ExactDrawing::EvaluateGrid() {
     grid_.resize(rValues_.size() * sValues_.size());
     for (std::size_t i = 0; i < rValues_.size(); ++i)
-        for (std::size_t j = 0; j < sValues_.size(); ++j)
+        for (std::size_t j = 0; j < sValues_.size(); ++j) {
+            if (host_.Cancelled()) return Cancel();
             EvaluatePoint(Point(i, j), rValues_[i], sValues_[j]);
+        }
+    return true;
 }
 
 void ExactDrawing::EvaluatePoint(GridPoint& point, double r, double s) {
@@ -315,6 +318,10 @@ bool ExactDrawing::DrawFaces() {
     }
     const std::size_t batch = BatchRows(rows_, kFaceBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
+        if (host_.Cancelled()) {
+            buffer_.Resolve(d_.Surface);
+            return Cancel();
+        }
         for (std::size_t j = 0; j < columns_; ++j)
             DrawQuad(i, j);
         if (((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
@@ -467,6 +474,12 @@ bool ExactDrawing::BatchDone() {
     ++stats_.layers;
     host_.LayerDone();
     return d_.Surface.Width() == buffer_.Width() && d_.Surface.Height() == buffer_.Height();
+}
+
+// The host asked to stop: the picture stays as far as it got.
+bool ExactDrawing::Cancel() {
+    result_.outcome = PassOutcome::Cancelled;
+    return false;
 }
 
 bool ExactDrawing::Fail(const std::string& message) {

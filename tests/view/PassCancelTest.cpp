@@ -52,4 +52,34 @@ TEST(PassCancel, EndsWhereTheHostSaysWithThePictureAsItStands) {
     }
 }
 
+TEST(PassCancel, TheExactViewEndsWhereTheHostSaysToo) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    TDraw3D full = MakeDraw();
+    RecordingHost plain;
+    ASSERT_EQ(RunDrawingPass(full, inputs, plain).outcome, PassOutcome::Finished);
+
+    // The 81 x 21 grid points are evaluated first, then the faces drawn a row
+    // at a time.
+    const struct {
+        const char* where;
+        int limit;
+        bool drawnSome;
+    } cases[] = {
+        {"in the grid's evaluation", 500, false},
+        {"between rows of faces", 81 * 21 + 40, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TDraw3D draw = MakeDraw();
+        CancellingHost host(c.limit);
+        const PassResult result = RunDrawingPass(draw, inputs, host);
+        EXPECT_EQ(result.outcome, PassOutcome::Cancelled);
+        EXPECT_TRUE(host.errors.empty());
+        EXPECT_EQ(host.asked, c.limit + 1);
+        EXPECT_EQ(CountColors(draw.Surface).background < 500 * 500, c.drawnSome);
+        EXPECT_FALSE(SamePicture(draw.Surface, full.Surface));
+    }
+}
+
 } // namespace
