@@ -215,6 +215,9 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
         const bool bound = edit == EditX1 || edit == EditX2 || edit == EditY1;
         if (bound && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             SetY2();
+        // An edit left with a changed text (and the top bound it completes)
+        // is one step to undo, also when another window takes the focus.
+        if (reason != Qt::PopupFocusReason) model_.EndStep();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -247,6 +250,7 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Plocha() {
+    model_.EndStep();
     runner_.Start();
 }
 
