@@ -2,8 +2,10 @@
 
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
+#include "formula/Formula.h"
 #include "formula/FormulaFault.h"
 #include "formula/MessageGloss.h"
+#include "formula/ProgramStack.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -33,6 +35,23 @@ bool TextFits(const QLineEdit& edit) {
     return edit.fontMetrics().horizontalAdvance(edit.text()) <= room;
 }
 
+// The mark of a formula that compiles but can never give a value: what its
+// evaluation always ends in, and why.
+std::string StackMark(std::string_view formula) {
+    TFormulaProgram program;
+    std::string message;
+    try {
+        CompileFormula(formula, message, program);
+    } catch (const FloatFault&) {
+        return {};
+    }
+    if (!message.empty()) return {};
+    const ProgramStackFault fault = CheckProgramStack(program);
+    if (fault.item == 0) return {};
+    return std::string(FormulaMessage::BadExpressionEval) + kDash +
+           "never gives a value: " + fault.reason;
+}
+
 } // namespace
 
 std::string ParameterText(double value) {
@@ -53,6 +72,7 @@ std::string NumberMark(std::string_view text) {
 
 std::string FormulaMark(std::string_view formula) {
     const FormulaFault fault = FindFormulaFault(formula);
+    if (fault.message.empty()) return StackMark(formula);
     std::string mark = fault.message;
     if (fault.reason.empty()) return mark;
     mark += kDash;

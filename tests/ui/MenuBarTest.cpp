@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -206,10 +207,14 @@ TEST(MenuBar, HomeGoesBackToTheViewOfTheFileOpenedLast) {
     EXPECT_EQ(viewer.Model.Inputs(), opened);
 }
 
-TEST(MenuBar, QuitClosesTheViewWindow) {
+TEST(MenuBar, QuitClosesTheViewWindowAndEndsTheProgram) {
     Viewer viewer;
     ASSERT_TRUE(viewer.Draw3D->isVisible());
-    viewer.Menu->QuitAction->trigger();
+    QTimer::singleShot(0, viewer.Menu, [&viewer] { viewer.Menu->QuitAction->trigger(); });
+    // Ends the loop if nothing else does, so that a fault fails the test
+    // instead of hanging it.
+    QTimer::singleShot(60000, viewer.Menu, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(viewer.Draw3D->isVisible());
 }
 
