@@ -1,7 +1,9 @@
 #include "ui/ControlPanel.h"
 
+#include "formula/MessageGloss.h"
 #include "ui/InputMarks.h"
 #include "ui/InputModel.h"
+#include "ui/PassErrorDetails.h"
 #include "ui/PassRunner.h"
 #include "view/PassInputs.h"
 
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -257,6 +260,22 @@ void TControl_Panel::Plocha() {
 void TControl_Panel::MarkStoppedFormula() {
     const PassResult& result = runner_.LastPass().result;
     QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
-    if (runner_.LastPass().end == PassEnd::Error && result.formula >= 'x' && result.formula <= 'z')
+    if (runner_.LastPass().end != PassEnd::Error) return;
+    if (result.formula >= 'x' && result.formula <= 'z') {
         marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r, result.s);
+        return;
+    }
+    // A limit or step of r or s: both limits are marked, with the message
+    // and what it means.
+    const std::optional<PassInputs>& drawn = runner_.DrawnInputs();
+    if (!drawn) return;
+    std::string mark = result.message;
+    if (const std::string_view gloss = MessageGloss(result.message); !gloss.empty())
+        (mark += " \u2014 ") += gloss;
+    for (std::string PassInputs::*text : PassErrorFields(result, *drawn)) {
+        if (text == &PassInputs::RovX || text == &PassInputs::RovY || text == &PassInputs::RovZ)
+            continue; // marked as it is typed
+        for (const PanelEdit& e : kPanelEdits)
+            if (e.text == text) marks_->MarkField(this->*e.edit, mark);
+    }
 }

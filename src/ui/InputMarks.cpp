@@ -108,6 +108,13 @@ void InputMarks::MarkEvaluation(QLineEdit* edit, const std::string& message, dou
     Show(*watched);
 }
 
+void InputMarks::MarkField(QLineEdit* edit, const std::string& mark) {
+    Watched* watched = Find(edit);
+    if (!watched) return;
+    watched->evaluationMark = mark;
+    Show(*watched);
+}
+
 void InputMarks::ClearEvaluationMarks() {
     for (Watched& watched : watched_)
         if (!watched.evaluationMark.empty()) {

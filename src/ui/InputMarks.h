@@ -51,6 +51,9 @@ class InputMarks : public QObject {
     // Marks a formula edit whose evaluation stopped a pass, until its text
     // changes or ClearEvaluationMarks.
     void MarkEvaluation(QLineEdit* edit, const std::string& message, double r, double s);
+    // Marks an edit whose text a pass stopped at (a limit of r or s), with
+    // the mark given, until its text changes or ClearEvaluationMarks.
+    void MarkField(QLineEdit* edit, const std::string& mark);
     void ClearEvaluationMarks();
 
     // The mark an edit carries now, empty when none.

@@ -18,6 +18,7 @@
 #include <string>
 
 class TDraw3D;
+struct PassResult;
 
 // What the pass needs of the program that shows it.
 class PassHost {
@@ -29,6 +30,9 @@ class PassHost {
     virtual void LayerDone() {}
     // Show an error box with the message and return when it is closed.
     virtual void ShowError(const std::string& message) = 0;
+    // The same, told also where the pass stopped (the result as it will be
+    // returned); ShowError(result.message) unless the host says more.
+    virtual void ShowErrorAt(const PassResult& result);
 };
 
 enum class PassOutcome {
