@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -78,7 +79,7 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
 
     // The outer size 329 x 223 of a framed window, less its frame.
     move(35, 100);
-    resize(321, 196);
+    resize(kInitialWidth, 196);
 
     const PassInputs& initial = model_.Inputs();
     Start_Button = AddButton("Start_Button", 124, 7, 39, 20, "Start");
@@ -127,6 +128,9 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
+
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        formPlaces_.emplace_back(w, w->geometry());
 
     connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Plocha);
     connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
@@ -223,6 +227,19 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::PopupFocusReason) model_.EndStep();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TControl_Panel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int extra = std::max(0, width() - kInitialWidth);
+    for (const auto& [w, place] : formPlaces_) {
+        QRect now = place;
+        if (w == EditRovX || w == EditRovY || w == EditRovZ)
+            now.setWidth(place.width() + extra);
+        else if (place.left() >= kFormulaRight)
+            now.translate(extra, 0);
+        if (w->geometry() != now) w->setGeometry(now);
+    }
 }
 
 void TControl_Panel::SetY2() {

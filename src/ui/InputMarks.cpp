@@ -10,7 +10,9 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 
 #include <charconv>
 
@@ -50,6 +52,28 @@ std::string StackMark(std::string_view formula) {
     if (fault.item == 0) return {};
     return std::string(FormulaMessage::BadExpressionEval) + kDash +
            "never gives a value: " + fault.reason;
+}
+
+// The edit's text in lines that fit the screen's width in the tooltip's
+// font: a long formula has no blanks to break at, so it is cut anywhere.
+QString WrappedToScreen(const QLineEdit& edit) {
+    const QString text = edit.text();
+    const QScreen* screen = edit.screen();
+    if (!screen) return text;
+    const QFontMetrics metrics(QToolTip::font());
+    // The tooltip's frame and margins, with room to spare.
+    const int room = screen->availableGeometry().width() - 40;
+    QStringList lines;
+    QString line;
+    for (const QChar c : text) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > room) {
+            lines << line;
+            line.clear();
+        }
+        line += c;
+    }
+    lines << line;
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -155,7 +179,7 @@ void InputMarks::Show(const Watched& watched) {
     const QString mark = MarkOf(&edit);
 
     QStringList lines{watched.what};
-    if (!TextFits(edit)) lines << edit.text();
+    if (!TextFits(edit)) lines << WrappedToScreen(edit);
     if (!mark.isEmpty()) lines << mark;
     // Plain text: a tooltip is read as markup only when it looks so before
     // its first line break, and the first line is ours.

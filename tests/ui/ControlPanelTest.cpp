@@ -294,3 +294,32 @@ TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterTh
 }
 
 } // namespace
+
+TEST(ControlPanelForm, WidenedTheFormulaEditsStretchAndAtTheInitialSizeTheFormStands) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    Activate(panel);
+    std::vector<QRect> initial;
+    for (const Component& c : kForm)
+        initial.push_back(panel.findChild<QWidget*>(QString::fromLatin1(c.name))->geometry());
+
+    panel.resize(321 + 200, 196);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.EditRovX->geometry(), QRect(59, 111, 304, 21));
+    EXPECT_EQ(panel.EditRovZ->geometry(), QRect(59, 163, 304, 21));
+    EXPECT_EQ(panel.EditR1->geometry(), QRect(389, 137, 39, 21));
+    EXPECT_EQ(panel.StaticText14->geometry(), QRect(415, 33, 39, 20));
+    EXPECT_EQ(panel.EditAlfa->geometry(), QRect(124, 33, 39, 21));
+    EXPECT_EQ(panel.StaticText4->geometry(), QRect(13, 111, 39, 20));
+
+    // Back at the initial size, and narrower, everything stands as the form has it.
+    for (const int width : {321, 300}) {
+        panel.resize(width, 196);
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < std::size(kForm); ++i) {
+            SCOPED_TRACE(kForm[i].name);
+            EXPECT_EQ(panel.findChild<QWidget*>(QString::fromLatin1(kForm[i].name))->geometry(),
+                      initial[i]);
+        }
+    }
+}

@@ -7,11 +7,14 @@
 #include "ui/ControlPanel.h"
 #include "ui/Viewer.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -373,3 +376,19 @@ TEST(ControlPanelKeys, TextsAreShownFromTheirStart) {
 }
 
 } // namespace
+
+TEST(InputMarks, ALongFormulasTooltipIsWrappedToFitTheScreen) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    // Few items, but many characters: no mark.
+    const std::string formula = "r+0." + std::string(1500, '0') + "1";
+    panel.EditRovX->setText(QString::fromStdString(formula));
+    const QStringList lines = panel.EditRovX->toolTip().split(u'\n');
+    ASSERT_GT(lines.size(), 2);
+    const int screen = panel.EditRovX->screen()->availableGeometry().width();
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : lines)
+        EXPECT_LT(metrics.horizontalAdvance(line), screen);
+    // The lines hold the whole formula, in order.
+    EXPECT_EQ(lines.mid(1, lines.size() - 1).join(QString()).toStdString(), formula);
+}
