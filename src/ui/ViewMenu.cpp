@@ -304,6 +304,12 @@ void ViewMenu::Redo() {
     if (History->Redo()) runner_.StartWhenIdle();
 }
 
+void ViewMenu::AdoptOpenedFile(const QString& path) {
+    view_.HomeView = model_.Inputs();
+    History->Forget();
+    SetCurrentFile(path, QFileInfo(path).fileName());
+}
+
 void ViewMenu::SaveSurfaceToFile() {
     if (currentFile_.isEmpty())
         Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface);

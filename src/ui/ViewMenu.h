@@ -83,6 +83,11 @@ class ViewMenu : public QObject {
     // Save Surface: to the file opened or saved last, or as a new one.
     void SaveSurfaceToFile();
 
+    // The inputs in the model came from the surface file at path (given on
+    // the command line): the title names it, Home goes back to its view,
+    // and undo starts from it.
+    void AdoptOpenedFile(const QString& path);
+
     // The surface file opened or saved last; empty at a plain start and
     // after opening an example.
     const QString& CurrentFile() const { return currentFile_; }

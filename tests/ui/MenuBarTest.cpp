@@ -207,6 +207,22 @@ TEST(MenuBar, HomeGoesBackToTheViewOfTheFileOpenedLast) {
     EXPECT_EQ(viewer.Model.Inputs(), opened);
 }
 
+TEST(MenuBar, AFileGivenOnTheCommandLineIsNamedAndIsHome) {
+    Viewer viewer;
+    PassInputs file;
+    file.Alfa = "70";
+    viewer.Model.SetInputs(file);
+    viewer.Menu->AdoptOpenedFile(QStringLiteral("/somewhere/given.lps"));
+    EXPECT_TRUE(viewer.Draw3D->windowTitle().startsWith(QStringLiteral("given.lps")));
+    EXPECT_FALSE(viewer.Draw3D->isWindowModified());
+    EXPECT_FALSE(viewer.Menu->UndoAction->isEnabled());
+    PressKey(*viewer.Draw3D, Qt::Key_Left);
+    EXPECT_TRUE(viewer.Draw3D->isWindowModified());
+    PressKey(*viewer.Draw3D, Qt::Key_Home);
+    Settle(viewer);
+    EXPECT_EQ(viewer.Model.Inputs(), file);
+}
+
 TEST(MenuBar, QuitClosesTheViewWindowAndEndsTheProgram) {
     Viewer viewer;
     ASSERT_TRUE(viewer.Draw3D->isVisible());
