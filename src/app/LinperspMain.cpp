@@ -6,6 +6,7 @@
 #include "ui/Viewer.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <string>
@@ -64,5 +65,7 @@ int main(int argc, char** argv) {
     Viewer viewer;
     viewer.Control_Panel->show();
     ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+    if (!request->surfaceFile.empty())
+        viewer.Menu->AdoptOpenedFile(QFile::decodeName(request->surfaceFile.c_str()));
     return QApplication::exec();
 }

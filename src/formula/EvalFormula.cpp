@@ -3,6 +3,7 @@
 
 #include "core/FloatFault.h"
 #include "core/MathConstants.h"
+#include "formula/FormulaOps.h"
 #include "formula/IntPowerLoop.h"
 
 #include <algorithm>
@@ -23,30 +24,8 @@ constexpr double kHalfPi = kPi / 2; // 0x3FF921FB54442D18
 
 using Op = FormulaOp;
 
-// The operation of every tag; a tag that no compiled program holds is BadTag.
-constexpr std::array<Op, 256> kOpOfTag = [] {
-    std::array<Op, 256> op{};
-    op.fill(Op::BadTag);
-    op['%'] = Op::End;
-    op['$'] = Op::Constant;
-    op['K'] = Op::VarK;
-    op['N'] = Op::VarN;
-    op['R'] = Op::VarR;
-    op['S'] = Op::VarS;
-    op['T'] = Op::VarT;
-    op['X'] = Op::VarX;
-    op['Y'] = Op::VarY;
-    op['Z'] = Op::VarZ;
-    op['+'] = Op::Add;
-    op['-'] = Op::Subtract;
-    op['*'] = Op::Multiply;
-    op['/'] = Op::Divide;
-    op['^'] = Op::Power;
-    op[kNegation.code] = kNegation.op;
-    for (const FormulaFunction& f : kFormulaFunctions)
-        op[f.code] = f.op;
-    return op;
-}();
+// The operation of every tag.
+constexpr const std::array<Op, 256>& kOpOfTag = kFormulaOpOfTag;
 
 // The result of an operation with a domain test: a value, or the message that
 // ends the evaluation. Returned in registers, so the loop's top value never

@@ -1,7 +1,9 @@
 #include "ui/ControlPanel.h"
 
+#include "core/Messages.h"
 #include "ui/InputMarks.h"
 #include "ui/InputModel.h"
+#include "ui/PassErrorDetails.h"
 #include "ui/PassRunner.h"
 #include "view/PassInputs.h"
 
@@ -13,8 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -75,7 +79,7 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
 
     // The outer size 329 x 223 of a framed window, less its frame.
     move(35, 100);
-    resize(321, 196);
+    resize(kInitialWidth, 196);
 
     const PassInputs& initial = model_.Inputs();
     Start_Button = AddButton("Start_Button", 124, 7, 39, 20, "Start");
@@ -124,6 +128,9 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
+
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        formPlaces_.emplace_back(w, w->geometry());
 
     connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Plocha);
     connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
@@ -215,8 +222,24 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
         const bool bound = edit == EditX1 || edit == EditX2 || edit == EditY1;
         if (bound && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             SetY2();
+        // An edit left with a changed text (and the top bound it completes)
+        // is one step to undo, also when another window takes the focus.
+        if (reason != Qt::PopupFocusReason) model_.EndStep();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TControl_Panel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int extra = std::max(0, width() - kInitialWidth);
+    for (const auto& [w, place] : formPlaces_) {
+        QRect now = place;
+        if (w == EditRovX || w == EditRovY || w == EditRovZ)
+            now.setWidth(place.width() + extra);
+        else if (place.left() >= kFormulaRight)
+            now.translate(extra, 0);
+        if (w->geometry() != now) w->setGeometry(now);
+    }
 }
 
 void TControl_Panel::SetY2() {
@@ -247,12 +270,29 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Plocha() {
+    model_.EndStep();
     runner_.Start();
 }
 
 void TControl_Panel::MarkStoppedFormula() {
     const PassResult& result = runner_.LastPass().result;
     QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
-    if (runner_.LastPass().end == PassEnd::Error && result.formula >= 'x' && result.formula <= 'z')
+    if (runner_.LastPass().end != PassEnd::Error) return;
+    if (result.formula >= 'x' && result.formula <= 'z') {
         marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r, result.s);
+        return;
+    }
+    // A limit or step of r or s: both limits are marked, with the message
+    // and what it means.
+    const std::optional<PassInputs>& drawn = runner_.DrawnInputs();
+    if (!drawn) return;
+    std::string mark = result.message;
+    if (const std::string_view gloss = MessageGloss(result.message); !gloss.empty())
+        (mark += " \u2014 ") += gloss;
+    for (std::string PassInputs::*text : PassErrorFields(result, *drawn)) {
+        if (text == &PassInputs::RovX || text == &PassInputs::RovY || text == &PassInputs::RovZ)
+            continue; // marked as it is typed
+        for (const PanelEdit& e : kPanelEdits)
+            if (e.text == text) marks_->MarkField(this->*e.edit, mark);
+    }
 }

@@ -5,9 +5,12 @@
 
 #include "view/PassInputs.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class InputMarks;
 class InputModel;
@@ -54,6 +57,10 @@ class TControl_Panel : public QWidget {
     QLabel* StaticText9 = nullptr;
     QLineEdit* EditD = nullptr;
 
+    // The client width at the start, and where the formula edits end.
+    static constexpr int kInitialWidth = 321;
+    static constexpr int kFormulaRight = 164;
+
     // Pixel heights of the fonts: edits and buttons, and the static texts.
     static constexpr int kFontPixels = 10;
     static constexpr int kStaticTextPixels = 15;
@@ -67,6 +74,10 @@ class TControl_Panel : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Wider than at the start, the formula edits take the extra width and
+    // what stands right of them moves along; at the initial size every
+    // component stands where the form puts it.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // Each of the fourteen edits shows its text of the model and writes
@@ -87,6 +98,8 @@ class TControl_Panel : public QWidget {
     PassRunner& runner_;
     QWidget& view_;
     InputMarks* marks_ = nullptr;
+    // Each component's place at the panel's initial size.
+    std::vector<std::pair<QWidget*, QRect>> formPlaces_;
 
     QPushButton* AddButton(const char* name, int left, int top, int width, int height,
                            const char* caption);

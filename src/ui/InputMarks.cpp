@@ -3,12 +3,16 @@
 #include "core/FloatFault.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "formula/Formula.h"
 #include "formula/FormulaFault.h"
+#include "formula/ProgramStack.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 
 #include <charconv>
 
@@ -33,6 +37,45 @@ bool TextFits(const QLineEdit& edit) {
     return edit.fontMetrics().horizontalAdvance(edit.text()) <= room;
 }
 
+// The mark of a formula that compiles but can never give a value: what its
+// evaluation always ends in, and why.
+std::string StackMark(std::string_view formula) {
+    TFormulaProgram program;
+    std::string message;
+    try {
+        CompileFormula(formula, message, program);
+    } catch (const FloatFault&) {
+        return {};
+    }
+    if (!message.empty()) return {};
+    const ProgramStackFault fault = CheckProgramStack(program);
+    if (fault.item == 0) return {};
+    return std::string(FormulaMessage::BadExpressionEval) + kDash +
+           "never gives a value: " + fault.reason;
+}
+
+// The edit's text in lines that fit the screen's width in the tooltip's
+// font: a long formula has no blanks to break at, so it is cut anywhere.
+QString WrappedToScreen(const QLineEdit& edit) {
+    const QString text = edit.text();
+    const QScreen* screen = edit.screen();
+    if (!screen) return text;
+    const QFontMetrics metrics(QToolTip::font());
+    // The tooltip's frame and margins, with room to spare.
+    const int room = screen->availableGeometry().width() - 40;
+    QStringList lines;
+    QString line;
+    for (const QChar c : text) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > room) {
+            lines << line;
+            line.clear();
+        }
+        line += c;
+    }
+    lines << line;
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 std::string NumberMark(std::string_view text) {
@@ -47,6 +90,7 @@ std::string NumberMark(std::string_view text) {
 
 std::string FormulaMark(std::string_view formula) {
     const FormulaFault fault = FindFormulaFault(formula);
+    if (fault.message.empty()) return StackMark(formula);
     std::string mark = fault.message;
     if (fault.reason.empty()) return mark;
     mark += kDash;
@@ -79,6 +123,13 @@ void InputMarks::MarkEvaluation(QLineEdit* edit, const std::string& message, dou
     Watched* watched = Find(edit);
     if (!watched) return;
     watched->evaluationMark = EvaluationMark(message, r, s);
+    Show(*watched);
+}
+
+void InputMarks::MarkField(QLineEdit* edit, const std::string& mark) {
+    Watched* watched = Find(edit);
+    if (!watched) return;
+    watched->evaluationMark = mark;
     Show(*watched);
 }
 
@@ -122,7 +173,7 @@ void InputMarks::Show(const Watched& watched) {
     const QString mark = MarkOf(&edit);
 
     QStringList lines{watched.what};
-    if (!TextFits(edit)) lines << edit.text();
+    if (!TextFits(edit)) lines << WrappedToScreen(edit);
     if (!mark.isEmpty()) lines << mark;
     // Plain text: a tooltip is read as markup only when it looks so before
     // its first line break, and the first line is ours.

@@ -23,7 +23,9 @@ std::string NumberMark(std::string_view text);
 
 // The mark of a formula that does not compile, or empty when it compiles:
 // the compiler's message, and where the engine can tell, the character at
-// fault and why ("Chybny vyraz — character 7: ')' without '('").
+// fault and why ("Chybny vyraz — character 7: ')' without '('"). A formula
+// that compiles but can never give a value ("2r": two values, no operator
+// between them) is marked with the message its evaluation always ends in.
 std::string FormulaMark(std::string_view formula);
 
 // The mark of a formula whose evaluation stopped a drawing pass: the message,
@@ -44,6 +46,9 @@ class InputMarks : public QObject {
     // Marks a formula edit whose evaluation stopped a pass, until its text
     // changes or ClearEvaluationMarks.
     void MarkEvaluation(QLineEdit* edit, const std::string& message, double r, double s);
+    // Marks an edit whose text a pass stopped at (a limit of r or s), with
+    // the mark given, until its text changes or ClearEvaluationMarks.
+    void MarkField(QLineEdit* edit, const std::string& mark);
     void ClearEvaluationMarks();
 
     // The mark an edit carries now, empty when none.

@@ -23,11 +23,15 @@ class InputModel : public QObject {
     // Writes every text and the settings, telling each change.
     void SetInputs(const PassInputs& inputs);
     void SetSettings(const DrawSettings& settings);
+    // A change the user made is complete: a drag let go, a wheel turn, an
+    // opened file, an edit left, a slider moved. Undo goes back a step.
+    void EndStep() { emit StepEnded(); }
 
   signals:
     // The text of kPassInputs[input] changed.
     void TextChanged(int input);
     void SettingsChanged();
+    void StepEnded();
 
   private:
     PassInputs inputs_;

@@ -60,10 +60,9 @@ bool ScaleDistanceInput(InputModel& model, double factor) {
     return model.SetText(&PassInputs::D, FormatDistance(distance));
 }
 
-void HomeInputs(InputModel& model) {
-    const PassInputs initial;
+void HomeInputs(InputModel& model, const PassInputs& home) {
     for (std::string PassInputs::*text :
          {&PassInputs::Alfa, &PassInputs::Beta, &PassInputs::D, &PassInputs::X1, &PassInputs::X2,
           &PassInputs::Y1, &PassInputs::Y2})
-        model.SetText(text, initial.*text);
+        model.SetText(text, home.*text);
 }

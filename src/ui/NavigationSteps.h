@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/ViewNavigation.h"
+#include "view/PassInputs.h"
 
 class InputModel;
 
@@ -18,5 +19,6 @@ bool WriteViewAngles(InputModel& model, ViewAngles angles);
 bool ZoomInputs(InputModel& model, double column, double row, int width, int height, double factor);
 // Moves the eye nearer (factor below 1) or farther; true when the text changed.
 bool ScaleDistanceInput(InputModel& model, double factor);
-// The initial angles, distance and bounds.
-void HomeInputs(InputModel& model);
+// The angles, distance and bounds of home: the initial texts, or those of
+// the surface file opened last.
+void HomeInputs(InputModel& model, const PassInputs& home = PassInputs());

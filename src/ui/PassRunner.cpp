@@ -2,6 +2,7 @@
 
 #include "ui/ErrorBox.h"
 #include "ui/InputModel.h"
+#include "ui/PassErrorDetails.h"
 #include "ui/PassScreen.h"
 #include "ui/StartTiming.h"
 
@@ -19,8 +20,9 @@ struct PassSuperseded {};
 // What a Start pass needs of the windows.
 class WindowHost final : public PassHost {
   public:
-    WindowHost(PassScreen& screen, QWidget& messageParent, const PassRunner& runner)
-        : screen_(screen), messageParent_(messageParent), runner_(runner),
+    WindowHost(PassScreen& screen, QWidget& messageParent, const PassRunner& runner,
+               const PassInputs& inputs)
+        : screen_(screen), messageParent_(messageParent), runner_(runner), inputs_(inputs),
           generation_(runner.Generation()) {}
 
     // However the pass ends, what it drew since the last layer reaches the
@@ -48,10 +50,18 @@ class WindowHost final : public PassHost {
         ShowErrorBox(&messageParent_, QString::fromUtf8(message));
     }
 
+    // The message as it is, and below it what it means and where.
+    void ShowErrorAt(const PassResult& result) override {
+        screen_.UpdateDrawn();
+        ShowErrorBox(&messageParent_, QString::fromUtf8(result.message),
+                     QString::fromStdString(PassErrorDetails(result, inputs_)));
+    }
+
   private:
     PassScreen& screen_;
     QWidget& messageParent_;
     const PassRunner& runner_;
+    const PassInputs& inputs_;
     std::uint64_t generation_;
 };
 
@@ -82,7 +92,7 @@ void PassRunner::Start() {
     try {
         const PassInputs inputs = model_.Inputs();
         drawnInputs_ = inputs;
-        WindowHost host(screen_, MessageParent(), *this);
+        WindowHost host(screen_, MessageParent(), *this, inputs);
         emit PassStarted();
         report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
         if (report.result.outcome != PassOutcome::Finished) report.end = PassEnd::Error;
@@ -93,7 +103,8 @@ void PassRunner::Start() {
         // The arithmetic faults, or anything else that ends a pass.
         report.end = PassEnd::Fault;
         report.result.message = fault.what();
-        ShowErrorBox(&MessageParent(), QString::fromUtf8(fault.what()));
+        const QString text = QString::fromUtf8(fault.what());
+        ShowErrorBox(&MessageParent(), text, MessageMeaning(text));
     }
     --passDepth_;
     lastPass_ = report;

@@ -19,6 +19,7 @@ std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& 
     request.draw = true;
     request.inputs = gathered->inputs;
     request.completeTopBound = gathered->completeTopBound;
+    request.surfaceFile = options->surfaceFile;
     return request;
 }
 

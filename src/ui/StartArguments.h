@@ -27,6 +27,7 @@ struct StartRequest {
     // completes it: given neither by --y2 nor by the file, or the file's
     // other bounds replaced by options.
     bool completeTopBound = false;
+    std::string surfaceFile; // the surface file the texts came from, or ""
 };
 
 // Parses the arguments after the program's name and reads the surface file.

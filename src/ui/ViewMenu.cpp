@@ -5,6 +5,8 @@
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
 #include "ui/ErrorBox.h"
+#include "ui/HelpTexts.h"
+#include "ui/InputHistory.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -116,6 +119,8 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     : QObject(&view), view_(view), model_(model), runner_(runner), panel_(panel) {
     setObjectName(QStringLiteral("ViewMenu"));
     AskPath = [this](FileQuestion question) { return AskWithDialog(question); };
+    History = new InputHistory(model_, this);
+    plainTitle_ = view_.windowTitle();
 
     auto addAction = [this](const char* name, const QString& text, const QKeySequence& keys,
                             auto slot) {
@@ -123,8 +128,9 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, slot);
-        // Shortcuts work whenever the view window is active, menu open or not.
+        // Shortcuts work whenever either window is active, menu open or not.
         view_.addAction(action);
+        panel_.addAction(action);
         return action;
     };
     OpenSurfaceAction =
@@ -144,6 +150,21 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
                                   QKeySequence::Copy, [this] { CopyPicture(); });
     ShowControlPanelAction = addAction("ShowControlPanel", QStringLiteral("Show Control &Panel"),
                                        QKeySequence(), [this] { ShowControlPanel(); });
+    SaveSurfaceToFileAction = addAction("SaveSurfaceToFile", QStringLiteral("Save Sur&face"),
+                                        QKeySequence(), [this] { SaveSurfaceToFile(); });
+    SaveSurfaceAsAction =
+        addAction("SaveSurfaceAs", QStringLiteral("Save Surface &As…"), QKeySequence(),
+                  [this] { Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface); });
+    QuitAction = addAction("Quit", QStringLiteral("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q")),
+                           [this] { view_.close(); });
+    UndoAction = addAction("Undo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")),
+                           [this] { Undo(); });
+    RedoAction = addAction("Redo", QStringLiteral("&Redo"),
+                           QKeySequence(QStringLiteral("Ctrl+Shift+Z")), [this] { Redo(); });
+    ManualAction = addAction("Manual", QStringLiteral("&Manual"), QKeySequence::HelpContents,
+                             [this] { ShowManual(&view_); });
+    AboutAction = addAction("About", QStringLiteral("&About linpersp"), QKeySequence(),
+                            [this] { ShowAbout(&view_); });
 
     Menu = new QMenu(&view_);
     Menu->setObjectName(QStringLiteral("ViewContextMenu"));
@@ -151,21 +172,149 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     Menu->addAction(SaveSurfaceAction);
     ExamplesMenu = Menu->addMenu(QStringLiteral("&Examples"));
     ExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
-    for (const QString& example : ExampleFiles()) {
-        QAction* action = ExamplesMenu->addAction(ExampleTitle(example));
-        action->setObjectName(QStringLiteral("Example:") + QFileInfo(example).fileName());
-        connect(action, &QAction::triggered, this, [this, example] { OpenSurface(example); });
-    }
-    ExamplesMenu->setEnabled(!ExamplesMenu->isEmpty());
+    AddExamples(*ExamplesMenu);
     Menu->addSeparator();
     Menu->addAction(SavePictureAction);
     Menu->addAction(SavePictureSvgAction);
     Menu->addAction(CopyPictureAction);
     Menu->addSeparator();
     Menu->addAction(ShowControlPanelAction);
-
     view_.SetContextMenu(Menu);
+
+    BuildMenuBar();
+
     connect(&view_, &ViewWindow::FileDropped, this, &ViewMenu::OpenSurface);
+    connect(&model_, &InputModel::TextChanged, this, &ViewMenu::UpdateTitle);
+    connect(&model_, &InputModel::SettingsChanged, this, &ViewMenu::UpdateTitle);
+    connect(History, &InputHistory::Changed, this, &ViewMenu::UpdateUndoActions);
+    UpdateUndoActions();
+}
+
+void ViewMenu::BuildMenuBar() {
+    QMenuBar& bar = *view_.Bar;
+    FileMenu = bar.addMenu(QStringLiteral("&File"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    FileMenu->addAction(OpenSurfaceAction);
+    RecentMenu = FileMenu->addMenu(QStringLiteral("Open &Recent"));
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    FillRecentMenu();
+    BarExamplesMenu = FileMenu->addMenu(QStringLiteral("&Examples"));
+    BarExamplesMenu->setObjectName(QStringLiteral("BarExamplesMenu"));
+    AddExamples(*BarExamplesMenu);
+    FileMenu->addSeparator();
+    FileMenu->addAction(SaveSurfaceToFileAction);
+    FileMenu->addAction(SaveSurfaceAsAction);
+    FileMenu->addAction(SavePictureAction);
+    FileMenu->addAction(SavePictureSvgAction);
+    ExportMenu = FileMenu->addMenu(QStringLiteral("&Export"));
+    ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
+    FillExportMenu(*ExportMenu);
+    ExportMenu->menuAction()->setEnabled(!ExportMenu->isEmpty());
+    FileMenu->addSeparator();
+    FileMenu->addAction(QuitAction);
+
+    EditMenu = bar.addMenu(QStringLiteral("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    EditMenu->addAction(UndoAction);
+    EditMenu->addAction(RedoAction);
+    EditMenu->addSeparator();
+    EditMenu->addAction(CopyPictureAction);
+
+    SettingsMenu = bar.addMenu(QStringLiteral("&View"));
+    SettingsMenu->setObjectName(QStringLiteral("SettingsMenu"));
+    FillViewMenu(*SettingsMenu);
+
+    HelpMenu = bar.addMenu(QStringLiteral("&Help"));
+    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    HelpMenu->addAction(ManualAction);
+    HelpMenu->addAction(AboutAction);
+
+    view_.FitMenuBar();
+}
+
+void ViewMenu::FillViewMenu(QMenu& menu) {
+    // The drawing settings go here, each adding its entries to the menu.
+    if (!menu.isEmpty()) menu.addSeparator();
+    menu.addAction(ShowControlPanelAction);
+}
+
+void ViewMenu::FillExportMenu(QMenu& menu) {
+    // The exports go here, each adding its entries to the menu.
+    (void)menu;
+}
+
+void ViewMenu::AddExamples(QMenu& menu) {
+    for (const QString& example : ExampleFiles()) {
+        QAction* action = menu.addAction(ExampleTitle(example));
+        action->setObjectName(QStringLiteral("Example:") + QFileInfo(example).fileName());
+        connect(action, &QAction::triggered, this, [this, example] { OpenSurface(example); });
+    }
+    menu.setEnabled(!menu.isEmpty());
+}
+
+void ViewMenu::FillRecentMenu() {
+    RecentMenu->clear();
+    for (const QString& path : recent_.Files()) {
+        QAction* action = RecentMenu->addAction(QFileInfo(path).fileName());
+        action->setToolTip(path);
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] {
+            // A file gone since is dropped from the list.
+            if (!QFileInfo::exists(path)) {
+                recent_.Remove(path);
+                FillRecentMenu();
+            }
+            OpenSurface(path);
+        });
+    }
+    RecentMenu->setEnabled(!RecentMenu->isEmpty());
+}
+
+void ViewMenu::SetCurrentFile(const QString& path, const QString& shownName) {
+    currentFile_ = path;
+    shownName_ = shownName;
+    fileInputs_ = model_.Inputs();
+    if (!path.isEmpty()) {
+        recent_.Add(path);
+        FillRecentMenu();
+    }
+    UpdateTitle();
+}
+
+void ViewMenu::UpdateTitle() {
+    if (shownName_.isEmpty()) {
+        view_.setWindowTitle(plainTitle_);
+        view_.setWindowModified(false);
+        return;
+    }
+    view_.setWindowTitle(shownName_ + QStringLiteral("[*] - ") + plainTitle_);
+    view_.setWindowModified(model_.Inputs() != fileInputs_);
+}
+
+void ViewMenu::UpdateUndoActions() {
+    UndoAction->setEnabled(History->CanUndo());
+    RedoAction->setEnabled(History->CanRedo());
+}
+
+void ViewMenu::Undo() {
+    if (History->Undo()) runner_.StartWhenIdle();
+}
+
+void ViewMenu::Redo() {
+    if (History->Redo()) runner_.StartWhenIdle();
+}
+
+void ViewMenu::AdoptOpenedFile(const QString& path) {
+    view_.HomeView = model_.Inputs();
+    History->Forget();
+    SetCurrentFile(path, QFileInfo(path).fileName());
+}
+
+void ViewMenu::SaveSurfaceToFile() {
+    if (currentFile_.isEmpty())
+        Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface);
+    else
+        SaveSurface(currentFile_);
 }
 
 QStringList ViewMenu::ExampleFiles() {
@@ -179,7 +328,7 @@ QStringList ViewMenu::ExampleFiles() {
 void ViewMenu::Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&)) {
     const QString path = AskPath(question);
     if (path.isEmpty()) return;
-    lastFolder_ = QFileInfo(path).absolutePath();
+    recent_.SetLastFolder(QFileInfo(path).absolutePath());
     (this->*work)(path);
 }
 
@@ -197,7 +346,7 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
         {"Save Picture as SVG", "SVG images (*.svg)", "svg", "surface.svg"},
     };
     const Dialog& d = kDialogs[static_cast<int>(question)];
-    QFileDialog dialog(&view_, QString::fromUtf8(d.title), lastFolder_);
+    QFileDialog dialog(&view_, QString::fromUtf8(d.title), recent_.LastFolder());
     dialog.setNameFilter(QString::fromUtf8(d.filter));
     if (d.ending) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -229,6 +378,11 @@ bool ViewMenu::OpenSurface(const QString& path) {
     model_.SetInputs(read.texts->inputs);
     // A file without a top bound has it completed, as leaving a bound edit does.
     if (!read.texts->Has(*FindPassInput("y2"))) runner_.CompleteTopBound();
+    model_.EndStep();
+    // Home goes back to the file's view; an example is no file to save to.
+    view_.HomeView = model_.Inputs();
+    const bool example = path.startsWith(QLatin1Char(':'));
+    SetCurrentFile(example ? QString() : path, QFileInfo(path).fileName());
     runner_.StartWhenIdle();
     return true;
 }
@@ -238,7 +392,10 @@ bool ViewMenu::SaveSurface(const QString& path) {
     const std::optional<std::string> bytes = SurfaceFileBytes(model_.Inputs(), error);
     QString reason = QString::fromStdString(error);
     if (bytes) reason = SaveBytes(path, QByteArray::fromStdString(*bytes));
-    if (reason.isEmpty()) return true;
+    if (reason.isEmpty()) {
+        SetCurrentFile(path, QFileInfo(path).fileName());
+        return true;
+    }
     ShowErrorBox(&view_, QStringLiteral("Cannot save the surface to %1: %2").arg(path, reason));
     return false;
 }

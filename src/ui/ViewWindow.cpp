@@ -4,6 +4,7 @@
 #include "ui/NavigationSteps.h"
 #include "ui/PassRunner.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -69,6 +71,14 @@ ViewWindow::ViewWindow() {
     Image = new SurfaceImage(Panel);
     Image->setObjectName(QStringLiteral("Image"));
 
+    // The bar speaks in the desktop's own font and colours, not the
+    // picture's white.
+    Bar = new QMenuBar(this);
+    Bar->setObjectName(QStringLiteral("MenuBar"));
+    Bar->setFont(QApplication::font());
+    Bar->setPalette(QApplication::palette());
+    Bar->setAutoFillBackground(true);
+
     move(370, 100);
     resize(kPictureSize, kPictureSize);
     Realign();
@@ -104,8 +114,22 @@ void ViewWindow::SetImageAlign(ControlAlign align) {
     Realign();
 }
 
+QRect ViewWindow::ClientRect() const {
+    return rect().adjusted(0, barHeight_, 0, 0);
+}
+
+void ViewWindow::FitMenuBar() {
+    const int height = Bar->sizeHint().height();
+    const int grown = height - barHeight_;
+    barHeight_ = height;
+    Panel->move(Panel->x(), Panel->y() + grown);
+    resize(width(), this->height() + grown);
+    Realign();
+}
+
 void ViewWindow::Realign() {
-    if (panelAlign_ == ControlAlign::Client) Panel->setGeometry(rect());
+    Bar->setGeometry(0, 0, width(), barHeight_);
+    if (panelAlign_ == ControlAlign::Client) Panel->setGeometry(ClientRect());
     // Inside the panel's one-pixel bevel.
     if (imageAlign_ == ControlAlign::Client) Image->setGeometry(Panel->contentsRect());
 }
@@ -224,7 +248,10 @@ void ViewWindow::Release() {
     dragging_ = false;
     // The last picture of the drag becomes the window's own, or Start shows
     // what is wrong with the texts.
-    if (dragChanged_) runner_->Released();
+    if (dragChanged_) {
+        model_->EndStep();
+        runner_->Released();
+    }
 }
 
 void ViewWindow::wheelEvent(QWheelEvent* event) {
@@ -260,7 +287,9 @@ void ViewWindow::keyPressEvent(QKeyEvent* event) {
 void ViewWindow::Turn(double dx, double dy) {
     ViewAngles angles;
     if (!ReadViewAngles(*model_, angles)) return;
-    if (WriteViewAngles(*model_, TurnedAngles(angles, dx, dy))) runner_->ChangedByHand();
+    if (!WriteViewAngles(*model_, TurnedAngles(angles, dx, dy))) return;
+    model_->EndStep();
+    runner_->ChangedByHand();
 }
 
 void ViewWindow::Zoom(double column, double row, double factor) {
@@ -268,15 +297,19 @@ void ViewWindow::Zoom(double column, double row, double factor) {
         return;
     // The top bound follows from the others, as when one leaves their edits.
     runner_->CompleteTopBound();
+    model_->EndStep();
     runner_->ChangedByHand();
 }
 
 void ViewWindow::ScaleDistance(double factor) {
-    if (ScaleDistanceInput(*model_, factor)) runner_->ChangedByHand();
+    if (!ScaleDistanceInput(*model_, factor)) return;
+    model_->EndStep();
+    runner_->ChangedByHand();
 }
 
 void ViewWindow::Home() {
-    HomeInputs(*model_);
+    HomeInputs(*model_, HomeView);
+    model_->EndStep();
     // Home always draws, also when the texts were there already.
     runner_->ChangedByHand();
 }

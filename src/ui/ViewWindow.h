@@ -18,6 +18,7 @@
 #include "ui/SurfaceImage.h"
 #include "ui/ViewNavigation.h"
 #include "view/Draw3D.h"
+#include "view/PassInputs.h"
 
 #include <QFrame>
 #include <QPointF>
@@ -30,6 +31,7 @@ class InputModel;
 class PassRunner;
 class QLabel;
 class QMenu;
+class QMenuBar;
 
 // How a control follows its parent: filling the parent's client area, or
 // keeping its own place and size.
@@ -52,6 +54,19 @@ class ViewWindow : public QWidget, public PassScreen {
 
     QFrame* Panel = nullptr;
     SurfaceImage* Image = nullptr;
+    // The menu bar across the top, outside the client area: the window is
+    // as much taller as the bar is high, and the picture keeps its place
+    // below it.
+    QMenuBar* Bar = nullptr;
+    // The client area: the window below the menu bar.
+    QRect ClientRect() const;
+    // Fits the bar to what it holds now, and the window and the panel to
+    // the bar's height.
+    void FitMenuBar();
+
+    // The view Home goes back to: the angles, distance and bounds of these
+    // inputs (the initial texts until a file is opened).
+    PassInputs HomeView;
 
     void SetPanelAlign(ControlAlign align);
     void SetImageAlign(ControlAlign align);
@@ -72,7 +87,7 @@ class ViewWindow : public QWidget, public PassScreen {
     QWidget& Window() override { return *this; }
     TDraw3D& DrawingState() override { return State; }
     int ClientWidth() const override { return width(); }
-    int ClientHeight() const override { return height(); }
+    int ClientHeight() const override { return ClientRect().height(); }
     void ShowDrawingState() override;
     void RepaintDrawn() override;
     void UpdateDrawn() override;
@@ -114,6 +129,7 @@ class ViewWindow : public QWidget, public PassScreen {
 
     ControlAlign panelAlign_ = ControlAlign::Client;
     ControlAlign imageAlign_ = ControlAlign::Client;
+    int barHeight_ = 0;
     InputModel* model_ = nullptr;
     PassRunner* runner_ = nullptr;
     QMenu* contextMenu_ = nullptr;

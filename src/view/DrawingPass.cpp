@@ -473,7 +473,7 @@ bool Pass::Fail(const std::string& message, FailedFormula formula, double r, dou
     result_.formula = Letter(formula);
     result_.r = r;
     result_.s = s;
-    host_.ShowError(message);
+    host_.ShowErrorAt(result_);
     return false;
 }
 
@@ -490,4 +490,8 @@ PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& hos
     PassStats local;
     Pass pass(draw, host, stats ? *stats : local, tuning);
     return pass.Run(inputs);
+}
+
+void PassHost::ShowErrorAt(const PassResult& result) {
+    ShowError(result.message);
 }

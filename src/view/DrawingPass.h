@@ -20,6 +20,7 @@
 #include <string>
 
 class TDraw3D;
+struct PassResult;
 
 // What the pass needs of the program that shows it.
 class PassHost {
@@ -34,6 +35,9 @@ class PassHost {
     // Asked before each grid point of the depth sweep and each quad the
     // layers evaluate: true ends the pass there, the picture as it stands.
     virtual bool Cancelled() { return false; }
+    // The same, told also where the pass stopped (the result as it will be
+    // returned); ShowError(result.message) unless the host says more.
+    virtual void ShowErrorAt(const PassResult& result);
 };
 
 enum class PassOutcome {

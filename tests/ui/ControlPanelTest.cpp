@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -141,10 +142,19 @@ TEST(ControlPanelForm, BothWindowsStartWhereAndAsTheyShould) {
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Param Plane - Hide of Edges"));
     EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(view.pos(), QPoint(370, 100));
-    EXPECT_EQ(view.size(), QSize(500, 500));
+    // The menu bar sits above the client area, which keeps its 500 x 500.
+    const int bar = view.Bar->height();
+    EXPECT_GT(bar, 0);
+    EXPECT_TRUE(view.Bar->isVisible());
+    EXPECT_EQ(view.Bar->geometry(), QRect(0, 0, 500, bar));
+    EXPECT_EQ(view.size(), QSize(500, 500 + bar));
+    EXPECT_EQ(view.ClientRect(), QRect(0, bar, 500, 500));
+    // Both windows carry the program's icon.
+    EXPECT_FALSE(view.windowIcon().isNull());
+    EXPECT_FALSE(panel.windowIcon().isNull());
 
     EXPECT_EQ(view.Panel->objectName(), QStringLiteral("Panel"));
-    EXPECT_EQ(view.Panel->geometry(), QRect(0, 0, 500, 500));
+    EXPECT_EQ(view.Panel->geometry(), QRect(0, bar, 500, 500));
     EXPECT_EQ(view.Panel->frameShape(), QFrame::Panel);
     EXPECT_EQ(view.Panel->frameShadow(), QFrame::Raised);
     EXPECT_EQ(view.Panel->lineWidth(), 1);
@@ -185,7 +195,8 @@ TEST(ControlPanel, LeavingABoundEditWritesTheCompletedTopBound) {
         SCOPED_TRACE(c.label);
         Viewer viewer;
         TControl_Panel& panel = *viewer.Control_Panel;
-        viewer.Draw3D->resize(c.viewSize);
+        ViewWindow& view = *viewer.Draw3D;
+        view.resize(c.viewSize + QSize(0, view.height() - view.ClientRect().height()));
         Activate(panel);
         if (c.edit) panel.findChild<QLineEdit*>(QString::fromLatin1(c.edit))->setText(c.text);
         MessageBoxWatcher boxes;
@@ -283,3 +294,32 @@ TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterTh
 }
 
 } // namespace
+
+TEST(ControlPanelForm, WidenedTheFormulaEditsStretchAndAtTheInitialSizeTheFormStands) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    Activate(panel);
+    std::vector<QRect> initial;
+    for (const Component& c : kForm)
+        initial.push_back(panel.findChild<QWidget*>(QString::fromLatin1(c.name))->geometry());
+
+    panel.resize(321 + 200, 196);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.EditRovX->geometry(), QRect(59, 111, 304, 21));
+    EXPECT_EQ(panel.EditRovZ->geometry(), QRect(59, 163, 304, 21));
+    EXPECT_EQ(panel.EditR1->geometry(), QRect(389, 137, 39, 21));
+    EXPECT_EQ(panel.StaticText14->geometry(), QRect(415, 33, 39, 20));
+    EXPECT_EQ(panel.EditAlfa->geometry(), QRect(124, 33, 39, 21));
+    EXPECT_EQ(panel.StaticText4->geometry(), QRect(13, 111, 39, 20));
+
+    // Back at the initial size, and narrower, everything stands as the form has it.
+    for (const int width : {321, 300}) {
+        panel.resize(width, 196);
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < std::size(kForm); ++i) {
+            SCOPED_TRACE(kForm[i].name);
+            EXPECT_EQ(panel.findChild<QWidget*>(QString::fromLatin1(kForm[i].name))->geometry(),
+                      initial[i]);
+        }
+    }
+}

@@ -7,11 +7,14 @@
 #include "ui/ControlPanel.h"
 #include "ui/Viewer.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -124,7 +127,14 @@ TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
     };
     const Case cases[] = {
         {"2*sin(s)", ""},
-        {"2x", ""}, // compiles; the evaluation reports it
+        // Compile, but never give a value: marked while typed, with the
+        // message their evaluation always ends in.
+        {"2r", "Chybný výraz — never gives a value: 2 values without an operator "
+               "between them"},
+        {"2x", "Chybný výraz — never gives a value: 2 values without an operator "
+               "between them"},
+        {"sin(r)2*s", "Chybný výraz — never gives a value: 2 values without an "
+                      "operator between them"},
         {"sin(r))", "Chybny vyraz \u2014 character 7: ')' without '('"},
         {"(x", "Chybny vyraz \u2014 character 1: '(' without ')'"},
         {"sin x", "Chybny vyraz \u2014 character 4: blank not allowed"},
@@ -198,9 +208,13 @@ TEST(InputMarks, AFormulaThatStopsAPassIsMarkedUntilItChangesOrTheNextPass) {
     EXPECT_EQ(watcher.boxes[1].text, QStringLiteral("Dělení nulou"));
     EXPECT_TRUE(Tinted(panel.EditRovX));
     EXPECT_FALSE(Tinted(panel.EditRovZ));
+    // The error box took the focus: typed keys go to the edit once the
+    // panel is active again.
+    Activate(panel);
     panel.EditRovX->setFocus();
     QTest::keyClick(panel.EditRovX, Qt::Key_End);
     QTest::keyClicks(panel.EditRovX, QStringLiteral("+1"));
+    EXPECT_EQ(panel.EditRovX->text(), QStringLiteral("1/(r-r)+1"));
     EXPECT_FALSE(Tinted(panel.EditRovX));
     EXPECT_EQ(Tip(panel.EditRovX), "Formula x(r,s): the x coordinate of the surface point");
 }
@@ -354,3 +368,19 @@ TEST(ControlPanelKeys, TextsAreShownFromTheirStart) {
 }
 
 } // namespace
+
+TEST(InputMarks, ALongFormulasTooltipIsWrappedToFitTheScreen) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    // Few items, but many characters: no mark.
+    const std::string formula = "r+0." + std::string(1500, '0') + "1";
+    panel.EditRovX->setText(QString::fromStdString(formula));
+    const QStringList lines = panel.EditRovX->toolTip().split(u'\n');
+    ASSERT_GT(lines.size(), 2);
+    const int screen = panel.EditRovX->screen()->availableGeometry().width();
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : lines)
+        EXPECT_LT(metrics.horizontalAdvance(line), screen);
+    // The lines hold the whole formula, in order.
+    EXPECT_EQ(lines.mid(1, lines.size() - 1).join(QString()).toStdString(), formula);
+}

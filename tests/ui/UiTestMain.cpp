@@ -5,7 +5,10 @@
 #include "ui/Viewer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,12 @@ int ExitDuringDrag() {
 int main(int argc, char** argv) {
     // The tests draw in memory; they need no display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Recent files and the last folder go to a folder of the run's own, for
+    // the programs the tests start too: never the user's settings.
+    QTemporaryDir settings;
+    if (!settings.isValid()) return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kExitDuringPassArg) == 0) return ExitDuringPass();
     if (argc > 1 && std::strcmp(argv[1], kExitDuringDragArg) == 0) return ExitDuringDrag();

@@ -26,7 +26,8 @@ MessageBoxWatcher::MessageBoxWatcher() {
 void MessageBoxWatcher::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    Box seen{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+    Box seen{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+             box->informativeText()};
     boxes.push_back(seen);
     if (onBox) onBox(seen);
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))

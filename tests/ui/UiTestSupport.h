@@ -42,6 +42,8 @@ class MessageBoxWatcher : public QObject {
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
+        // What the box says below its text.
+        QString informative;
     };
 
     MessageBoxWatcher();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -19,9 +20,10 @@ QRgb PixelColor(const PixelSurface& s, int x, int y) {
     return qRgb(px[2], px[1], px[0]);
 }
 
-// The window as it paints itself, one window pixel per image pixel.
-QImage Screen(QWidget& window) {
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+// The window's client area (below the menu bar) as it paints itself, one
+// window pixel per image pixel.
+QImage Screen(ViewWindow& window) {
+    return window.grab(window.ClientRect()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(ViewWindow, ShowsThePictureOnePixelInFromThePanelCornerAndFollowsItsChanges) {
@@ -56,10 +58,12 @@ TEST(ViewWindow, ResizingChangesNeitherThePictureNorItsSize) {
 
     for (const QSize size : {QSize(700, 650), QSize(300, 200), QSize(500, 500)}) {
         SCOPED_TRACE(size.width());
-        view.resize(size);
+        const int bar = view.Bar->height();
+        view.resize(size + QSize(0, bar));
         QCoreApplication::processEvents();
-        EXPECT_EQ(view.size(), size);
-        EXPECT_EQ(view.Panel->geometry(), QRect(0, 0, 500, 500));
+        EXPECT_EQ(view.ClientRect(), QRect(QPoint(0, bar), size));
+        EXPECT_EQ(view.Bar->geometry(), QRect(0, 0, size.width(), bar));
+        EXPECT_EQ(view.Panel->geometry(), QRect(0, bar, 500, 500));
         EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
         EXPECT_TRUE(PictureBytes(view.State.Surface) == before);
         const QImage shown = Screen(view);

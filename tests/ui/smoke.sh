@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the real program on an X display (run it under xvfb-run):
-# both windows appear where they belong, Start draws the surface, and the view
-# window shows its colours; a drag with the mouse and a wheel notch then leave
+# both windows appear where they belong, the view window with its menu bar
+# above the picture, Start draws the surface, and the view window shows the
+# renderer's default picture below the bar, pixel for pixel; a drag with the mouse and a wheel notch then leave
 # exactly the renderer's picture for the angles and bounds they set.
 # Usage: smoke.sh path/to/linpersp [path/to/linpersp-render]
 set -euo pipefail
@@ -55,7 +56,12 @@ panel=$(find_window "Lin. Perspective - Control Panel")
 read -r vx vy vw vh < <(client_geometry "$view")
 read -r px py pw ph < <(client_geometry "$panel")
 echo "view window: $vx,$vy ${vw}x$vh; control panel: $px,$py ${pw}x$ph"
-[ "$vx $vy $vw $vh" = "370 100 500 500" ] || { echo "smoke: view window misplaced" >&2; exit 1; }
+# The menu bar sits above the 500 x 500 client area of the picture.
+bar=$((vh - 500))
+[ "$vx $vy $vw" = "370 100 500" ] && [ "$bar" -gt 0 ] ||
+    { echo "smoke: view window misplaced" >&2; exit 1; }
+echo "view window: menu bar $bar pixels high"
+cy0=$((vy + bar))
 [ "$px $py" = "35 100" ] || { echo "smoke: control panel misplaced" >&2; exit 1; }
 
 # Start_Button: 39 x 20 at 124, 7 in the panel's client area; click its middle.
@@ -68,7 +74,7 @@ if [ -n "${SMOKE_SHOT:-}" ]; then cp "$work/shot.png" "$SMOKE_SHOT"; fi
 
 # The picture shows the front, back and edge colours; count them in the
 # view window's client area.
-import -window root -crop "${vw}x${vh}+${vx}+${vy}" -depth 8 "$work/view.ppm"
+import -window root -crop "${vw}x500+${vx}+${cy0}" -depth 8 "$work/view.ppm"
 python3 "$here/smoke_pictures.py" colours "$work/view.ppm"
 
 # Compares the picture in the view window with the renderer's picture for the
@@ -78,14 +84,15 @@ compare_with_renderer() {
     local label=$1
     shift
     "$renderer" "$@" -o "$work/expected.ppm"
-    import -window root -crop "498x498+$((vx + 1))+$((vy + 1))" -depth 8 "$work/shown.ppm"
+    import -window root -crop "498x498+$((vx + 1))+$((cy0 + 1))" -depth 8 "$work/shown.ppm"
     python3 "$here/smoke_pictures.py" compare "$work/shown.ppm" "$work/expected.ppm" "$label"
 }
+compare_with_renderer "start"
 
 # Drag from the middle of the picture 40 pixels right and 20 down: the
 # horizontal angle goes from 30 to 10, the vertical one from 25 to 35.
 cx=$((vx + 1 + 250))
-cy=$((vy + 1 + 250))
+cy=$((cy0 + 1 + 250))
 xdotool mousemove --sync "$cx" "$cy" mousedown 1
 for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --sync $((cx + 5 * step)) $((cy + 5 * step / 2))

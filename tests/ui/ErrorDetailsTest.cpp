@@ -1,0 +1,73 @@
+// Error boxes keep their Czech message and say below it what it means and
+// where the pass stopped; the fields at fault are marked.
+#include "UiTestSupport.h"
+#include "ui/ControlPanel.h"
+#include "ui/Viewer.h"
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Tinted(const QLineEdit* edit) {
+    return edit->palette().color(QPalette::Base) != QPalette().color(QPalette::Base);
+}
+
+TEST(ErrorBox, SaysWhatTheMessageMeansAndWhereAndMarksTheFieldsAtFault) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> typed; // edit, text
+        const char* message;
+        const char* details;
+        std::vector<const char*> marked;
+    };
+    const Case cases[] = {
+        {"evaluation",
+         {{"EditRovX", "ln(r)"}},
+         "Nepřípustný argument logaritmu",
+         "Logarithm of a value ≤ 0.\nIn x(r,s) = ln(r), at r = 0, s = 3.14.",
+         {"EditRovX"}},
+        {"compile",
+         {{"EditRovY", "2*-3"}},
+         "Chybny vyraz",
+         "Malformed formula.\nIn y(r,s) = 2*-3.",
+         {"EditRovY"}},
+        {"r step",
+         {{"EditR2", "0"}},
+         "Krok parametru r je nulový nebo příliš malý",
+         "Step of r is zero or too small.\nIn the limits of r: from 0 to 0.",
+         {"EditR1", "EditR2"}},
+        {"s step",
+         {{"EditS1", "1"}, {"EditS2", "1"}},
+         "Krok parametru s je nulový nebo příliš malý",
+         "Step of s is zero or too small.\nIn the limits of s: from 1 to 1.",
+         {"EditS1", "EditS2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
+        for (const auto& [edit, text] : c.typed)
+            panel.findChild<QLineEdit*>(QString::fromLatin1(edit))
+                ->setText(QString::fromUtf8(text));
+        MessageBoxWatcher watcher;
+        panel.Start_Button->click();
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        EXPECT_EQ(watcher.boxes[0].text.toStdString(), c.message);
+        EXPECT_EQ(watcher.boxes[0].informative.toStdString(), c.details);
+        for (const char* name : c.marked) {
+            SCOPED_TRACE(name);
+            const auto* edit = panel.findChild<QLineEdit*>(QString::fromLatin1(name));
+            EXPECT_TRUE(Tinted(edit));
+            EXPECT_TRUE(edit->toolTip().contains(QString::fromUtf8(c.message)));
+        }
+    }
+}
+
+} // namespace
