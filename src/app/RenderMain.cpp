@@ -6,6 +6,7 @@
 #include "render/FormulaExplain.h"
 #include "render/ImageFile.h"
 #include "render/InputWarnings.h"
+#include "render/JsonText.h"
 #include "render/MeshExport.h"
 #include "render/PassTimeout.h"
 #include "render/RenderOptions.h"
@@ -67,32 +68,6 @@ std::string PrepareFramesDir(const std::string& dir) {
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot create " + dir + ": " + ec.message();
     return {};
-}
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-// A JSON number, or null for a value JSON cannot hold.
-std::string JsonNumber(double value) {
-    return std::isfinite(value) ? ShortestText(value) : "null";
 }
 
 // A usage error: its one line and where to find more.

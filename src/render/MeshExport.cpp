@@ -4,6 +4,7 @@
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
 #include "render/FormulaExplain.h"
+#include "render/JsonText.h"
 #include "render/MeshWriters.h"
 #include "view/Draw3D.h"
 
@@ -17,27 +18,6 @@ TVec3 EyeOf(const PassInputs& inputs) {
     TDraw3D d;
     d.SetCamera(ReadNumber(inputs.Alfa), ReadNumber(inputs.Beta), ReadNumber(inputs.D));
     return d.Eye();
-}
-
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonValue(double value) {
-    return std::isfinite(value) ? ShortestText(value) : "null";
 }
 
 } // namespace
@@ -94,7 +74,7 @@ bool ReadThickness(std::string_view text, double& thickness) {
 }
 
 std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult& result) {
-    const MeshUndefinedPoints& undefined = result.undefined;
+    const UndefinedPoints& undefined = result.undefined;
     if (undefined.count == 0) return {};
     std::string text = "warning: " + std::to_string(undefined.count) + " point" +
                        (undefined.count == 1 ? " " : "s ") + "of " + path +
@@ -108,7 +88,7 @@ std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult
 
 std::string MeshJsonMember(const MeshExportResult& result) {
     const MeshCounts& counts = result.counts;
-    const MeshUndefinedPoints& undefined = result.undefined;
+    const UndefinedPoints& undefined = result.undefined;
     std::string text = ", \"mesh\": {\"vertices\": " + std::to_string(counts.vertices) +
                        ", \"faces\": " + std::to_string(counts.faces) +
                        ", \"undefined\": " + std::to_string(undefined.count) +
@@ -118,7 +98,7 @@ std::string MeshJsonMember(const MeshExportResult& result) {
         text += "null";
     else
         text += std::string("{\"formula\": \"") + undefined.formula +
-                "\", \"message\": " + JsonText(undefined.message) +
-                ", \"r\": " + JsonValue(undefined.r) + ", \"s\": " + JsonValue(undefined.s) + "}";
+                "\", \"message\": " + JsonString(undefined.message) +
+                ", \"r\": " + JsonNumber(undefined.r) + ", \"s\": " + JsonNumber(undefined.s) + "}";
     return text + "}";
 }

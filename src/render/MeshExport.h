@@ -27,7 +27,7 @@ struct MeshExportResult {
     MeshExportOutcome outcome = MeshExportOutcome::Written;
     std::string message; // empty when written
     MeshCounts counts;
-    MeshUndefinedPoints undefined;
+    UndefinedPoints undefined;
 };
 
 // Samples the surface of the inputs and writes its mesh to path, in the

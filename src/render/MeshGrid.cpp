@@ -86,7 +86,7 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid) {
             const char failed = evalPoint(grid.points[grid.Index(i, j)]);
             grid.defined[grid.Index(i, j)] = failed == 0 ? 1 : 0;
             if (failed == 0) continue;
-            MeshUndefinedPoints& undefined = grid.undefined;
+            UndefinedPoints& undefined = grid.undefined;
             if (undefined.count++ == 0) {
                 undefined.formula = failed;
                 undefined.message = message;

@@ -12,22 +12,12 @@
 
 #include "core/Types.h"
 #include "view/PassInputs.h"
+#include "view/UndefinedPoints.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The points where the surface is not defined, and the first of them in grid
-// order (r outer, s inner): the formula that failed ('x', 'y' or 'z'), its
-// message (empty for a value that is not finite), and the parameters.
-struct MeshUndefinedPoints {
-    std::int64_t count = 0;
-    char formula = 0;
-    std::string message;
-    double r = 0.0;
-    double s = 0.0;
-};
 
 struct MeshGrid {
     std::size_t rows = 0;      // values of r, the one beyond the last sweep included
@@ -35,7 +25,9 @@ struct MeshGrid {
     std::vector<TVec3> points; // row by row
     // False where a formula met a message or the value is not finite.
     std::vector<std::uint8_t> defined;
-    MeshUndefinedPoints undefined;
+    // The points where the surface is not defined (a formula's message, or a
+    // value that is not finite, which has no message), and the first of them.
+    UndefinedPoints undefined;
     // Whether the last row (column) of quads lies more than half outside the
     // limits: its far corners more than half a step past the upper limit.
     bool lastQuadRowPast = false;

@@ -1,11 +1,11 @@
 #include "view/DrawingPass.h"
 
 #include "core/FloatFault.h"
-#include "core/NumberText.h"
 #include "geometry/VecOps.h"
 #include "view/Draw3D.h"
 #include "view/ExactPass.h"
 #include "view/GridSteps.h"
+#include "view/PassSetup.h"
 #include "view/PassShortcuts.h"
 
 #include <cmath>
@@ -46,15 +46,8 @@ class Pass {
     PassResult Run(const PassInputs& in);
 
   private:
-    struct Angles {
-        double alpha = 0.0;
-        double beta = 0.0;
-    };
-
-    // The steps of a pass, in order. Those that return bool give false when
-    // the pass has ended with a message.
-    Angles ReadInputs(const PassInputs& in);
-    void PrepareView(const Angles& angles, const MeshDensity& mesh);
+    // The steps of a pass after its setup (PassSetup), in order; each gives
+    // false when the pass has ended with a message.
     bool CompileFormulas(const PassInputs& in);
     bool FindDepthRange();
     bool DrawLayers();
@@ -132,39 +125,10 @@ class Pass {
 };
 
 PassResult Pass::Run(const PassInputs& in) {
-    const Angles angles = ReadInputs(in);
-    PrepareView(angles, in.settings.mesh);
+    const ViewAngles angles = ReadPassInputs(d_, in);
+    PrepareDrawState(d_, host_, angles, in.settings.mesh);
     if (CompileFormulas(in) && FindDepthRange()) DrawLayers();
     return result_;
-}
-
-Pass::Angles Pass::ReadInputs(const PassInputs& in) {
-    TDraw3D& d = d_;
-    d.WinX1 = ReadNumber(in.X1);
-    d.WinX2 = ReadNumber(in.X2);
-    d.WinY1 = ReadNumber(in.Y1);
-    d.WinY2 = ReadNumber(in.Y2);
-    d.ParR.Lo = ReadNumber(in.R1);
-    d.ParR.Hi = ReadNumber(in.R2);
-    d.ParS.Lo = ReadNumber(in.S1);
-    d.ParS.Hi = ReadNumber(in.S2);
-    Angles angles;
-    angles.alpha = ReadNumber(in.Alfa);
-    angles.beta = ReadNumber(in.Beta);
-    d.Dist = ReadNumber(in.D);
-    d.VarK = in.settings.k.value;
-    d.VarN = in.settings.n.value;
-    d.VarT = in.settings.t.value;
-    return angles;
-}
-
-void Pass::PrepareView(const Angles& angles, const MeshDensity& mesh) {
-    TDraw3D& d = d_;
-    host_.ShowView();
-    d.ClearImage(PassColor::Background);
-    d.SetWindow(d.WinX1, d.WinX2, d.WinY1, d.WinY2);
-    d.SetCamera(angles.alpha, angles.beta, d.Dist);
-    SetGridSteps(d, mesh);
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {

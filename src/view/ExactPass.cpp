@@ -1,13 +1,13 @@
 #include "view/ExactPass.h"
 
 #include "core/FloatFault.h"
-#include "core/NumberText.h"
 #include "geometry/Projection.h"
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
+#include "view/PassSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,29 +195,10 @@ PassResult ExactDrawing::Run(const PassInputs& in) {
 
 // The inputs are read, and the view set up, exactly as the classic view does.
 void ExactDrawing::Prepare(const PassInputs& in) {
-    TDraw3D& d = d_;
-    d.WinX1 = ReadNumber(in.X1);
-    d.WinX2 = ReadNumber(in.X2);
-    d.WinY1 = ReadNumber(in.Y1);
-    d.WinY2 = ReadNumber(in.Y2);
-    d.ParR.Lo = ReadNumber(in.R1);
-    d.ParR.Hi = ReadNumber(in.R2);
-    d.ParS.Lo = ReadNumber(in.S1);
-    d.ParS.Hi = ReadNumber(in.S2);
-    const double alpha = ReadNumber(in.Alfa);
-    const double beta = ReadNumber(in.Beta);
-    d.Dist = ReadNumber(in.D);
-    host_.ShowView();
-    d.ClearImage(PassColor::Background);
-    d.SetWindow(d.WinX1, d.WinX2, d.WinY1, d.WinY2);
-    d.SetCamera(alpha, beta, d.Dist);
+    const ViewAngles angles = ReadPassInputs(d_, in);
+    PrepareDrawState(d_, host_, angles, in.settings.mesh);
     const DrawSettings& settings = in.settings;
-    d.ParR.Step = CheckFinite(MeshStepR(CheckFinite(d.ParR.Hi - d.ParR.Lo), settings.mesh.r));
-    d.ParS.Step = CheckFinite(MeshStepS(CheckFinite(d.ParS.Hi - d.ParS.Lo), settings.mesh.s));
-    d.VarK = settings.k.value;
-    d.VarN = settings.n.value;
-    d.VarT = settings.t.value;
-    view_ = View::Of(d);
+    view_ = View::Of(d_);
     shading_ = settings.shading;
     scale_ = settings.smooth ? 2 : 1;
 }

@@ -1,0 +1,26 @@
+// The start of every pass, whichever way it draws: the texts read into the
+// drawing state, and the picture, the mapping, the camera and the grid set up
+// from them. Both ways of drawing start here, so switching between them never
+// moves the surface.
+#pragma once
+
+#include "view/PassInputs.h"
+
+class PassHost;
+class TDraw3D;
+
+// The viewing angles, in degrees; they stay with the pass.
+struct ViewAngles {
+    double alpha = 0.0;
+    double beta = 0.0;
+};
+
+// Reads the numeric texts by the number rule into the picture window, the
+// parameter limits and the distance, and the user's constants into the
+// formula letters K, N and T.
+ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs);
+
+// Shows the view, clears the picture and sets the pixel mapping, the camera
+// and the grid's steps.
+void PrepareDrawState(TDraw3D& draw, PassHost& host, const ViewAngles& angles,
+                      const MeshDensity& mesh);
