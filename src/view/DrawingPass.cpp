@@ -132,12 +132,7 @@ PassResult Pass::Run(const PassInputs& in) {
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {
-    for (const auto& [text, program] :
-         {std::pair{&in.RovX, &px_}, std::pair{&in.RovY, &py_}, std::pair{&in.RovZ, &pz_}}) {
-        d_.CompileFormula(*text, message_, *program);
-        if (!message_.empty()) return Fail(message_);
-    }
-    return true;
+    return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
 }
 
 // The depth range. Both loops test at their end, so each runs at least once.

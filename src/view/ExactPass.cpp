@@ -204,12 +204,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
 }
 
 bool ExactDrawing::CompileFormulas(const PassInputs& in) {
-    for (const auto& [text, program] :
-         {std::pair{&in.RovX, &px_}, std::pair{&in.RovY, &py_}, std::pair{&in.RovZ, &pz_}}) {
-        d_.CompileFormula(*text, message_, *program);
-        if (!message_.empty()) return Fail(message_);
-    }
-    return true;
+    return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
 }
 
 // The values the classic sweep gives the parameter, by repeated addition of

@@ -5,6 +5,8 @@
 #include "view/DrawingPass.h"
 #include "view/GridSteps.h"
 
+#include <utility>
+
 ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs) {
     draw.WinX1 = ReadNumber(inputs.X1);
     draw.WinX2 = ReadNumber(inputs.X2);
@@ -22,6 +24,16 @@ ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs) {
     draw.VarN = inputs.settings.n.value;
     draw.VarT = inputs.settings.t.value;
     return angles;
+}
+
+bool CompileSurfaceFormulas(const TDraw3D& draw, const PassInputs& inputs, TFormulaProgram& x,
+                            TFormulaProgram& y, TFormulaProgram& z, std::string& message) {
+    for (const auto& [text, program] :
+         {std::pair{&inputs.RovX, &x}, std::pair{&inputs.RovY, &y}, std::pair{&inputs.RovZ, &z}}) {
+        draw.CompileFormula(*text, message, *program);
+        if (!message.empty()) return false;
+    }
+    return true;
 }
 
 void PrepareDrawState(TDraw3D& draw, PassHost& host, const ViewAngles& angles,

@@ -4,7 +4,10 @@
 // moves the surface.
 #pragma once
 
+#include "formula/Formula.h"
 #include "view/PassInputs.h"
+
+#include <string>
 
 class PassHost;
 class TDraw3D;
@@ -19,6 +22,11 @@ struct ViewAngles {
 // parameter limits and the distance, and the user's constants into the
 // formula letters K, N and T.
 ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs);
+
+// Compiles x, y and z in that order into the three programs. Returns false
+// at the first that does not compile, with its message in message.
+bool CompileSurfaceFormulas(const TDraw3D& draw, const PassInputs& inputs, TFormulaProgram& x,
+                            TFormulaProgram& y, TFormulaProgram& z, std::string& message);
 
 // Shows the view, clears the picture and sets the pixel mapping, the camera
 // and the grid's steps.
