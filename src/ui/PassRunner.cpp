@@ -169,6 +169,10 @@ void PassRunner::RunPreview(const PassInputs& inputs) {
     ++previewPasses_;
     previewInputs_ = inputs;
     previewDrawn_ = true;
+    // The picture of the window's size, which a fitted window changes.
+    const PixelSurface& shown = screen_.DrawingState().Surface;
+    if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
+        preview_.SetImageSize(shown.Width(), shown.Height());
     PreviewHost host;
     std::string message;
     try {

@@ -4,6 +4,7 @@
 #include "render/ImageFile.h"
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
+#include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
@@ -161,6 +162,8 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     Menu->addAction(SavePictureAction);
     Menu->addAction(SavePictureSvgAction);
     Menu->addAction(CopyPictureAction);
+    Menu->addSeparator();
+    AddDrawingSettingsActions(*Menu, view_, model_, runner_);
     Menu->addSeparator();
     Menu->addAction(ShowControlPanelAction);
 
