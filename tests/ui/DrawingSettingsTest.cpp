@@ -3,13 +3,20 @@
 // menu to every pass the window draws, and back out into a saved surface.
 #include "UiTestSupport.h"
 #include "render/SurfaceFile.h"
+#include "ui/DrawingSettingsMenu.h"
+#include "ui/MeshDensityDialog.h"
 #include "ui/StartArguments.h"
 #include "ui/ViewMenu.h"
 #include "ui/Viewer.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -39,6 +46,12 @@ std::vector<std::uint8_t> RenderedPicture(const std::vector<std::string>& args) 
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     int width = 0, height = 0;
     return ReadPpmAsBgr(ppm, width, height);
+}
+
+DrawingSettingsMenu& SettingsOf(Viewer& viewer) {
+    auto* settings = viewer.Draw3D->findChild<DrawingSettingsMenu*>();
+    EXPECT_NE(settings, nullptr);
+    return *settings;
 }
 
 void WaitForStart(Viewer& viewer) {
@@ -107,6 +120,124 @@ TEST(DrawingSettings, ASavedSurfaceKeepsTheSettingsAndOpensToThemAgain) {
     ASSERT_TRUE(viewer.Runner->DrawnInputs());
     EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, inputs.settings);
     EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(inputs));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    EXPECT_FALSE(menu.ExactViewAction->isChecked());
+    EXPECT_FALSE(menu.ShadingAction->isEnabled());
+    EXPECT_FALSE(menu.SmoothAction->isEnabled());
+    EXPECT_FALSE(menu.FitPictureAction->isChecked());
+    struct Step {
+        QAction* action;
+        std::vector<std::string> args; // of the renderer, for the picture after it
+    };
+    const Step steps[] = {
+        {menu.ExactViewAction, {"--view", "exact"}},
+        {menu.ShadingAction, {"--view", "exact", "--shading", "off"}},
+        {menu.SmoothAction, {"--view", "exact", "--shading", "off", "--smooth"}},
+        {menu.ExactViewAction, {"--view", "classic"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action->text().toStdString());
+        ASSERT_TRUE(step.action->isEnabled());
+        step.action->trigger();
+        WaitForStart(viewer);
+        ASSERT_TRUE(viewer.Runner->DrawnInputs());
+        EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, viewer.Model.Inputs().settings);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == RenderedPicture(step.args));
+    }
+    EXPECT_EQ(viewer.Runner->LastPass().end, PassEnd::Finished);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The checks follow the model, as an opened file sets it.
+    DrawSettings exact;
+    exact.mode = DrawMode::Exact;
+    exact.shading = false;
+    viewer.Model.SetSettings(exact);
+    EXPECT_TRUE(menu.ExactViewAction->isChecked());
+    EXPECT_TRUE(menu.ShadingAction->isEnabled());
+    EXPECT_FALSE(menu.ShadingAction->isChecked());
+    EXPECT_FALSE(menu.SmoothAction->isChecked());
+}
+
+TEST(DrawingSettings, TheMeshDialogsDensityReachesThePass) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    struct Case {
+        int r, s;             // typed into the spin boxes
+        MeshDensity expected; // what they hold
+        bool accept;
+    };
+    const Case cases[] = {
+        {40, 10, {40, 10}, true},
+        {7, 3, {40, 10}, false}, // cancelled: nothing changes
+        {0, 5000, {1, kMaxMeshSteps}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<MeshDensityDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            EXPECT_EQ(dialog->Density(), viewer.Model.Inputs().settings.mesh);
+            dialog->StepsR->setValue(c.r);
+            dialog->StepsS->setValue(c.s);
+            if (c.accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        menu.MeshDensityAction->trigger();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(viewer.Model.Inputs().settings.mesh, c.expected);
+    }
+    // The last density drawn, one step of r by 2000 of s.
+    WaitForStart(viewer);
+    EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.mesh, (MeshDensity{1, kMaxMeshSteps}));
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+                RenderedPicture({"--mesh", "1x2000"}));
+
+    // Restore Defaults: the classic 80 x 20.
+    MeshDensityDialog dialog(nullptr, {300, 9});
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->text().contains(QStringLiteral("Default"))) button->click();
+    EXPECT_EQ(dialog.Density(), kDefaultMesh);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    viewer.Runner->Start();
+    menu.FitPictureAction->trigger();
+    // The window is the picture's 500 x 500 at the start: nothing to fit.
+    EXPECT_EQ(viewer.Runner->PreviewPasses(), 0);
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 360}, Size{300, 420}}) {
+        SCOPED_TRACE(size.width);
+        viewer.Draw3D->resize(size.width, size.height);
+        const PixelSurface& picture = viewer.Draw3D->State.Surface;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return picture.Width() == size.width && picture.Height() == size.height; }));
+        Settle(viewer);
+        const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == RenderedPicture({"--size", wxh}));
+        EXPECT_EQ(viewer.Draw3D->Image->size(), QSize(size.width, size.height));
+    }
+    // Off: the picture keeps its size.
+    menu.FitPictureAction->trigger();
+    viewer.Draw3D->resize(500, 500);
+    QTest::qWait(50);
+    EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 300);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
