@@ -99,6 +99,10 @@ void PassRunner::Start() {
     lastPass_ = report;
     ReportTiming("shown");
     emit PassEnded();
+    if (report.end != PassEnd::Superseded) {
+        shownUndefined_ = report.result.undefined;
+        emit PictureShown();
+    }
     if (startPending_ && !Drawing()) StartPendingLater();
 }
 
@@ -178,6 +182,7 @@ void PassRunner::RunPreview(const PassInputs& inputs) {
     try {
         const PassResult result = RunDrawingPass(preview_, inputs, host);
         if (result.outcome != PassOutcome::Finished) message = result.message;
+        previewUndefined_ = result.undefined;
     } catch (const std::exception& error) {
         // The arithmetic faults, or anything else that ends a pass.
         message = error.what();
@@ -201,4 +206,6 @@ void PassRunner::Adopt() {
     drawnInputs_ = previewInputs_;
     // Any Start pass still running would draw over it.
     ++generation_;
+    shownUndefined_ = previewUndefined_;
+    emit PictureShown();
 }

@@ -1,5 +1,7 @@
 #include "ui/Viewer.h"
 
+#include "ui/UndefinedStatus.h"
+
 Viewer::Viewer()
     : Draw3D(std::make_unique<ViewWindow>()), Runner(std::make_unique<PassRunner>(Model, *Draw3D)),
       Control_Panel(std::make_unique<TControl_Panel>(Model, *Runner, *Draw3D)),
@@ -7,6 +9,7 @@ Viewer::Viewer()
     // Error boxes of drawing and of the top bound appear over the panel.
     Runner->SetMessageParent(Control_Panel.get());
     Draw3D->Attach(Model, *Runner);
+    new UndefinedStatus(*Draw3D, *Runner); // owned by the view window
     Draw3D->show();
 }
 

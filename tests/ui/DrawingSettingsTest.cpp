@@ -6,6 +6,7 @@
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/MeshDensityDialog.h"
 #include "ui/StartArguments.h"
+#include "ui/UndefinedStatus.h"
 #include "ui/ViewMenu.h"
 #include "ui/Viewer.h"
 
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -238,6 +240,53 @@ TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
     viewer.Draw3D->resize(500, 500);
     QTest::qWait(50);
     EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 300);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, TheHolesOfTheExactViewAreToldInAStatusLineUntilAPictureHasNone) {
+    Viewer viewer;
+    auto* status = viewer.Draw3D->findChild<UndefinedStatus*>();
+    ASSERT_NE(status, nullptr);
+    QLabel& line = *status->Label();
+    MessageBoxWatcher boxes;
+    std::string error;
+    const auto request = ParseStartArguments({"--view", "exact", "--fx", "s*cos(r)*ln(r)"}, error);
+    ASSERT_TRUE(request) << error;
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+    WaitForStart(viewer);
+    const QString told = QStringLiteral(
+        "21 points where the surface is not defined are left out; the first is in formula x "
+        "at r = 0, s = 3.14: Nepřípustný argument logaritmu");
+    EXPECT_TRUE(line.isVisibleTo(viewer.Draw3D.get()));
+    EXPECT_EQ(line.text(), told);
+    // Across the bottom of the picture.
+    EXPECT_EQ(line.geometry().bottom(), viewer.Draw3D->State.Surface.Height() - 2);
+
+    struct Step {
+        const char* r1; // the lower limit of r
+        bool byHand;    // a change by hand (adopted), or Start
+        bool holes;
+    };
+    const Step steps[] = {
+        {"0.5", false, false},
+        {"0", true, true},
+        {"1", true, false},
+        {"0", false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.r1);
+        viewer.Model.SetText(&PassInputs::R1, step.r1);
+        if (step.byHand) {
+            viewer.Runner->ChangedByHand();
+            Settle(viewer);
+        } else {
+            viewer.Runner->Start();
+        }
+        EXPECT_EQ(line.isVisibleTo(viewer.Draw3D.get()), step.holes);
+        if (step.holes) {
+            EXPECT_EQ(line.text(), told);
+        }
+    }
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
