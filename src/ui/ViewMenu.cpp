@@ -8,6 +8,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
+#include "ui/PictureAtSize.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
@@ -160,6 +161,7 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     ExamplesMenu->setEnabled(!ExamplesMenu->isEmpty());
     Menu->addSeparator();
     Menu->addAction(SavePictureAction);
+    AddSavePictureAtSizeAction(*Menu, view_, *this, runner_);
     Menu->addAction(SavePictureSvgAction);
     Menu->addAction(CopyPictureAction);
     Menu->addSeparator();

@@ -5,6 +5,7 @@
 #include "render/SurfaceFile.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/MeshDensityDialog.h"
+#include "ui/PictureAtSize.h"
 #include "ui/StartArguments.h"
 #include "ui/UndefinedStatus.h"
 #include "ui/ViewMenu.h"
@@ -288,6 +289,65 @@ TEST(DrawingSettings, TheHolesOfTheExactViewAreToldInAStatusLineUntilAPictureHas
         }
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, SavePictureAtSizeWritesTheRenderersFileForThatSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    auto* found = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(found, nullptr);
+    PictureAtSizeAction& atSize = *found;
+    MessageBoxWatcher boxes;
+    std::string error;
+    const std::vector<std::string> args = {"--view", "exact", "--mesh", "40x10", "--alpha", "60"};
+    const auto request = ParseStartArguments(args, error);
+    ASSERT_TRUE(request) << error;
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+    WaitForStart(viewer);
+
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    MenuOf(viewer).AskPath = [path](ViewMenu::FileQuestion question) {
+        EXPECT_EQ(question, ViewMenu::FileQuestion::SavePicture);
+        return path;
+    };
+    // Cancelled: no file.
+    atSize.AskSize = [](QSize) { return std::nullopt; };
+    atSize.Action->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+
+    QSize asked;
+    atSize.AskSize = [&asked](QSize current) {
+        asked = current;
+        return std::optional<QSize>(QSize(800, 300));
+    };
+    atSize.Action->trigger();
+    EXPECT_EQ(asked, QSize(500, 500));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString expected = dir.filePath(QStringLiteral("expected.png"));
+    std::vector<std::string> renderArgs = args;
+    renderArgs.insert(renderArgs.end(), {"--size", "800x300"});
+    QStringList list;
+    for (const std::string& arg : renderArgs)
+        list.append(QString::fromStdString(arg));
+    QProcess render;
+    render.start(QStringLiteral(LINPERSP_RENDER), list << QStringLiteral("-o") << expected);
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0);
+    QFile rendered(expected);
+    ASSERT_TRUE(rendered.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == rendered.readAll());
+    // The window's picture is as it was.
+    EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 500);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The size dialog: each side from 1 to the largest.
+    PictureSizeDialog dialog(nullptr, QSize(640, 480));
+    EXPECT_EQ(dialog.Size(), QSize(640, 480));
+    dialog.Width->setValue(0);
+    dialog.Height->setValue(kMaxPictureSide + 1);
+    EXPECT_EQ(dialog.Size(), QSize(1, kMaxPictureSide));
 }
 
 } // namespace

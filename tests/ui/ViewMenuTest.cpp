@@ -6,6 +6,7 @@
 #include "render/SurfaceFile.h"
 #include "ui/ControlPanel.h"
 #include "ui/DrawingSettingsMenu.h"
+#include "ui/PictureAtSize.h"
 #include "ui/StartArguments.h"
 #include "ui/Viewer.h"
 
@@ -82,6 +83,9 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
     auto* found = viewer.Draw3D->findChild<DrawingSettingsMenu*>();
     ASSERT_NE(found, nullptr);
     const DrawingSettingsMenu& settings = *found;
+    auto* foundAtSize = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(foundAtSize, nullptr);
+    const PictureAtSizeAction& atSize = *foundAtSize;
     struct Row {
         QAction* action;
         const char* text;
@@ -93,6 +97,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {menu.ExamplesMenu->menuAction(), "&Examples", ""},
         {nullptr, "", ""},
         {menu.SavePictureAction, "&Save Picture…", "Ctrl+S"},
+        {atSize.Action, "Save Picture at Si&ze…", ""},
         {menu.SavePictureSvgAction, "Save Picture as S&VG…", ""},
         {menu.CopyPictureAction, "&Copy Picture", "Ctrl+C"},
         {nullptr, "", ""},
