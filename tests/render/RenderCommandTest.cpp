@@ -87,7 +87,8 @@ TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
         const char* args;
         const char* error;
     } cases[] = {
-        {"", "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, --save-surface)"},
+        {"", "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, --save-surface, "
+             "--export-mesh)"},
         {"--bogus -o x.png", "unknown argument: --bogus"},
         {"-o x.png stray", "unknown argument: stray"},
         {"--fx", "option --fx needs a value"},
