@@ -101,10 +101,11 @@ void DrawingSettingsMenu::FitToWindow() {
     const int height = std::max(1, view_.ClientHeight());
     const PixelSurface& picture = view_.State.Surface;
     if (picture.Width() == width && picture.Height() == height) return;
-    if (runner_.Drawing()) {
+    if (runner_.Drawing() || view_.Dragging()) {
         // A running pass draws into the picture: it stops at the end of its
-        // layer, and the picture takes the new size after it.
-        runner_.ChangedByHand();
+        // layer, and the picture takes the new size after it. A drag keeps
+        // its pictures until the mouse is let go.
+        if (runner_.Drawing()) runner_.ChangedByHand();
         QTimer::singleShot(kFitRetryMs, this, &DrawingSettingsMenu::FitToWindow);
         return;
     }
