@@ -10,7 +10,10 @@
 // appears. With coalesced redraws there is no backlog: that delay stays
 // within about two passes however long the stream.
 //
-//     build/bin/drag_bench [steps]
+//     build/bin/drag_bench [steps] [RxS] [classic|exact]
+//
+// RxS is the mesh density (default 80x20), the last word the drawing mode.
+#include "render/MeshSetting.h"
 #include "ui/ControlPanel.h"
 #include "ui/Viewer.h"
 
@@ -115,8 +118,18 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(10, std::stoi(argv[1])) : 300;
+    DrawSettings settings;
+    if (std::string why; argc > 2 && !ParseMeshText(argv[2], settings.mesh, why)) {
+        std::fprintf(stderr, "drag_bench: %s\n", why.c_str());
+        return 2;
+    }
+    if (argc > 3)
+        settings.mode = std::string(argv[3]) == "exact" ? DrawMode::Exact : DrawMode::Classic;
 
     Viewer viewer;
+    viewer.Model.SetSettings(settings);
+    std::printf("mesh %s, %s view\n", MeshText(settings.mesh).c_str(),
+                settings.mode == DrawMode::Exact ? "exact" : "classic");
     TControl_Panel& panel = *viewer.Control_Panel;
     panel.show();
     panel.Start_Button->click();

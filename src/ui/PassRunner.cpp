@@ -110,6 +110,10 @@ void PassRunner::Start() {
     lastPass_ = report;
     ReportTiming("shown");
     emit PassEnded();
+    if (report.end != PassEnd::Superseded) {
+        shownUndefined_ = report.result.undefined;
+        emit PictureShown();
+    }
     if (startPending_ && !Drawing()) StartPendingLater();
 }
 
@@ -180,11 +184,16 @@ void PassRunner::RunPreview(const PassInputs& inputs) {
     ++previewPasses_;
     previewInputs_ = inputs;
     previewDrawn_ = true;
+    // The picture of the window's size, which a fitted window changes.
+    const PixelSurface& shown = screen_.DrawingState().Surface;
+    if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
+        preview_.SetImageSize(shown.Width(), shown.Height());
     PreviewHost host;
     std::string message;
     try {
         const PassResult result = RunDrawingPass(preview_, inputs, host);
         if (result.outcome != PassOutcome::Finished) message = result.message;
+        previewUndefined_ = result.undefined;
     } catch (const std::exception& error) {
         // The arithmetic faults, or anything else that ends a pass.
         message = error.what();
@@ -208,4 +217,6 @@ void PassRunner::Adopt() {
     drawnInputs_ = previewInputs_;
     // Any Start pass still running would draw over it.
     ++generation_;
+    shownUndefined_ = previewUndefined_;
+    emit PictureShown();
 }

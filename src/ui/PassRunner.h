@@ -78,6 +78,9 @@ class PassRunner : public QObject {
     const std::optional<PassInputs>& DrawnInputs() const { return drawnInputs_; }
     // How the latest Start pass ended.
     const PassReport& LastPass() const { return lastPass_; }
+    // The points the picture shown left out as holes: of the latest Start
+    // pass, or of the drag whose picture was adopted after it.
+    const UndefinedPoints& ShownUndefined() const { return shownUndefined_; }
     // Passes drawn off screen so far.
     int PreviewPasses() const { return previewPasses_; }
     const RedrawScheduler& Scheduler() const { return scheduler_; }
@@ -87,6 +90,9 @@ class PassRunner : public QObject {
     void PassStarted();
     // A Start pass has returned (Drawing() tells whether another still runs).
     void PassEnded();
+    // The picture shown is complete: a Start pass finished, or a drag's
+    // picture was adopted.
+    void PictureShown();
 
   private:
     QWidget& MessageParent() const;
@@ -115,5 +121,7 @@ class PassRunner : public QObject {
     bool previewDrawn_ = false;
     bool previewFinished_ = false;
     std::string previewMessage_;
+    UndefinedPoints previewUndefined_;
+    UndefinedPoints shownUndefined_;
     int previewPasses_ = 0;
 };

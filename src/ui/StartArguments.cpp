@@ -1,6 +1,9 @@
 #include "ui/StartArguments.h"
 
+#include "render/ConstantOptions.h"
+#include "render/MeshSetting.h"
 #include "render/RenderOptions.h"
+#include "render/ViewOptions.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 
@@ -45,6 +48,12 @@ Inputs:
 Without --y2 the top bound is completed from x1, x2 and y1, as when a bound is
 typed, unless the file gives it and no option replaces one of the other bounds.
 
+Drawing settings (over the surface file's):
+)";
+    text += kMeshUsage;
+    text += ConstantOptionsUsage();
+    text += ViewOptionsUsage();
+    text += R"(
   -h, --help     show this text
   --version      show the program's version
 

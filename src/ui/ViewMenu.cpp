@@ -4,11 +4,13 @@
 #include "render/ImageFile.h"
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
+#include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"
 #include "ui/HelpTexts.h"
 #include "ui/InputHistory.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
+#include "ui/PictureAtSize.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
@@ -175,8 +177,11 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     AddExamples(*ExamplesMenu);
     Menu->addSeparator();
     Menu->addAction(SavePictureAction);
+    AddSavePictureAtSizeAction(*Menu, view_, *this, runner_);
     Menu->addAction(SavePictureSvgAction);
     Menu->addAction(CopyPictureAction);
+    Menu->addSeparator();
+    AddDrawingSettingsActions(*Menu, view_, model_, runner_);
     Menu->addSeparator();
     Menu->addAction(ShowControlPanelAction);
     view_.SetContextMenu(Menu);
@@ -205,6 +210,7 @@ void ViewMenu::BuildMenuBar() {
     FileMenu->addAction(SaveSurfaceToFileAction);
     FileMenu->addAction(SaveSurfaceAsAction);
     FileMenu->addAction(SavePictureAction);
+    AddSavePictureAtSizeAction(*FileMenu, view_, *this, runner_);
     FileMenu->addAction(SavePictureSvgAction);
     ExportMenu = FileMenu->addMenu(QStringLiteral("&Export"));
     ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
@@ -233,8 +239,8 @@ void ViewMenu::BuildMenuBar() {
 }
 
 void ViewMenu::FillViewMenu(QMenu& menu) {
-    // The drawing settings go here, each adding its entries to the menu.
-    if (!menu.isEmpty()) menu.addSeparator();
+    AddDrawingSettingsActions(menu, view_, model_, runner_);
+    menu.addSeparator();
     menu.addAction(ShowControlPanelAction);
 }
 

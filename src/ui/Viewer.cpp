@@ -1,5 +1,7 @@
 #include "ui/Viewer.h"
 
+#include "ui/UndefinedStatus.h"
+
 #include <QIcon>
 
 Viewer::Viewer()
@@ -12,6 +14,7 @@ Viewer::Viewer()
     const QIcon icon(QStringLiteral(":/icons/linpersp.png"));
     Draw3D->setWindowIcon(icon);
     Control_Panel->setWindowIcon(icon);
+    new UndefinedStatus(*Draw3D, *Runner); // owned by the view window
     Draw3D->show();
 }
 

@@ -240,8 +240,7 @@ TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     Settle(viewer);
     EXPECT_TRUE(watcher.boxes.empty());
     EXPECT_TRUE(viewer.Draw3D->Message()->isVisible());
-    EXPECT_EQ(viewer.Draw3D->Message()->text(),
-              QStringLiteral("Invalid floating point operation"));
+    EXPECT_EQ(viewer.Draw3D->Message()->text(), QStringLiteral("Invalid floating point operation"));
     EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
     EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == started);
 

@@ -5,6 +5,8 @@
 #include "UiTestSupport.h"
 #include "render/SurfaceFile.h"
 #include "ui/ControlPanel.h"
+#include "ui/DrawingSettingsMenu.h"
+#include "ui/PictureAtSize.h"
 #include "ui/StartArguments.h"
 #include "ui/Viewer.h"
 
@@ -78,6 +80,12 @@ std::vector<std::uint8_t> ImageBytes(QImage image) {
 TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
     Viewer viewer;
     ViewMenu& menu = MenuOf(viewer);
+    auto* found = viewer.Draw3D->findChild<DrawingSettingsMenu*>();
+    ASSERT_NE(found, nullptr);
+    const DrawingSettingsMenu& settings = *found;
+    auto* foundAtSize = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(foundAtSize, nullptr);
+    const PictureAtSizeAction& atSize = *foundAtSize;
     struct Row {
         QAction* action;
         const char* text;
@@ -89,8 +97,16 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {menu.ExamplesMenu->menuAction(), "&Examples", ""},
         {nullptr, "", ""},
         {menu.SavePictureAction, "&Save Picture…", "Ctrl+S"},
+        {atSize.Action, "Save Picture at Si&ze…", ""},
         {menu.SavePictureSvgAction, "Save Picture as S&VG…", ""},
         {menu.CopyPictureAction, "&Copy Picture", "Ctrl+C"},
+        {nullptr, "", ""},
+        {settings.ExactViewAction, "Exact view", ""},
+        {settings.ShadingAction, "Shading", ""},
+        {settings.SmoothAction, "Smooth edges", ""},
+        {settings.MeshDensityAction, "Mesh density…", ""},
+        {nullptr, "", ""},
+        {settings.FitPictureAction, "Fit picture to window", ""},
         {nullptr, "", ""},
         {menu.ShowControlPanelAction, "Show Control &Panel", ""},
     };

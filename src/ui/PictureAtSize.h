@@ -1,0 +1,72 @@
+// Save Picture at Size…: the picture of the surface shown, drawn again off
+// screen at a size the user chooses and written as PNG, the file
+// linpersp-render writes for the same inputs with --size. The bounds x1, x2
+// and y1 stay; the top bound is completed for the chosen size, as the
+// renderer completes it without --y2, so that the picture keeps its
+// proportions.
+#pragma once
+
+#include "view/PassInputs.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QSize>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class PassRunner;
+class QAction;
+class QMenu;
+class QSpinBox;
+class ViewMenu;
+class ViewWindow;
+
+// The largest width and height, as --size takes them.
+inline constexpr int kMaxPictureSide = 16384;
+
+// Draws the inputs at width x height, the top bound completed for that
+// size, and writes the PNG to path. Without inputs (nothing drawn yet) the
+// picture is white. Returns an empty string, or why the file was not
+// written.
+std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int width, int height,
+                               const std::string& path);
+
+// The dialog that asks for the size: two spin boxes from 1 to the largest.
+class PictureSizeDialog : public QDialog {
+    Q_OBJECT
+  public:
+    PictureSizeDialog(QWidget* parent, QSize current);
+    QSize Size() const;
+
+    QSpinBox* Width = nullptr;
+    QSpinBox* Height = nullptr;
+};
+
+class PictureAtSizeAction : public QObject {
+    Q_OBJECT
+  public:
+    // Owned by the view window; files asks for the file name, as Save
+    // Picture does.
+    PictureAtSizeAction(ViewWindow& view, ViewMenu& files, PassRunner& runner);
+
+    QAction* Action = nullptr;
+    // Asks for the size, starting from the window's picture; nothing when
+    // the user cancels. The size dialog unless replaced (as the tests do).
+    std::function<std::optional<QSize>(QSize)> AskSize;
+
+    // Writes the picture of the surface shown at the size; an error box and
+    // false on failure.
+    bool Save(const QString& path, QSize size);
+
+  private:
+    ViewWindow& view_;
+    ViewMenu& files_;
+    PassRunner& runner_;
+};
+
+// Adds "Save Picture at Size…" to the menu; the action is made at the first
+// call for a view window and shared by later ones.
+PictureAtSizeAction& AddSavePictureAtSizeAction(QMenu& menu, ViewWindow& view, ViewMenu& files,
+                                                PassRunner& runner);

@@ -1,0 +1,353 @@
+// The drawing settings in the window: the mesh density, the constants and
+// the drawing mode travel from the command line, a surface file and the
+// menu to every pass the window draws, and back out into a saved surface.
+#include "UiTestSupport.h"
+#include "render/SurfaceFile.h"
+#include "ui/DrawingSettingsMenu.h"
+#include "ui/MeshDensityDialog.h"
+#include "ui/PictureAtSize.h"
+#include "ui/StartArguments.h"
+#include "ui/UndefinedStatus.h"
+#include "ui/ViewMenu.h"
+#include "ui/Viewer.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ViewMenu& MenuOf(Viewer& viewer) {
+    auto* menu = viewer.Draw3D->findChild<ViewMenu*>();
+    EXPECT_NE(menu, nullptr);
+    return *menu;
+}
+
+// The picture linpersp-render draws for the arguments.
+std::vector<std::uint8_t> RenderedPicture(const std::vector<std::string>& args) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const QString ppm = dir.filePath(QStringLiteral("picture.ppm"));
+    QStringList renderArgs;
+    for (const std::string& arg : args)
+        renderArgs.append(QString::fromStdString(arg));
+    QProcess render;
+    render.start(QStringLiteral(LINPERSP_RENDER), renderArgs << QStringLiteral("-o") << ppm);
+    EXPECT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    int width = 0, height = 0;
+    return ReadPpmAsBgr(ppm, width, height);
+}
+
+DrawingSettingsMenu& SettingsOf(Viewer& viewer) {
+    auto* settings = viewer.Draw3D->findChild<DrawingSettingsMenu*>();
+    EXPECT_NE(settings, nullptr);
+    return *settings;
+}
+
+void WaitForStart(Viewer& viewer) {
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return viewer.Runner->DrawnInputs() && !viewer.Runner->Drawing(); }));
+}
+
+TEST(DrawingSettings, TheStartArgumentsDrawWhatTheRendererDrawsForTheSameSettings) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--mesh", "40x10", "--view", "exact", "--k", "2", "--fz", "2*sin(s)+k"},
+        {"--mesh", "30x7", "--view", "exact", "--shading", "off", "--smooth"},
+        {"--mesh", "120x30", "--n", "3", "--fz", "2*sin(s)*cos(n*r)"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args[1]);
+        const std::vector<std::uint8_t> expected = RenderedPicture(args);
+        std::string error;
+        const auto request = ParseStartArguments(args, error);
+        ASSERT_TRUE(request) << error;
+        EXPECT_NE(request->inputs.settings, DrawSettings{});
+        Viewer viewer;
+        MessageBoxWatcher boxes;
+        ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+        EXPECT_EQ(viewer.Model.Inputs().settings, request->inputs.settings);
+        WaitForStart(viewer);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
+
+        // A change by hand draws its preview and adopts it with the same
+        // settings.
+        viewer.Model.SetText(&PassInputs::Alfa, "50");
+        viewer.Runner->ChangedByHand();
+        Settle(viewer);
+        EXPECT_EQ(viewer.Runner->PreviewPasses(), 1);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+                    ReferencePicture(viewer.Model.Inputs()));
+    }
+}
+
+TEST(DrawingSettings, ASavedSurfaceKeepsTheSettingsAndOpensToThemAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    ViewMenu& menu = MenuOf(viewer);
+    MessageBoxWatcher boxes;
+    PassInputs inputs = viewer.Model.Inputs();
+    inputs.settings.mesh = {160, 40};
+    inputs.settings.k.value = 1.5;
+    inputs.settings.mode = DrawMode::Exact;
+    inputs.settings.shading = false;
+    inputs.settings.smooth = true;
+    viewer.Model.SetInputs(inputs);
+
+    const QString path = dir.filePath(QStringLiteral("kept.lps"));
+    menu.AskPath = [path](ViewMenu::FileQuestion) { return path; };
+    menu.SaveSurfaceAction->trigger();
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string bytes = saved.readAll().toStdString();
+    for (const char* line : {"mesh=160x40\n", "view=exact\n", "shading=off\n", "smooth=on\n"})
+        EXPECT_NE(bytes.find(line), std::string::npos) << line << " in\n" << bytes;
+
+    viewer.Model.SetInputs(PassInputs{});
+    menu.OpenSurfaceAction->trigger();
+    EXPECT_EQ(viewer.Model.Inputs(), inputs);
+    ASSERT_TRUE(viewer.Runner->DrawnInputs());
+    EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, inputs.settings);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(inputs));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    EXPECT_FALSE(menu.ExactViewAction->isChecked());
+    EXPECT_FALSE(menu.ShadingAction->isEnabled());
+    EXPECT_FALSE(menu.SmoothAction->isEnabled());
+    EXPECT_FALSE(menu.FitPictureAction->isChecked());
+    struct Step {
+        QAction* action;
+        std::vector<std::string> args; // of the renderer, for the picture after it
+    };
+    const Step steps[] = {
+        {menu.ExactViewAction, {"--view", "exact"}},
+        {menu.ShadingAction, {"--view", "exact", "--shading", "off"}},
+        {menu.SmoothAction, {"--view", "exact", "--shading", "off", "--smooth"}},
+        {menu.ExactViewAction, {"--view", "classic"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action->text().toStdString());
+        ASSERT_TRUE(step.action->isEnabled());
+        step.action->trigger();
+        WaitForStart(viewer);
+        ASSERT_TRUE(viewer.Runner->DrawnInputs());
+        EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, viewer.Model.Inputs().settings);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == RenderedPicture(step.args));
+    }
+    EXPECT_EQ(viewer.Runner->LastPass().end, PassEnd::Finished);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The checks follow the model, as an opened file sets it.
+    DrawSettings exact;
+    exact.mode = DrawMode::Exact;
+    exact.shading = false;
+    viewer.Model.SetSettings(exact);
+    EXPECT_TRUE(menu.ExactViewAction->isChecked());
+    EXPECT_TRUE(menu.ShadingAction->isEnabled());
+    EXPECT_FALSE(menu.ShadingAction->isChecked());
+    EXPECT_FALSE(menu.SmoothAction->isChecked());
+}
+
+TEST(DrawingSettings, TheMeshDialogsDensityReachesThePass) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    struct Case {
+        int r, s;             // typed into the spin boxes
+        MeshDensity expected; // what they hold
+        bool accept;
+    };
+    const Case cases[] = {
+        {40, 10, {40, 10}, true},
+        {7, 3, {40, 10}, false}, // cancelled: nothing changes
+        {0, 5000, {1, kMaxMeshSteps}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<MeshDensityDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            EXPECT_EQ(dialog->Density(), viewer.Model.Inputs().settings.mesh);
+            dialog->StepsR->setValue(c.r);
+            dialog->StepsS->setValue(c.s);
+            if (c.accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        menu.MeshDensityAction->trigger();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(viewer.Model.Inputs().settings.mesh, c.expected);
+    }
+    // The last density drawn, one step of r by 2000 of s.
+    WaitForStart(viewer);
+    EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.mesh, (MeshDensity{1, kMaxMeshSteps}));
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+                RenderedPicture({"--mesh", "1x2000"}));
+
+    // Restore Defaults: the classic 80 x 20.
+    MeshDensityDialog dialog(nullptr, {300, 9});
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->text().contains(QStringLiteral("Default"))) button->click();
+    EXPECT_EQ(dialog.Density(), kDefaultMesh);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    viewer.Runner->Start();
+    menu.FitPictureAction->trigger();
+    // The window is the picture's 500 x 500 at the start: nothing to fit.
+    EXPECT_EQ(viewer.Runner->PreviewPasses(), 0);
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 360}, Size{300, 420}}) {
+        SCOPED_TRACE(size.width);
+        viewer.Draw3D->resize(size.width, size.height);
+        const PixelSurface& picture = viewer.Draw3D->State.Surface;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return picture.Width() == size.width && picture.Height() == size.height; }));
+        Settle(viewer);
+        const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == RenderedPicture({"--size", wxh}));
+        EXPECT_EQ(viewer.Draw3D->Image->size(), QSize(size.width, size.height));
+    }
+    // Off: the picture keeps its size.
+    menu.FitPictureAction->trigger();
+    viewer.Draw3D->resize(500, 500);
+    QTest::qWait(50);
+    EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 300);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, TheHolesOfTheExactViewAreToldInAStatusLineUntilAPictureHasNone) {
+    Viewer viewer;
+    auto* status = viewer.Draw3D->findChild<UndefinedStatus*>();
+    ASSERT_NE(status, nullptr);
+    QLabel& line = *status->Label();
+    MessageBoxWatcher boxes;
+    std::string error;
+    const auto request = ParseStartArguments({"--view", "exact", "--fx", "s*cos(r)*ln(r)"}, error);
+    ASSERT_TRUE(request) << error;
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+    WaitForStart(viewer);
+    const QString told = QStringLiteral(
+        "21 points where the surface is not defined are left out; the first is in formula x "
+        "at r = 0, s = 3.14: Nepřípustný argument logaritmu");
+    EXPECT_TRUE(line.isVisibleTo(viewer.Draw3D.get()));
+    EXPECT_EQ(line.text(), told);
+    // Across the bottom of the picture.
+    EXPECT_EQ(line.geometry().bottom(), viewer.Draw3D->State.Surface.Height() - 2);
+
+    struct Step {
+        const char* r1; // the lower limit of r
+        bool byHand;    // a change by hand (adopted), or Start
+        bool holes;
+    };
+    const Step steps[] = {
+        {"0.5", false, false},
+        {"0", true, true},
+        {"1", true, false},
+        {"0", false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.r1);
+        viewer.Model.SetText(&PassInputs::R1, step.r1);
+        if (step.byHand) {
+            viewer.Runner->ChangedByHand();
+            Settle(viewer);
+        } else {
+            viewer.Runner->Start();
+        }
+        EXPECT_EQ(line.isVisibleTo(viewer.Draw3D.get()), step.holes);
+        if (step.holes) {
+            EXPECT_EQ(line.text(), told);
+        }
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(DrawingSettings, SavePictureAtSizeWritesTheRenderersFileForThatSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    auto* found = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(found, nullptr);
+    PictureAtSizeAction& atSize = *found;
+    MessageBoxWatcher boxes;
+    std::string error;
+    const std::vector<std::string> args = {"--view", "exact", "--mesh", "40x10", "--alpha", "60"};
+    const auto request = ParseStartArguments(args, error);
+    ASSERT_TRUE(request) << error;
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+    WaitForStart(viewer);
+
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    MenuOf(viewer).AskPath = [path](ViewMenu::FileQuestion question) {
+        EXPECT_EQ(question, ViewMenu::FileQuestion::SavePicture);
+        return path;
+    };
+    // Cancelled: no file.
+    atSize.AskSize = [](QSize) { return std::nullopt; };
+    atSize.Action->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+
+    QSize asked;
+    atSize.AskSize = [&asked](QSize current) {
+        asked = current;
+        return std::optional<QSize>(QSize(800, 300));
+    };
+    atSize.Action->trigger();
+    EXPECT_EQ(asked, QSize(500, 500));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString expected = dir.filePath(QStringLiteral("expected.png"));
+    std::vector<std::string> renderArgs = args;
+    renderArgs.insert(renderArgs.end(), {"--size", "800x300"});
+    QStringList list;
+    for (const std::string& arg : renderArgs)
+        list.append(QString::fromStdString(arg));
+    QProcess render;
+    render.start(QStringLiteral(LINPERSP_RENDER), list << QStringLiteral("-o") << expected);
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0);
+    QFile rendered(expected);
+    ASSERT_TRUE(rendered.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == rendered.readAll());
+    // The window's picture is as it was.
+    EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 500);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The size dialog: each side from 1 to the largest.
+    PictureSizeDialog dialog(nullptr, QSize(640, 480));
+    EXPECT_EQ(dialog.Size(), QSize(640, 480));
+    dialog.Width->setValue(0);
+    dialog.Height->setValue(kMaxPictureSide + 1);
+    EXPECT_EQ(dialog.Size(), QSize(1, kMaxPictureSide));
+}
+
+} // namespace
