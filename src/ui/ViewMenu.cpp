@@ -5,6 +5,7 @@
 #include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
 #include "ui/ErrorBox.h"
+#include "ui/ExportMenu.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
@@ -161,6 +162,8 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     Menu->addAction(SavePictureAction);
     Menu->addAction(SavePictureSvgAction);
     Menu->addAction(CopyPictureAction);
+    Menu->addSeparator();
+    AddConstantsAndExportActions(*Menu, view_, model_, runner_);
     Menu->addSeparator();
     Menu->addAction(ShowControlPanelAction);
 

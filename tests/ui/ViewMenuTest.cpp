@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "render/SurfaceFile.h"
 #include "ui/ControlPanel.h"
+#include "ui/ExportMenu.h"
 #include "ui/StartArguments.h"
 #include "ui/Viewer.h"
 
@@ -78,6 +79,8 @@ std::vector<std::uint8_t> ImageBytes(QImage image) {
 TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
     Viewer viewer;
     ViewMenu& menu = MenuOf(viewer);
+    auto* more = viewer.Draw3D->findChild<ConstantsAndExports*>();
+    ASSERT_NE(more, nullptr);
     struct Row {
         QAction* action;
         const char* text;
@@ -91,6 +94,10 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {menu.SavePictureAction, "&Save Picture…", "Ctrl+S"},
         {menu.SavePictureSvgAction, "Save Picture as S&VG…", ""},
         {menu.CopyPictureAction, "&Copy Picture", "Ctrl+C"},
+        {nullptr, "", ""},
+        {more->ConstantsAction, "Co&nstants…", ""},
+        {more->ExportMeshAction, "Export &Mesh…", ""},
+        {more->ExportAnimationAction, "Export &Animation…", ""},
         {nullptr, "", ""},
         {menu.ShowControlPanelAction, "Show Control &Panel", ""},
     };
