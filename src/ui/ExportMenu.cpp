@@ -247,7 +247,7 @@ std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialo
     QDialogButtonBox* buttons = AddButtons(*form, dialog);
 
     const int orbit = static_cast<int>(kUserConstantCount);
-    auto showRange = [&, orbit](int index) {
+    auto showRange = [&](int index) {
         const bool isOrbit = index == orbit;
         from->setEnabled(!isOrbit);
         to->setEnabled(!isOrbit);
@@ -262,7 +262,7 @@ std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialo
     connect(vary, &QComboBox::currentIndexChanged, &dialog, showRange);
 
     AnimationExportRequest request;
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&, orbit] {
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         // The renderer's own reading of --animate and --orbit, and its words.
         std::string error;
         std::optional<AnimationSweep> sweep;
