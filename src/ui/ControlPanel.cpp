@@ -5,6 +5,7 @@
 #include "ui/InputModel.h"
 #include "ui/PassErrorDetails.h"
 #include "ui/PassRunner.h"
+#include "ui/WarningMarks.h"
 #include "view/PassInputs.h"
 
 #include <QEvent>
@@ -177,6 +178,11 @@ void TControl_Panel::WatchEdits() {
         });
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ReturnPressed(edit); });
     }
+    WatchInputWarnings(*marks_, model_, view_, [this](const PassInput& input) -> QLineEdit* {
+        for (const PanelEdit& e : kPanelEdits)
+            if (e.text == input.text) return this->*e.edit;
+        return nullptr;
+    });
 }
 
 QPushButton* TControl_Panel::AddButton(const char* name, int left, int top, int width, int height,

@@ -112,7 +112,7 @@ std::string EvaluationMark(const std::string& message, double r, double s) {
 InputMarks::InputMarks(QObject* parent) : QObject(parent) {}
 
 void InputMarks::Watch(QLineEdit* edit, Kind kind, const QString& what) {
-    watched_.push_back({edit, kind, what, {}, {}});
+    watched_.push_back({edit, kind, what, {}, {}, {}});
     TextChanged(watched_.back());
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
         if (Watched* watched = Find(edit)) TextChanged(*watched);
@@ -141,11 +141,20 @@ void InputMarks::ClearEvaluationMarks() {
         }
 }
 
+void InputMarks::SetWarning(QLineEdit* edit, const std::string& warning) {
+    Watched* watched = Find(edit);
+    if (!watched || watched->warningMark == warning) return;
+    watched->warningMark = warning;
+    Show(*watched);
+}
+
 QString InputMarks::MarkOf(const QLineEdit* edit) const {
     const Watched* watched = Find(edit);
     if (!watched) return {};
-    return QString::fromStdString(watched->textMark.empty() ? watched->evaluationMark
-                                                            : watched->textMark);
+    for (const std::string* mark :
+         {&watched->textMark, &watched->evaluationMark, &watched->warningMark})
+        if (!mark->empty()) return QString::fromStdString(*mark);
+    return {};
 }
 
 InputMarks::Watched* InputMarks::Find(const QLineEdit* edit) {

@@ -51,6 +51,11 @@ class InputMarks : public QObject {
     void MarkField(QLineEdit* edit, const std::string& mark);
     void ClearEvaluationMarks();
 
+    // Marks an edit whose input the pass draws, but not as the user may
+    // expect (an eye distance of 0, say); an empty warning takes the mark
+    // off. A mark of the text itself or of its evaluation comes first.
+    void SetWarning(QLineEdit* edit, const std::string& warning);
+
     // The mark an edit carries now, empty when none.
     QString MarkOf(const QLineEdit* edit) const;
 
@@ -61,6 +66,7 @@ class InputMarks : public QObject {
         QString what;
         std::string textMark;       // of the text as it stands
         std::string evaluationMark; // of the last pass
+        std::string warningMark;    // of the inputs together
     };
 
     Watched* Find(const QLineEdit* edit);

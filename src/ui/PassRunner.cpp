@@ -165,7 +165,7 @@ void PassRunner::Redraw() {
     const PassInputs inputs = model_.Inputs();
     const bool fresh = !previewDrawn_ || inputs != previewInputs_;
     if (fresh) RunPreview(inputs);
-    if (screen_.Held()) {
+    if (screen_.Held() || heldElsewhere_) {
         if (fresh) ShowPreview();
         return;
     }

@@ -69,6 +69,10 @@ class PassRunner : public QObject {
     // The mouse was let go after a drag: its last picture becomes the
     // window's own.
     void Released();
+    // Another control (a constant's slider) is held as the mouse holds the
+    // picture in a drag: the pictures of its changes are previews until it
+    // is let go, and Released then makes the last one the window's own.
+    void HoldPreviews(bool held) { heldElsewhere_ = held; }
 
     // True while a Start pass runs (also one nested in another).
     bool Drawing() const { return passDepth_ > 0; }
@@ -112,6 +116,7 @@ class PassRunner : public QObject {
     std::optional<PassInputs> drawnInputs_;
     PassReport lastPass_;
     bool startPending_ = false;
+    bool heldElsewhere_ = false;
 
     RedrawScheduler scheduler_;
     // The off-screen pass: its drawing state, the inputs it last drew, and

@@ -6,6 +6,7 @@
 #include "render/SvgWriter.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"
+#include "ui/ExportMenu.h"
 #include "ui/HelpTexts.h"
 #include "ui/InputHistory.h"
 #include "ui/InputModel.h"
@@ -183,6 +184,8 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     Menu->addSeparator();
     AddDrawingSettingsActions(*Menu, view_, model_, runner_);
     Menu->addSeparator();
+    AddConstantsAndExportActions(*Menu, view_, model_, runner_);
+    Menu->addSeparator();
     Menu->addAction(ShowControlPanelAction);
     view_.SetContextMenu(Menu);
 
@@ -235,18 +238,29 @@ void ViewMenu::BuildMenuBar() {
     HelpMenu->addAction(ManualAction);
     HelpMenu->addAction(AboutAction);
 
+    // The entries that the settings and exports add work by their shortcuts
+    // in both windows too, as the others do.
+    for (const QMenu* menu : {FileMenu, ExportMenu, SettingsMenu})
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->menu()) {
+                view_.addAction(action);
+                panel_.addAction(action);
+            }
+
     view_.FitMenuBar();
 }
 
 void ViewMenu::FillViewMenu(QMenu& menu) {
     AddDrawingSettingsActions(menu, view_, model_, runner_);
     menu.addSeparator();
+    menu.addAction(ConstantsAndExportsOf(view_, model_, runner_).ConstantsAction);
     menu.addAction(ShowControlPanelAction);
 }
 
 void ViewMenu::FillExportMenu(QMenu& menu) {
-    // The exports go here, each adding its entries to the menu.
-    (void)menu;
+    const ConstantsAndExports& exports = ConstantsAndExportsOf(view_, model_, runner_);
+    menu.addAction(exports.ExportMeshAction);
+    menu.addAction(exports.ExportAnimationAction);
 }
 
 void ViewMenu::AddExamples(QMenu& menu) {

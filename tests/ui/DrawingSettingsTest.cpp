@@ -227,7 +227,9 @@ TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
     };
     for (const Size size : {Size{640, 360}, Size{300, 420}}) {
         SCOPED_TRACE(size.width);
-        viewer.Draw3D->resize(size.width, size.height);
+        // The window's client area, below its menu bar, is the size.
+        const int bar = viewer.Draw3D->height() - viewer.Draw3D->ClientHeight();
+        viewer.Draw3D->resize(size.width, size.height + bar);
         const PixelSurface& picture = viewer.Draw3D->State.Surface;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return picture.Width() == size.width && picture.Height() == size.height; }));

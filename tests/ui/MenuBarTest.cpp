@@ -59,16 +59,20 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
     }
     EXPECT_EQ(Entries(menu.FileMenu),
               QStringList({"&Open Surface…", "Open &Recent", "&Examples", "-", "Save Sur&face",
-                           "Save Surface &As…", "&Save Picture…", "Save Picture as S&VG…",
-                           "&Export", "-", "&Quit"}));
+                           "Save Surface &As…", "&Save Picture…", "Save Picture at Si&ze…",
+                           "Save Picture as S&VG…", "&Export", "-", "&Quit"}));
     EXPECT_EQ(Entries(menu.EditMenu), QStringList({"&Undo", "&Redo", "-", "&Copy Picture"}));
-    EXPECT_EQ(Entries(menu.SettingsMenu), QStringList({"Show Control &Panel"}));
+    EXPECT_EQ(Entries(menu.SettingsMenu),
+              QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "-",
+                           "Fit picture to window", "-", "Co&nstants…", "Show Control &Panel"}));
+    EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));
     EXPECT_EQ(Entries(menu.HelpMenu), QStringList({"&Manual", "&About linpersp"}));
     EXPECT_EQ(Entries(menu.BarExamplesMenu), Entries(menu.ExamplesMenu));
     EXPECT_EQ(menu.UndoAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_EQ(menu.RedoAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     EXPECT_EQ(menu.QuitAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
-    for (const QMenu* m : menus)
+    for (const QMenu* m :
+         {menu.FileMenu, menu.ExportMenu, menu.EditMenu, menu.SettingsMenu, menu.HelpMenu})
         for (QAction* action : m->actions()) {
             if (action->isSeparator() || action->menu()) continue;
             SCOPED_TRACE(action->text().toStdString());

@@ -1,11 +1,14 @@
 // The UI tests need one QApplication for the whole run. Started with
 // --exit-during-pass, the program instead plays the child of the Exit test.
 #include "UiTestSupport.h"
+#include "ui/ConstantsPanel.h"
 #include "ui/ControlPanel.h"
+#include "ui/ExportMenu.h"
 #include "ui/Viewer.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -53,6 +56,30 @@ int ExitDuringDrag() {
     return 3;
 }
 
+// Plays T on a surface that T changes, then clicks Exit (or closes the view
+// window) while it plays. Exit ends the process with status 0, as does the
+// message loop that closing the view window ends; a program still running
+// after ten seconds reports that and ends with status 3.
+int ExitDuringPlay(bool close) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    panel.show();
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+T");
+    ConstantsAndExports& more = *viewer.Draw3D->findChild<ConstantsAndExports*>();
+    more.ShowConstants();
+    more.Panel()->SecondsPerRun->setText(QStringLiteral("0.5"));
+    more.Panel()->Play();
+    if (close)
+        QTimer::singleShot(300, viewer.Draw3D.get(), &QWidget::close);
+    else
+        QTimer::singleShot(300, panel.Exit_Button, &QPushButton::click);
+    QTimer::singleShot(10000, [] {
+        std::printf("%s\n", kPassEndedLine);
+        QCoreApplication::exit(3);
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +94,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kExitDuringPassArg) == 0) return ExitDuringPass();
     if (argc > 1 && std::strcmp(argv[1], kExitDuringDragArg) == 0) return ExitDuringDrag();
+    if (argc > 1 && std::strcmp(argv[1], kExitDuringPlayArg) == 0) return ExitDuringPlay(false);
+    if (argc > 1 && std::strcmp(argv[1], kCloseDuringPlayArg) == 0) return ExitDuringPlay(true);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

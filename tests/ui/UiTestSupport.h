@@ -25,6 +25,9 @@ class SurfaceImage;
 // Exit clicked during a pass, or while the mouse turns the picture.
 inline constexpr const char* kExitDuringPassArg = "--exit-during-pass";
 inline constexpr const char* kExitDuringDragArg = "--exit-during-drag";
+// ... and while T plays: Exit clicked, or the view window closed.
+inline constexpr const char* kExitDuringPlayArg = "--exit-during-play";
+inline constexpr const char* kCloseDuringPlayArg = "--close-during-play";
 // What that child prints if the pass runs to its end after all.
 inline constexpr const char* kPassEndedLine = "pass ended";
 

@@ -6,6 +6,7 @@
 #include "render/SurfaceFile.h"
 #include "ui/ControlPanel.h"
 #include "ui/DrawingSettingsMenu.h"
+#include "ui/ExportMenu.h"
 #include "ui/PictureAtSize.h"
 #include "ui/StartArguments.h"
 #include "ui/Viewer.h"
@@ -86,6 +87,8 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
     auto* foundAtSize = viewer.Draw3D->findChild<PictureAtSizeAction*>();
     ASSERT_NE(foundAtSize, nullptr);
     const PictureAtSizeAction& atSize = *foundAtSize;
+    auto* more = viewer.Draw3D->findChild<ConstantsAndExports*>();
+    ASSERT_NE(more, nullptr);
     struct Row {
         QAction* action;
         const char* text;
@@ -107,6 +110,10 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.MeshDensityAction, "Mesh density…", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
+        {nullptr, "", ""},
+        {more->ConstantsAction, "Co&nstants…", ""},
+        {more->ExportMeshAction, "Export &Mesh…", ""},
+        {more->ExportAnimationAction, "Export &Animation…", ""},
         {nullptr, "", ""},
         {menu.ShowControlPanelAction, "Show Control &Panel", ""},
     };

@@ -1,0 +1,78 @@
+// The constants panel: a window of its own with a slider, a number field and
+// an editable range for each of the user's constants K, N and T, and Play for
+// T. It is a view of the input model's settings, as the control panel is of
+// the texts: what is set here goes into the model, and what others write
+// there (an opened surface file) shows here.
+//
+// While a slider is held, the picture follows it as it follows a drag of the
+// mouse: the pass runner draws coalesced previews, and once the slider is let
+// go the last picture becomes the window's own, as Start would draw it.
+// Play runs T over its range, looping or back and forth, each run taking the
+// seconds the user sets; every step is a change by hand, as a key's.
+#pragma once
+
+#include "render/UserConstants.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstddef>
+
+class InputModel;
+class PassRunner;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+class ConstantsPanel : public QWidget {
+    Q_OBJECT
+  public:
+    // parent is the view window; the panel is a window of its own.
+    ConstantsPanel(InputModel& model, PassRunner& runner, QWidget* parent);
+
+    // The slider's positions: 0 is the range's from, kSliderSteps its to.
+    static constexpr int kSliderSteps = 1000;
+    // How often Play moves T.
+    static constexpr int kPlayIntervalMs = 40;
+
+    // One row per constant, in the order of kUserConstants.
+    struct Row {
+        QSlider* slider = nullptr;
+        QLineEdit* value = nullptr;
+        QLineEdit* from = nullptr;
+        QLineEdit* to = nullptr;
+    };
+    Row Rows[kUserConstantCount];
+
+    QPushButton* PlayButton = nullptr;
+    QComboBox* PlayMode = nullptr;      // "Loop" or "Back and forth"
+    QLineEdit* SecondsPerRun = nullptr; // the time from one end of the range to the other
+
+    enum class Mode { Loop, BackAndForth };
+    void Play();
+    void Pause();
+    bool Playing() const { return playTimer_.isActive(); }
+
+    // The constant's value at a slider position of its range.
+    static double SliderValue(const ConstantSetting& setting, int position);
+
+  protected:
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    // Shows the model's settings in every row.
+    void ShowSettings();
+    void SetConstant(std::size_t row, const ConstantSetting& setting);
+    void SliderMoved(std::size_t row, int position);
+    void ValueEdited(std::size_t row);
+    void RangeEdited(std::size_t row);
+    void PlayStep();
+
+    InputModel& model_;
+    PassRunner& runner_;
+    QTimer playTimer_;
+    QElapsedTimer playClock_;
+    double playStartPhase_ = 0.0; // where in the run Play started, 0 to 1
+};

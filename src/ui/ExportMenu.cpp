@@ -1,0 +1,305 @@
+#include "ui/ExportMenu.h"
+
+#include "render/AnimationOutput.h"
+#include "render/MeshExport.h"
+#include "ui/ConstantsPanel.h"
+#include "ui/ErrorBox.h"
+#include "ui/InputModel.h"
+#include "ui/PassRunner.h"
+#include "ui/ViewWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <string>
+
+namespace {
+
+std::string Bytes(const QLineEdit* edit) {
+    return edit->text().trimmed().toStdString();
+}
+
+QString Number(std::uint64_t count) {
+    return QString::number(count);
+}
+
+// A line edit with a "Browse…" button beside it, in one row of a form.
+QLineEdit* AddPathRow(QFormLayout& form, QDialog& dialog, const QString& label,
+                      const std::function<QString(const QString&)>& browse) {
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(&dialog);
+    edit->setMinimumWidth(280);
+    auto* button = new QPushButton(QStringLiteral("Browse…"), &dialog);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [edit, browse] {
+        const QString chosen = browse(edit->text());
+        if (!chosen.isEmpty()) edit->setText(chosen);
+    });
+    row->addWidget(edit);
+    row->addWidget(button);
+    form.addRow(label, row);
+    return edit;
+}
+
+QDialogButtonBox* AddButtons(QFormLayout& form, QDialog& dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form.addRow(buttons);
+    return buttons;
+}
+
+} // namespace
+
+ConstantsAndExports::ConstantsAndExports(ViewWindow& view, InputModel& model, PassRunner& runner)
+    : QObject(&view), view_(view), model_(model), runner_(runner) {
+    setObjectName(QStringLiteral("ConstantsAndExports"));
+    AskMesh = [this] { return AskMeshWithDialog(); };
+    AskAnimation = [this] { return AskAnimationWithDialog(); };
+
+    auto addAction = [this](const char* name, const QString& text, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        view_.addAction(action);
+        return action;
+    };
+    ConstantsAction =
+        addAction("Constants", QStringLiteral("Co&nstants…"), [this] { ShowConstants(); });
+    ExportMeshAction = addAction("ExportMesh", QStringLiteral("Export &Mesh…"), [this] {
+        if (const std::optional<MeshExportRequest> request = AskMesh()) ExportMesh(*request);
+    });
+    ExportAnimationAction =
+        addAction("ExportAnimation", QStringLiteral("Export &Animation…"), [this] {
+            if (const std::optional<AnimationExportRequest> request = AskAnimation())
+                ExportAnimation(*request);
+        });
+}
+
+ConstantsAndExports& ConstantsAndExportsOf(ViewWindow& view, InputModel& model,
+                                           PassRunner& runner) {
+    auto* actions = view.findChild<ConstantsAndExports*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!actions) actions = new ConstantsAndExports(view, model, runner);
+    return *actions;
+}
+
+ConstantsAndExports& AddConstantsAndExportActions(QMenu& menu, ViewWindow& view, InputModel& model,
+                                                  PassRunner& runner) {
+    ConstantsAndExports* actions = &ConstantsAndExportsOf(view, model, runner);
+    menu.addAction(actions->ConstantsAction);
+    menu.addAction(actions->ExportMeshAction);
+    menu.addAction(actions->ExportAnimationAction);
+    return *actions;
+}
+
+void ConstantsAndExports::ShowConstants() {
+    if (!panel_) panel_ = new ConstantsPanel(model_, runner_, &view_);
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
+}
+
+PassInputs ConstantsAndExports::ShownInputs() const {
+    return runner_.DrawnInputs() ? *runner_.DrawnInputs() : model_.Inputs();
+}
+
+bool ConstantsAndExports::ExportMesh(const MeshExportRequest& request) {
+    const QString title = QStringLiteral("Export Mesh");
+    if (!HasMeshEnding(request.path.toStdString())) {
+        ShowErrorBox(&view_, QStringLiteral("Cannot export the mesh to %1: the name ends in "
+                                            "neither .obj, .stl nor .ply")
+                                 .arg(request.path));
+        return false;
+    }
+    MeshExportOptions options;
+    options.thickness = request.thickness;
+    const std::string path = QFile::encodeName(request.path).toStdString();
+    const MeshExportResult result = ::ExportMesh(ShownInputs(), path, options);
+    if (result.outcome != MeshExportOutcome::Written) {
+        ShowErrorBox(&view_, QStringLiteral("Cannot export the mesh to %1: %2")
+                                 .arg(request.path, QString::fromStdString(result.message)));
+        return false;
+    }
+    QString text =
+        QStringLiteral("%1 vertices and %2 faces written to %3.")
+            .arg(Number(result.counts.vertices), Number(result.counts.faces), request.path);
+    if (result.undefined.count > 0)
+        text += QStringLiteral("\n\n") + QString::fromStdString(MeshUndefinedWarning(path, result));
+    QMessageBox::information(&view_, title, text);
+    return true;
+}
+
+bool ConstantsAndExports::ExportAnimation(const AnimationExportRequest& request) {
+    const PassInputs base = ShownInputs();
+    const int width = view_.State.Surface.Width();
+    const int height = view_.State.Surface.Height();
+    const int frames = request.sweep.frames;
+    std::string error;
+    const std::unique_ptr<AnimationSink> sink = OpenAnimationOutput(
+        QFile::encodeName(request.target).toStdString(), frames, width, height, request.fps, error);
+    if (!sink) {
+        ShowErrorBox(&view_, QStringLiteral("Cannot export the animation to %1: %2")
+                                 .arg(request.target, QString::fromStdString(error)));
+        return false;
+    }
+
+    QProgressDialog progress(QStringLiteral("Drawing the frames…"), QStringLiteral("Cancel"), 0,
+                             frames, &view_);
+    progress.setWindowTitle(QStringLiteral("Export Animation"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    // Frames are drawn one after the other on this thread, so that the
+    // progress dialog (and Cancel) is served between them.
+    const AnimationReport report = RenderAnimation(
+        base, request.sweep, width, height, *sink,
+        [&progress](int done, int) {
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        },
+        1);
+    progress.reset();
+
+    if (!report.sinkError.empty()) {
+        ShowErrorBox(&view_, QStringLiteral("Cannot export the animation to %1: %2")
+                                 .arg(request.target, QString::fromStdString(report.sinkError)));
+        return false;
+    }
+    QString text = report.stopped
+                       ? QStringLiteral("Stopped after %1 of %2 frames; %3 holds them.")
+                             .arg(report.framesDone)
+                             .arg(frames)
+                             .arg(request.target)
+                       : QStringLiteral("%1 frames written to %2.").arg(frames).arg(request.target);
+    if (report.failedFrames > 0)
+        text += QStringLiteral("\n\n%1 frames did not finish; the first, frame %2: %3")
+                    .arg(report.failedFrames)
+                    .arg(report.firstFailedFrame + 1)
+                    .arg(QString::fromStdString(report.failureMessage));
+    QMessageBox::information(&view_, QStringLiteral("Export Animation"), text);
+    return true;
+}
+
+std::optional<MeshExportRequest> ConstantsAndExports::AskMeshWithDialog() {
+    QDialog dialog(&view_);
+    dialog.setWindowTitle(QStringLiteral("Export Mesh"));
+    auto* form = new QFormLayout(&dialog);
+    QLineEdit* path = AddPathRow(*form, dialog, QStringLiteral("File"), [this](const QString& at) {
+        return QFileDialog::getSaveFileName(&view_, QStringLiteral("Export Mesh"),
+                                            at.isEmpty() ? QStringLiteral("surface.stl") : at,
+                                            QStringLiteral("Mesh files (*.obj *.stl *.ply)"));
+    });
+    auto* thickness = new QLineEdit(QStringLiteral("0"), &dialog);
+    thickness->setToolTip(QStringLiteral("The solid's thickness; 0 for the bare surface"));
+    form->addRow(QStringLiteral("Thickness"), thickness);
+    QDialogButtonBox* buttons = AddButtons(*form, dialog);
+
+    MeshExportRequest request;
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        request.path = path->text();
+        const std::string width = Bytes(thickness);
+        request.thickness = 0.0;
+        if (width != "0" && !ReadThickness(width, request.thickness)) {
+            ShowErrorBox(&dialog, QStringLiteral("The thickness is a number above 0, or 0 for "
+                                                 "the bare surface"));
+            return;
+        }
+        if (!HasMeshEnding(request.path.toStdString())) {
+            ShowErrorBox(&dialog, QStringLiteral("The file's name ends in .obj, .stl or .ply"));
+            return;
+        }
+        dialog.accept();
+    });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return request;
+}
+
+std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialog() {
+    QDialog dialog(&view_);
+    dialog.setWindowTitle(QStringLiteral("Export Animation"));
+    auto* form = new QFormLayout(&dialog);
+    auto* vary = new QComboBox(&dialog);
+    for (const UserConstant& constant : kUserConstants)
+        vary->addItem(QString::fromLatin1(constant.name).toUpper());
+    vary->addItem(QStringLiteral("Orbit (the horizontal angle)"));
+    vary->setCurrentIndex(static_cast<int>(ConstantRow(*FindUserConstant("t"))));
+    form->addRow(QStringLiteral("Vary"), vary);
+    auto* from = new QLineEdit(&dialog);
+    auto* to = new QLineEdit(&dialog);
+    auto* degrees = new QLineEdit(QStringLiteral("360"), &dialog);
+    auto* frames = new QLineEdit(QStringLiteral("48"), &dialog);
+    auto* fps = new QLineEdit(QString::number(kDefaultAnimationFps), &dialog);
+    form->addRow(QStringLiteral("From"), from);
+    form->addRow(QStringLiteral("To"), to);
+    form->addRow(QStringLiteral("Degrees"), degrees);
+    form->addRow(QStringLiteral("Frames"), frames);
+    form->addRow(QStringLiteral("Frames a second"), fps);
+    QLineEdit* target =
+        AddPathRow(*form, dialog, QStringLiteral("Folder or .gif"), [this](const QString& at) {
+            return QFileDialog::getSaveFileName(&view_, QStringLiteral("Export Animation"),
+                                                at.isEmpty() ? QStringLiteral("animation.gif") : at,
+                                                QStringLiteral("GIF animations (*.gif)"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        });
+    QDialogButtonBox* buttons = AddButtons(*form, dialog);
+
+    const int orbit = static_cast<int>(kUserConstantCount);
+    auto showRange = [&](int index) {
+        const bool isOrbit = index == orbit;
+        from->setEnabled(!isOrbit);
+        to->setEnabled(!isOrbit);
+        degrees->setEnabled(isOrbit);
+        if (isOrbit) return;
+        const ConstantSetting& setting =
+            model_.Inputs().settings.*kUserConstants[std::size_t(index)].setting;
+        from->setText(QString::fromStdString(ConstantNumberText(setting.from)));
+        to->setText(QString::fromStdString(ConstantNumberText(setting.to)));
+    };
+    showRange(vary->currentIndex());
+    connect(vary, &QComboBox::currentIndexChanged, &dialog, showRange);
+
+    AnimationExportRequest request;
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        // The renderer's own reading of --animate and --orbit, and its words.
+        std::string error;
+        std::optional<AnimationSweep> sweep;
+        if (vary->currentIndex() == orbit) {
+            sweep = ParseOrbitText(Bytes(degrees) + ":" + Bytes(frames), error);
+        } else {
+            const char* name = kUserConstants[std::size_t(vary->currentIndex())].name;
+            sweep = ParseAnimateText(std::string(name) + "=" + Bytes(from) + ":" + Bytes(to) + ":" +
+                                         Bytes(frames),
+                                     error);
+        }
+        bool fpsRead = false;
+        const int rate = fps->text().trimmed().toInt(&fpsRead);
+        if (sweep && !(fpsRead && rate >= 1 && rate <= kMostAnimationFps))
+            error =
+                "Frames a second: a whole number from 1 to " + std::to_string(kMostAnimationFps);
+        if (!sweep || !error.empty()) {
+            ShowErrorBox(&dialog, QString::fromStdString(error));
+            return;
+        }
+        request.sweep = *sweep;
+        request.target = target->text();
+        request.fps = rate;
+        if (AnimationTargetOf(QFile::encodeName(request.target).toStdString()) ==
+            AnimationTarget::None) {
+            ShowErrorBox(&dialog, QStringLiteral("The target is an existing folder or a name "
+                                                 "ending in .gif"));
+            return;
+        }
+        dialog.accept();
+    });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return request;
+}

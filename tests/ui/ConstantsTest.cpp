@@ -1,0 +1,321 @@
+// The constants panel and the exports of the view window's menu: a slider
+// that ends with the picture of its value, Play, Exit while playing, and the
+// mesh and animation exports with their dialogs answered by the test.
+#include "UiTestSupport.h"
+#include "ui/ConstantsPanel.h"
+#include "ui/ControlPanel.h"
+#include "ui/ExportMenu.h"
+#include "ui/InputMarks.h"
+#include "ui/Viewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ConstantsAndExports& MoreOf(Viewer& viewer) {
+    auto* more = viewer.Draw3D->findChild<ConstantsAndExports*>();
+    EXPECT_NE(more, nullptr);
+    return *more;
+}
+
+ConstantsPanel& OpenPanel(Viewer& viewer) {
+    ConstantsAndExports& more = MoreOf(viewer);
+    more.ConstantsAction->trigger();
+    EXPECT_NE(more.Panel(), nullptr);
+    EXPECT_TRUE(more.Panel()->isVisible());
+    return *more.Panel();
+}
+
+// Runs linpersp-render with the arguments and returns the bytes of file.
+QByteArray Rendered(const QStringList& args, const QString& file) {
+    QProcess render;
+    render.start(QStringLiteral(LINPERSP_RENDER), args);
+    EXPECT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::ReadOnly)) << file.toStdString();
+    return out.readAll();
+}
+
+// The picture linpersp-render draws for the arguments.
+std::vector<std::uint8_t> RenderedPicture(const QStringList& args) {
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath(QStringLiteral("picture.ppm"));
+    Rendered(QStringList(args) << QStringLiteral("-o") << ppm, ppm);
+    int width = 0, height = 0;
+    return ReadPpmAsBgr(ppm, width, height);
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(Constants, TheMenuOpensOnePanelAndAPlainStartShowsNone) {
+    Viewer viewer;
+    ConstantsAndExports& more = MoreOf(viewer);
+    EXPECT_EQ(more.Panel(), nullptr);
+    ConstantsPanel& panel = OpenPanel(viewer);
+    panel.close();
+    more.ConstantsAction->trigger();
+    EXPECT_EQ(more.Panel(), &panel);
+    EXPECT_TRUE(panel.isVisible());
+    // The panel shows the model's settings, also when they change elsewhere.
+    DrawSettings settings = viewer.Model.Inputs().settings;
+    settings.n = {2.5, -5.0, 5.0};
+    viewer.Model.SetSettings(settings);
+    EXPECT_EQ(panel.Rows[1].value->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(panel.Rows[1].from->text(), QStringLiteral("-5"));
+    EXPECT_EQ(panel.Rows[1].slider->value(), 750);
+}
+
+TEST(Constants, ASliderDrawsPreviewsWhileHeldAndEndsWithThePictureOfItsValue) {
+    Viewer viewer;
+    viewer.Control_Panel->show();
+    viewer.Model.SetText(&PassInputs::RovZ, "K*sin(s)");
+    viewer.Control_Panel->Start_Button->click();
+    ConstantsPanel& panel = OpenPanel(viewer);
+    QSlider& slider = *panel.Rows[0].slider;
+    ViewWindow& view = *viewer.Draw3D;
+
+    const int previews = viewer.Runner->PreviewPasses();
+    slider.setSliderDown(true);
+    for (int position : {50, 120, 180, 250})
+        slider.setSliderPosition(position);
+    Settle(viewer);
+    // Held: a preview is shown, the window's own picture is still Start's.
+    EXPECT_GT(viewer.Runner->PreviewPasses(), previews);
+    EXPECT_NE(view.Image->Surface(), &view.State.Surface);
+    EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.k.value, 0.0);
+    slider.setSliderDown(false);
+    Settle(viewer);
+
+    EXPECT_EQ(viewer.Model.Inputs().settings.k.value, 2.5);
+    EXPECT_EQ(panel.Rows[0].value->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
+    EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.k.value, 2.5);
+    EXPECT_EQ(PictureBytes(view.State.Surface),
+              RenderedPicture({QStringLiteral("--fz"), QStringLiteral("K*sin(s)"),
+                               QStringLiteral("--k"), QStringLiteral("2.5")}));
+}
+
+TEST(Constants, TypedValuesDrawAndBadTextsAreMarkedAndNotTaken) {
+    Viewer viewer;
+    viewer.Model.SetText(&PassInputs::RovX, "sin(r)*(4+N*cos(s))");
+    ConstantsPanel& panel = OpenPanel(viewer);
+    ConstantsPanel::Row& n = panel.Rows[1];
+
+    n.value->setText(QStringLiteral("1.5"));
+    emit n.value->editingFinished();
+    Settle(viewer);
+    EXPECT_EQ(viewer.Model.Inputs().settings.n.value, 1.5);
+    EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface), ReferencePicture(viewer.Model.Inputs()));
+
+    struct Case {
+        QLineEdit* edit;
+        const char* text;
+    };
+    const Case cases[] = {{n.value, "x"}, {n.value, "1,5"}, {n.from, "abc"}, {n.to, "-3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DrawSettings before = viewer.Model.Inputs().settings;
+        c.edit->setText(QString::fromLatin1(c.text));
+        emit c.edit->editingFinished();
+        EXPECT_EQ(viewer.Model.Inputs().settings, before);
+        EXPECT_FALSE(c.edit->toolTip().isEmpty());
+        EXPECT_EQ(c.edit->palette().color(QPalette::Base), kMarkColor);
+        n.value->setText(QStringLiteral("1.5"));
+        n.from->setText(QStringLiteral("0"));
+        n.to->setText(QStringLiteral("10"));
+    }
+    // A good range is taken and moves the slider, not the value.
+    n.from->setText(QStringLiteral("1"));
+    n.to->setText(QStringLiteral("2"));
+    emit n.to->editingFinished();
+    EXPECT_EQ(viewer.Model.Inputs().settings.n, (ConstantSetting{1.5, 1.0, 2.0}));
+    EXPECT_EQ(n.slider->value(), 500);
+    EXPECT_EQ(n.to->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+}
+
+TEST(Constants, PlayRunsTOverItsRangeAndPauseStopsIt) {
+    Viewer viewer;
+    viewer.Control_Panel->show();
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+2*T");
+    ConstantsPanel& panel = OpenPanel(viewer);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        panel.PlayMode->setCurrentIndex(mode);
+        panel.SecondsPerRun->setText(QStringLiteral("0.4"));
+        panel.Play();
+        EXPECT_EQ(panel.PlayButton->text(), QStringLiteral("Pause T"));
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<double> seen;
+        while (clock.elapsed() < 1000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const double t = viewer.Model.Inputs().settings.t.value;
+            if (seen.empty() || seen.back() != t) seen.push_back(t);
+        }
+        panel.PlayButton->click();
+        EXPECT_FALSE(panel.Playing());
+        Settle(viewer);
+        // T took many values in its range, and the picture is that of the last.
+        EXPECT_GT(seen.size(), 4u);
+        for (double t : seen) {
+            EXPECT_GE(t, 0.0);
+            EXPECT_LE(t, 1.0);
+        }
+        const double last = viewer.Model.Inputs().settings.t.value;
+        EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.t.value, last);
+        EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface),
+                  ReferencePicture(viewer.Model.Inputs()));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_EQ(viewer.Model.Inputs().settings.t.value, last);
+    }
+}
+
+TEST(Constants, ExitOrClosingTheViewWindowDuringPlayEndsTheProgram) {
+    for (const char* arg : {kExitDuringPlayArg, kCloseDuringPlayArg}) {
+        SCOPED_TRACE(arg);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(arg)});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_FALSE(child.readAllStandardOutput().contains(kPassEndedLine));
+    }
+}
+
+TEST(Constants, ExportMeshWritesTheRenderersFileOrSaysWhyNot) {
+    QTemporaryDir dir;
+    Viewer viewer;
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+K");
+    DrawSettings settings = viewer.Model.Inputs().settings;
+    settings.k.value = 1.25;
+    viewer.Model.SetSettings(settings);
+    viewer.Control_Panel->Start_Button->click();
+    ConstantsAndExports& more = MoreOf(viewer);
+
+    struct Case {
+        const char* name;
+        double thickness;
+        const char* renderArgs; // the same export by linpersp-render, or null for a failure
+    };
+    const Case cases[] = {
+        {"plain.stl", 0.0, ""},      {"solid.obj", 0.5, "--thicken 0.5"},
+        {"colours.ply", 0.0, ""},    {"missing/folder.stl", 0.0, nullptr},
+        {"wrong.txt", 0.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        more.AskMesh = [&] { return MeshExportRequest{path, c.thickness}; };
+        MessageBoxWatcher boxes;
+        more.ExportMeshAction->trigger();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        if (!c.renderArgs) {
+            EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Information);
+        EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("vertices")));
+        const QString reference = dir.filePath(QStringLiteral("reference-") + c.name);
+        QStringList args{QStringLiteral("--fz"),          QStringLiteral("2*sin(s)+K"),
+                         QStringLiteral("--k"),           QStringLiteral("1.25"),
+                         QStringLiteral("--export-mesh"), reference};
+        if (*c.renderArgs) args << QString::fromLatin1(c.renderArgs).split(u' ');
+        EXPECT_EQ(FileBytes(path), Rendered(args, reference));
+    }
+
+    // Undefined points are counted in the message (Start's pass stops at
+    // the first with its box).
+    viewer.Model.SetText(&PassInputs::RovZ, "ln(r)");
+    MessageBoxWatcher boxes;
+    viewer.Control_Panel->Start_Button->click();
+    const QString holes = dir.filePath(QStringLiteral("holes.stl"));
+    more.AskMesh = [&] { return MeshExportRequest{holes, 0.0}; };
+    boxes.boxes.clear();
+    more.ExportMeshAction->trigger();
+    ASSERT_GE(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.back().text.contains(QStringLiteral("undefined")))
+        << boxes.boxes.back().text.toStdString();
+}
+
+TEST(Constants, ExportAnimationWritesTheFramesAndCancelStopsIt) {
+    QTemporaryDir dir;
+    Viewer viewer;
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+T");
+    viewer.Control_Panel->Start_Button->click();
+    ConstantsAndExports& more = MoreOf(viewer);
+    std::string error;
+
+    // Three frames of T into a folder: each the renderer's picture of its T.
+    AnimationExportRequest request{*ParseAnimateText("t=0:1:3", error), dir.path(), 25};
+    more.AskAnimation = [&] { return request; };
+    {
+        MessageBoxWatcher boxes;
+        more.ExportAnimationAction->trigger();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Information);
+    }
+    const QString last = dir.filePath(QStringLiteral("last.png"));
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("frame-0003.png"))),
+              Rendered({QStringLiteral("--fz"), QStringLiteral("2*sin(s)+T"), QStringLiteral("--t"),
+                        QStringLiteral("1"), QStringLiteral("-o"), last},
+                       last));
+
+    // An orbit into a GIF.
+    const QString gif = dir.filePath(QStringLiteral("orbit.gif"));
+    request = {*ParseOrbitText("90:4", error), gif, 10};
+    {
+        MessageBoxWatcher boxes;
+        more.ExportAnimationAction->trigger();
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+    }
+    EXPECT_TRUE(FileBytes(gif).startsWith("GIF89a"));
+
+    // Cancel in the progress dialog stops the drawing after a few frames.
+    const QString many = dir.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(many));
+    request = {*ParseAnimateText("t=0:1:400", error), many, 25};
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                progress && progress->isVisible() && progress->value() >= 2)
+                progress->cancel();
+    });
+    canceller.start(1);
+    {
+        MessageBoxWatcher boxes;
+        more.ExportAnimationAction->trigger();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("Stopped after")))
+            << boxes.boxes[0].text.toStdString();
+        EXPECT_LT(QDir(many).entryList(QDir::Files).size(), 400);
+    }
+    canceller.stop();
+
+    // A target that is neither a folder nor a GIF is an error box.
+    request = {*ParseAnimateText("t=0:1:2", error), dir.filePath(QStringLiteral("x.png")), 25};
+    MessageBoxWatcher refused;
+    more.ExportAnimationAction->trigger();
+    ASSERT_EQ(refused.boxes.size(), 1u);
+    EXPECT_EQ(refused.boxes[0].icon, QMessageBox::Critical);
+}
+
+} // namespace
