@@ -57,7 +57,7 @@ std::string StackMark(std::string_view formula) {
 // The edit's text in lines that fit the screen's width in the tooltip's
 // font: a long formula has no blanks to break at, so it is cut anywhere.
 QString WrappedToScreen(const QLineEdit& edit) {
-    const QString text = edit.text();
+    QString text = edit.text();
     const QScreen* screen = edit.screen();
     if (!screen) return text;
     const QFontMetrics metrics(QToolTip::font());
