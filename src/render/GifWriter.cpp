@@ -283,6 +283,11 @@ std::string GifWriter::WriteFrame(const Palette* local, int transparent) {
         const int entries =
             static_cast<int>(local->colors.size()) + (transparent == NO_TRANSPARENT_COLOR ? 0 : 1);
         map = MakeMap(local->colors, entries);
+    } else if (gif_->Image.ColorMap) {
+        // giflib keeps a copy of the last frame's own palette and, given none
+        // for this frame, forgets it without freeing it.
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
     }
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
             GIF_ERROR ||
