@@ -63,7 +63,8 @@ class Pass {
 
     // The first sweep, one row of it; one layer, one quad of it.
     bool SweepDepthRow(std::size_t i, std::size_t& columns);
-    bool DrawLayer(double level);
+    // False where the pass ends; cut tells whether the host cut it short.
+    bool DrawLayer(double level, bool& cut);
     FailedFormula QuadStep(double level, double band, GridPlace place);
     bool InBand(const TVec3& corner, double level, double band) const;
     void EvalOtherCorners(GridPlace place, Quad& quad);
@@ -190,16 +191,18 @@ bool Pass::DrawLayers() {
         }
         double next = 0.0;
         if (!NextLevel(level, next)) return FailStuckLevel();
-        if (!DrawLayer(level)) return false;
-        level = next;
+        bool cut = false;
+        if (!DrawLayer(level, cut)) return false;
         ++stats_.layers;
         host_.LayerDone();
+        if (cut && host_.RedrawCutLayer()) continue;
+        level = next;
     }
     return true;
 }
 
 // One layer: r, then s, then the band test and the quad at each grid point.
-bool Pass::DrawLayer(double level) {
+bool Pass::DrawLayer(double level, bool& cut) {
     TDraw3D& d = d_;
     const double band = LayerSpacing(d);
     shortcuts_.StartLayer(level, band);
@@ -210,6 +213,10 @@ bool Pass::DrawLayer(double level) {
         place.j = 0;
         do {
             if (!shortcuts_.SkipToQuad(place)) break;
+            if (host_.CutLayer()) {
+                cut = true;
+                return true;
+            }
             if (host_.Cancelled()) return Cancel();
             if (const FailedFormula failed = QuadStep(level, band, place);
                 failed != FailedFormula::None)

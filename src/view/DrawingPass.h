@@ -35,6 +35,12 @@ class PassHost {
     // Asked before each grid point of the depth sweep and each quad the
     // layers evaluate: true ends the pass there, the picture as it stands.
     virtual bool Cancelled() { return false; }
+    // Asked before each quad a layer evaluates, before Cancelled: true ends
+    // the layer there, and LayerDone follows as after a whole layer. Then
+    // RedrawCutLayer says whether to draw that layer again from its start
+    // (over what it drew) before going on with the next.
+    virtual bool CutLayer() { return false; }
+    virtual bool RedrawCutLayer() { return false; }
     // The same, told also where the pass stopped (the result as it will be
     // returned); ShowError(result.message) unless the host says more.
     virtual void ShowErrorAt(const PassResult& result);

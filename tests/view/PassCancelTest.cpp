@@ -1,8 +1,13 @@
 // A host that cancels the pass: it ends at once, in the depth sweep or
-// within a layer, with the picture as far as it got and no error box.
+// within a layer, with the picture as far as it got and no error box. A host
+// that cuts a layer short: the layer ends there, and is drawn again or left
+// to a pass nested at its end.
 #include "PassTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -79,6 +84,91 @@ TEST(PassCancel, TheExactViewEndsWhereTheHostSaysToo) {
         EXPECT_EQ(host.asked, c.limit + 1);
         EXPECT_EQ(CountColors(draw.Surface).background < 500 * 500, c.drawnSome);
         EXPECT_FALSE(SamePicture(draw.Surface, full.Surface));
+    }
+}
+
+// Cuts the layers it is told to at their cutAt-th quad.
+class CuttingHost : public RecordingHost {
+  public:
+    bool CutLayer() override {
+        if (++askedInLayer != cutAt || !cutLayer(layersDone + 1)) return false;
+        ++cuts;
+        return true;
+    }
+    bool RedrawCutLayer() override { return redraw; }
+    void LayerDone() override {
+        askedInLayer = 0;
+        RecordingHost::LayerDone();
+    }
+
+    int cutAt = 5;
+    // Every other layer: the one drawn again after a cut is not cut again.
+    std::function<bool(int)> cutLayer = [](int layer) { return layer % 2 == 1; };
+    bool redraw = true;
+    int askedInLayer = 0;
+    int cuts = 0;
+};
+
+TEST(PassCut, ACutLayerDrawnAgainLeavesThePictureOfTheWholePass) {
+    TDraw3D full = MakeDraw();
+    RecordingHost plain;
+    PassStats fullStats;
+    ASSERT_EQ(RunDrawingPass(full, PassInputs{}, plain, &fullStats).outcome, PassOutcome::Finished);
+
+    TDraw3D draw = MakeDraw();
+    CuttingHost host;
+    PassStats stats;
+    EXPECT_EQ(RunDrawingPass(draw, PassInputs{}, host, &stats).outcome, PassOutcome::Finished);
+    ASSERT_GT(host.cuts, 10);
+    // Each cut layer is counted, and then counted again whole.
+    EXPECT_EQ(stats.layers, fullStats.layers + host.cuts);
+    EXPECT_TRUE(SamePicture(draw.Surface, full.Surface));
+}
+
+// Another surface, over other limits.
+PassInputs SaddleInputs() {
+    PassInputs inputs;
+    for (auto [field, text] : {std::pair{&PassInputs::RovX, "r"},
+                               {&PassInputs::RovY, "s"},
+                               {&PassInputs::RovZ, "r*s/3"},
+                               {&PassInputs::R1, "-3"},
+                               {&PassInputs::R2, "3"},
+                               {&PassInputs::S1, "-3"},
+                               {&PassInputs::S2, "3"}})
+        inputs.*field = std::string(text);
+    return inputs;
+}
+
+// A Start during a layer: the layer is cut, and the new pass runs at its end.
+// The new pass clears the picture, so what the rest of the layer would have
+// drawn is gone either way: the picture is that of a Start at the layer's end.
+TEST(PassCut, ANestedPassAtACutLayersEndLeavesThePictureOfOneAtTheWholeLayersEnd) {
+    const PassInputs inner = SaddleInputs();
+    for (const int layer : {1, 3, 6}) {
+        SCOPED_TRACE(layer);
+        TDraw3D atEnd = MakeDraw();
+        RecordingHost endHost;
+        RecordingHost innerHost;
+        endHost.onLayer = [&](int done) {
+            if (done == layer) RunDrawingPass(atEnd, inner, innerHost);
+        };
+        PassStats endStats;
+        ASSERT_EQ(RunDrawingPass(atEnd, PassInputs{}, endHost, &endStats).outcome,
+                  PassOutcome::Finished);
+
+        TDraw3D cut = MakeDraw();
+        CuttingHost host;
+        host.redraw = false;
+        host.cutLayer = [&](int current) { return current == layer; };
+        host.onLayer = [&](int done) {
+            if (done == layer) RunDrawingPass(cut, inner, innerHost);
+        };
+        PassStats stats;
+        EXPECT_EQ(RunDrawingPass(cut, PassInputs{}, host, &stats).outcome, PassOutcome::Finished);
+        EXPECT_EQ(host.cuts, 1);
+        EXPECT_EQ(stats.layers, endStats.layers);
+        EXPECT_LT(stats.quads, endStats.quads);
+        EXPECT_TRUE(SamePicture(cut.Surface, atEnd.Surface));
     }
 }
 
