@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <ctime>
 #include <exception>
 
 namespace {
@@ -20,7 +21,7 @@ struct PassSuperseded {};
 // What a Start pass needs of the windows.
 class WindowHost final : public PassHost {
   public:
-    WindowHost(PassScreen& screen, QWidget& messageParent, const PassRunner& runner,
+    WindowHost(PassScreen& screen, QWidget& messageParent, PassRunner& runner,
                const PassInputs& inputs)
         : screen_(screen), messageParent_(messageParent), runner_(runner), inputs_(inputs),
           generation_(runner.Generation()) {}
@@ -30,19 +31,41 @@ class WindowHost final : public PassHost {
     ~WindowHost() override { screen_.UpdateDrawn(); }
 
     // The picture is about to be cleared.
-    void ShowView() override { screen_.ShowDrawingState(); }
+    void ShowView() override {
+        runner_.NoteClear();
+        screen_.ShowDrawingState();
+    }
 
     void LayerDone() override {
         // At once, not when the event loop next gets to it: the loop is
         // held by the pass until its end. Only what the layer drew.
         screen_.RepaintDrawn();
+        // A Start clicked within the layer runs here, between layers.
+        runner_.RunHeldStart();
         // Everything that is waiting, without waiting for more. A click of
         // Start here runs a whole pass nested in this one; Exit ends the
         // program.
-        QCoreApplication::processEvents();
-        // The view was turned or zoomed by hand meanwhile: this picture is
-        // out of date.
-        if (runner_.Generation() != generation_) throw PassSuperseded{};
+        runner_.LetEventsThrough();
+        ThrowIfSuperseded();
+    }
+
+    bool CutLayer() override {
+        if (!runner_.StartHeld() || runner_.ViewClosed()) return false;
+        clearsAtCut_ = runner_.Clears();
+        return true;
+    }
+
+    // Unless the held Start's pass cleared the picture: then what the rest
+    // of the layer would have drawn is gone either way.
+    bool RedrawCutLayer() override { return runner_.Clears() == clearsAtCut_; }
+
+    bool Cancelled() override {
+        // A Start held from an earlier question: in a layer, CutLayer has
+        // taken it; in the depth sweep or the exact view the pass ends, and
+        // then the Start runs.
+        if (runner_.StartHeld() || runner_.ViewClosed()) return true;
+        if (runner_.LetEventsThroughWhenDue()) ThrowIfSuperseded();
+        return runner_.ViewClosed();
     }
 
     void ShowError(const std::string& message) override {
@@ -58,20 +81,50 @@ class WindowHost final : public PassHost {
     }
 
   private:
+    // The view was turned or zoomed by hand meanwhile: this picture is out
+    // of date.
+    void ThrowIfSuperseded() const {
+        if (runner_.Generation() != generation_) throw PassSuperseded{};
+    }
+
     PassScreen& screen_;
     QWidget& messageParent_;
-    const PassRunner& runner_;
+    PassRunner& runner_;
     const PassInputs& inputs_;
     std::uint64_t generation_;
+    std::uint64_t clearsAtCut_ = 0;
 };
 
-// Draws without a window: nothing to show between layers, no events let
-// through, and an error is kept, not shown in a box.
+// Draws without a window: nothing to show between layers, and an error is
+// kept, not shown in a box. Events are let through as in a Start pass; the
+// pass stops once its inputs are no longer the newest.
 class PreviewHost final : public PassHost {
   public:
+    PreviewHost(PassRunner& runner, const InputModel& model, const PassInputs& inputs)
+        : runner_(runner), model_(model), inputs_(inputs) {}
+
     void ShowError(const std::string& text) override { message = text; }
+
+    bool Cancelled() override {
+        if (runner_.StartHeld() || runner_.ViewClosed()) return true;
+        return runner_.LetEventsThroughWhenDue() &&
+               (runner_.StartHeld() || runner_.ViewClosed() || model_.Inputs() != inputs_);
+    }
+
     std::string message;
+
+  private:
+    PassRunner& runner_;
+    const InputModel& model_;
+    const PassInputs& inputs_;
 };
+
+// The processor time this thread has used.
+std::chrono::nanoseconds WorkDone() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 } // namespace
 
@@ -86,6 +139,12 @@ QWidget& PassRunner::MessageParent() const {
 }
 
 void PassRunner::Start() {
+    if (lettingThrough_ > 0) {
+        // Within a layer, or a drag's pass: the running pass's loop is in the
+        // drawing state. The Start runs where the pass lets it.
+        startHeld_ = true;
+        return;
+    }
     ReportTiming("start");
     ++passDepth_;
     PassReport report;
@@ -94,8 +153,13 @@ void PassRunner::Start() {
         drawnInputs_ = inputs;
         WindowHost host(screen_, MessageParent(), *this, inputs);
         emit PassStarted();
+        eventsLetThrough_ = std::chrono::steady_clock::now();
+        workAtEvents_ = WorkDone();
         report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
-        if (report.result.outcome != PassOutcome::Finished) report.end = PassEnd::Error;
+        if (report.result.outcome == PassOutcome::Cancelled)
+            report.end = PassEnd::Superseded;
+        else if (report.result.outcome != PassOutcome::Finished)
+            report.end = PassEnd::Error;
     } catch (const PassSuperseded&) {
         // A newer picture is on its way.
         report.end = PassEnd::Superseded;
@@ -115,6 +179,45 @@ void PassRunner::Start() {
         emit PictureShown();
     }
     if (startPending_ && !Drawing()) StartPendingLater();
+    // The pass ended for a Start held in it: that Start runs where this pass
+    // ran, which was a place for it.
+    RunHeldStart();
+}
+
+void PassRunner::RunHeldStart() {
+    if (!startHeld_ || ViewClosed()) return;
+    startHeld_ = false;
+    Start();
+}
+
+void PassRunner::StartHeldWhenIdle() {
+    if (!startHeld_ || Drawing() || lettingThrough_ > 0) return;
+    startHeld_ = false;
+    startPending_ = true;
+    StartPendingLater();
+}
+
+bool PassRunner::ViewClosed() const {
+    return screen_.Closed();
+}
+
+bool PassRunner::LetEventsThroughWhenDue() {
+    const auto now = std::chrono::steady_clock::now();
+    // The clock first: it is cheap, and the work can be no more than it.
+    if (now - eventsLetThrough_ < kEventsEvery || WorkDone() - workAtEvents_ < kEventsEvery)
+        return false;
+    // What is drawn so far, at once: the picture grows within a slow layer.
+    screen_.RepaintDrawn();
+    ++lettingThrough_;
+    LetEventsThrough();
+    --lettingThrough_;
+    return true;
+}
+
+void PassRunner::LetEventsThrough() {
+    QCoreApplication::processEvents();
+    eventsLetThrough_ = std::chrono::steady_clock::now();
+    workAtEvents_ = WorkDone();
 }
 
 void PassRunner::StartPendingLater() {
@@ -164,7 +267,11 @@ void PassRunner::Released() {
 void PassRunner::Redraw() {
     const PassInputs inputs = model_.Inputs();
     const bool fresh = !previewDrawn_ || inputs != previewInputs_;
-    if (fresh) RunPreview(inputs);
+    if (fresh && !RunPreview(inputs)) {
+        // Newer inputs have asked for another redraw; a held Start runs.
+        StartHeldWhenIdle();
+        return;
+    }
     if (screen_.Held() || heldElsewhere_) {
         if (fresh) ShowPreview();
         return;
@@ -180,7 +287,7 @@ void PassRunner::Redraw() {
     }
 }
 
-void PassRunner::RunPreview(const PassInputs& inputs) {
+bool PassRunner::RunPreview(const PassInputs& inputs) {
     ++previewPasses_;
     previewInputs_ = inputs;
     previewDrawn_ = true;
@@ -188,10 +295,17 @@ void PassRunner::RunPreview(const PassInputs& inputs) {
     const PixelSurface& shown = screen_.DrawingState().Surface;
     if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
         preview_.SetImageSize(shown.Width(), shown.Height());
-    PreviewHost host;
+    PreviewHost host(*this, model_, previewInputs_);
+    eventsLetThrough_ = std::chrono::steady_clock::now();
+    workAtEvents_ = WorkDone();
     std::string message;
     try {
         const PassResult result = RunDrawingPass(preview_, inputs, host);
+        if (result.outcome == PassOutcome::Cancelled) {
+            // Half a picture: drawn again when it is next asked for.
+            previewDrawn_ = false;
+            return false;
+        }
         if (result.outcome != PassOutcome::Finished) message = result.message;
         previewUndefined_ = result.undefined;
     } catch (const std::exception& error) {
@@ -200,6 +314,7 @@ void PassRunner::RunPreview(const PassInputs& inputs) {
     }
     previewFinished_ = message.empty();
     previewMessage_ = message;
+    return true;
 }
 
 void PassRunner::ShowPreview() {

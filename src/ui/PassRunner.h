@@ -5,6 +5,14 @@
 // layer, letting events through between layers: a Start meanwhile runs a
 // complete pass nested inside the running one, and Exit ends the program.
 //
+// However slow the formulas, events are let through also within a layer once
+// a pass has worked for kEventsEvery since they last were, so that Exit, a
+// close, a drag or a Start takes effect at once. A Start then is held: the
+// layer is cut short and the Start runs nested at its end; the rest of the
+// layer is drawn again after it unless the nested pass cleared the picture.
+// A Start held in the depth sweep, or in the exact view, ends the running
+// pass and then runs. Closing the view window ends every running pass.
+//
 // A change by hand (a drag, the wheel, a key) supersedes the passes running
 // then: they stop at the end of their layer. While the mouse is held, each
 // picture is drawn off screen into a drawing state of its own and shown only
@@ -23,6 +31,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,7 +45,7 @@ enum class PassEnd {
     Finished,   // after its last layer
     Error,      // at an error box of the pass
     Fault,      // at an arithmetic fault (its box has been shown)
-    Superseded, // at the end of a layer, its picture out of date
+    Superseded, // its picture out of date, or the view window closed
 };
 
 struct PassReport {
@@ -89,6 +98,24 @@ class PassRunner : public QObject {
     int PreviewPasses() const { return previewPasses_; }
     const RedrawScheduler& Scheduler() const { return scheduler_; }
 
+    // For the passes' hosts. Lets waiting events through when a pass has
+    // worked for kEventsEvery since they last were (also at a layer's end);
+    // true when it did. Work is counted in processor time, so that a busy
+    // machine does not change where a pass lets events through.
+    bool LetEventsThroughWhenDue();
+    void LetEventsThrough();
+    // A Start clicked while events were let through within a layer, waiting
+    // for the pass to reach a point where it may run.
+    bool StartHeld() const { return startHeld_; }
+    void RunHeldStart();
+    // Passes that have come as far as clearing the picture, so far.
+    std::uint64_t Clears() const { return clears_; }
+    void NoteClear() { ++clears_; }
+    bool ViewClosed() const;
+
+    // The most a pass works before waiting events are let through.
+    static constexpr std::chrono::milliseconds kEventsEvery{50};
+
   signals:
     // A Start pass is about to draw.
     void PassStarted();
@@ -103,7 +130,11 @@ class PassRunner : public QObject {
     // The Start asked for while a pass ran, once the event loop is back.
     void StartPendingLater();
     void Redraw();
-    void RunPreview(const PassInputs& inputs);
+    // False when the pass did not finish drawing: it stopped for newer
+    // inputs, a held Start or the window's close.
+    bool RunPreview(const PassInputs& inputs);
+    // A Start held by a pass that has ended, where it may now run.
+    void StartHeldWhenIdle();
     void ShowPreview();
     void Adopt();
 
@@ -116,6 +147,13 @@ class PassRunner : public QObject {
     std::optional<PassInputs> drawnInputs_;
     PassReport lastPass_;
     bool startPending_ = false;
+    bool startHeld_ = false;
+    // Within LetEventsThrough's handling of events: a Start is held.
+    int lettingThrough_ = 0;
+    // When events were last let through, by the clock and by the work done.
+    std::chrono::steady_clock::time_point eventsLetThrough_;
+    std::chrono::nanoseconds workAtEvents_{0};
+    std::uint64_t clears_ = 0;
     bool heldElsewhere_ = false;
 
     RedrawScheduler scheduler_;

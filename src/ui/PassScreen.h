@@ -30,6 +30,8 @@ class PassScreen {
     virtual void RepaintDrawn() = 0;
     virtual void UpdateDrawn() = 0;
 
+    // True once the window has been closed: the program is ending.
+    virtual bool Closed() const = 0;
     // True while the mouse is held on the picture.
     virtual bool Held() const = 0;
     // The complete picture of a drag, shown over the drawing state's own

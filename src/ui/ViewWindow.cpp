@@ -154,9 +154,10 @@ void ViewWindow::resizeEvent(QResizeEvent* event) {
 
 void ViewWindow::closeEvent(QCloseEvent* event) {
     // The view window is the main window: closing it ends the program. The
-    // message loop stops once the running handler (a drawing pass, say) has
-    // returned to it.
+    // message loop stops once the running handler has returned to it; a
+    // drawing pass returns at once.
     QWidget::closeEvent(event);
+    closed_ = true;
     QCoreApplication::exit(0);
 }
 

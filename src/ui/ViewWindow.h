@@ -91,6 +91,7 @@ class ViewWindow : public QWidget, public PassScreen {
     void ShowDrawingState() override;
     void RepaintDrawn() override;
     void UpdateDrawn() override;
+    bool Closed() const override { return closed_; }
     bool Held() const override { return dragging_; }
     void ShowPreview(const PixelSurface& picture) override;
     void ShowPreviewMessage(const std::string& message) override;
@@ -138,6 +139,7 @@ class ViewWindow : public QWidget, public PassScreen {
     RepaintTracker repaints_;
 
     bool dragging_ = false;
+    bool closed_ = false;
     bool dragChanged_ = false; // the drag has changed the angles
     QPointF pressPosition_;
     ViewAngles pressAngles_;

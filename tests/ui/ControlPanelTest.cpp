@@ -263,7 +263,7 @@ TEST(ControlPanel, ExitEndsTheProgramAtOnceInTheMiddleOfAPass) {
     EXPECT_FALSE(out.contains(kPassEndedLine));
 }
 
-TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterThePass) {
+TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsThePassAndTheLoop) {
     Viewer viewer;
     TControl_Panel& panel = *viewer.Control_Panel;
     Activate(panel);
@@ -290,7 +290,9 @@ TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsTheLoopAfterTh
     EXPECT_TRUE(viewShownAfterPanelClosed);
     EXPECT_TRUE(closedDuringPass);
     EXPECT_TRUE(passReturned);
-    EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface), ReferencePicture(PassInputs{}));
+    // The pass stopped at the close, its picture unfinished.
+    EXPECT_EQ(viewer.Runner->LastPass().end, PassEnd::Superseded);
+    EXPECT_NE(PictureBytes(viewer.Draw3D->State.Surface), ReferencePicture(PassInputs{}));
 }
 
 } // namespace

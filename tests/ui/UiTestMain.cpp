@@ -80,6 +80,25 @@ int ExitDuringPlay(bool close) {
     return QApplication::exec();
 }
 
+// Starts a pass of a surface that takes many minutes to draw, and clicks Exit (or
+// closes the view window) once it is well under way. Both end the program
+// with status 0: Exit at once, the close once the pass has stopped for it and
+// the message loop has ended. A pass that returns after Exit prints that.
+int ExitDuringSlowPass(bool close) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    panel.show();
+    MakeSlowSurface(viewer);
+    QTimer::singleShot(0, panel.Start_Button, &QPushButton::click);
+    if (close)
+        QTimer::singleShot(300, viewer.Draw3D.get(), &QWidget::close);
+    else
+        QTimer::singleShot(300, panel.Exit_Button, &QPushButton::click);
+    const int status = QApplication::exec();
+    if (!close) std::printf("%s\n", kPassEndedLine);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +115,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], kExitDuringDragArg) == 0) return ExitDuringDrag();
     if (argc > 1 && std::strcmp(argv[1], kExitDuringPlayArg) == 0) return ExitDuringPlay(false);
     if (argc > 1 && std::strcmp(argv[1], kCloseDuringPlayArg) == 0) return ExitDuringPlay(true);
+    if (argc > 1 && std::strcmp(argv[1], kExitDuringSlowPassArg) == 0)
+        return ExitDuringSlowPass(false);
+    if (argc > 1 && std::strcmp(argv[1], kCloseDuringSlowPassArg) == 0)
+        return ExitDuringSlowPass(true);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -122,6 +122,18 @@ void SendWheel(QWidget& widget, QPoint position, int angleDelta, Qt::KeyboardMod
     QCoreApplication::sendEvent(&window, &event);
 }
 
+void MakeSlowSurface(Viewer& viewer) {
+    // Each power multiplies 65,536 times (a base so near 1 never reaches 0
+    // on the way); twenty-five of them in each evaluation.
+    std::string z = "2*sin(s)+0*(cos(r/1000)^65536";
+    for (int i = 1; i < 25; ++i)
+        z += "+cos(r/1000)^65536";
+    viewer.Model.SetText(&PassInputs::RovZ, z + ")");
+    DrawSettings settings = viewer.Model.Inputs().settings;
+    settings.mesh = {1000, 250};
+    viewer.Model.SetSettings(settings);
+}
+
 void Settle(Viewer& viewer) {
     // Input waiting in the queue may ask for a redraw only once handled.
     QCoreApplication::processEvents();

@@ -28,8 +28,17 @@ inline constexpr const char* kExitDuringDragArg = "--exit-during-drag";
 // ... and while T plays: Exit clicked, or the view window closed.
 inline constexpr const char* kExitDuringPlayArg = "--exit-during-play";
 inline constexpr const char* kCloseDuringPlayArg = "--close-during-play";
+// ... and during a pass whose formulas take long: Exit clicked, or the view
+// window closed.
+inline constexpr const char* kExitDuringSlowPassArg = "--exit-during-slow-pass";
+inline constexpr const char* kCloseDuringSlowPassArg = "--close-during-slow-pass";
 // What that child prints if the pass runs to its end after all.
 inline constexpr const char* kPassEndedLine = "pass ended";
+
+// Makes the surface in the model slow to draw: the torus, with a z formula
+// near the item limit that spends milliseconds on powers which add nothing,
+// over a mesh so fine that a pass would take many minutes.
+void MakeSlowSurface(Viewer& viewer);
 
 // Shows the window and waits until it is the active window, so that focus
 // changes inside it send focus events.
