@@ -95,20 +95,32 @@ class WindowHost final : public PassHost {
     std::uint64_t clearsAtCut_ = 0;
 };
 
+// The processor time this thread has used.
+std::chrono::nanoseconds WorkDone() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // Draws without a window: nothing to show between layers, and an error is
-// kept, not shown in a box. Events are let through as in a Start pass; the
-// pass stops once its inputs are no longer the newest.
+// kept, not shown in a box. Events are let through as in a Start pass. A
+// picture that has taken kGiveWayAfter stops once its inputs are no longer
+// the newest, so that the newest are drawn next; a quicker one is finished,
+// so that a drag or Play shows every picture it can.
 class PreviewHost final : public PassHost {
   public:
+    static constexpr std::chrono::seconds kGiveWayAfter{1};
+
     PreviewHost(PassRunner& runner, const InputModel& model, const PassInputs& inputs)
-        : runner_(runner), model_(model), inputs_(inputs) {}
+        : runner_(runner), model_(model), inputs_(inputs), started_(WorkDone()) {}
 
     void ShowError(const std::string& text) override { message = text; }
 
     bool Cancelled() override {
         if (runner_.StartHeld() || runner_.ViewClosed()) return true;
-        return runner_.LetEventsThroughWhenDue() &&
-               (runner_.StartHeld() || runner_.ViewClosed() || model_.Inputs() != inputs_);
+        if (!runner_.LetEventsThroughWhenDue()) return false;
+        if (runner_.StartHeld() || runner_.ViewClosed()) return true;
+        return WorkDone() - started_ >= kGiveWayAfter && model_.Inputs() != inputs_;
     }
 
     std::string message;
@@ -117,14 +129,8 @@ class PreviewHost final : public PassHost {
     PassRunner& runner_;
     const InputModel& model_;
     const PassInputs& inputs_;
+    std::chrono::nanoseconds started_;
 };
-
-// The processor time this thread has used.
-std::chrono::nanoseconds WorkDone() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
 
 } // namespace
 

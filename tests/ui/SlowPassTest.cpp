@@ -75,22 +75,30 @@ TEST(SlowPass, AStartEndsTheSweepRunningAndDrawsTheInputsAsTheyStandThen) {
     EXPECT_FALSE(viewer.Runner->Drawing());
 }
 
-TEST(SlowPass, ADragStopsThePassRunningAndItsOwnSlowPictureGivesWayToTheClose) {
+TEST(SlowPass, ADragStopsThePassRunningAndItsSlowPicturesGiveWayToNewerAnglesAndTheClose) {
     Viewer viewer;
     TControl_Panel& panel = *viewer.Control_Panel;
     panel.show();
     MakeSlowSurface(viewer);
     PassLog log(viewer);
     SurfaceImage& image = *viewer.Draw3D->Image;
-    int previewsAtClose = 0;
+    std::vector<int> previews;
     QTimer::singleShot(0, panel.Start_Button, &QPushButton::click);
     QTimer::singleShot(300, &panel, [&] {
         SendMouse(image, QEvent::MouseButtonPress, {250, 250});
         SendMouse(image, QEvent::MouseMove, {280, 250});
-        // The drag's picture is drawn off screen, as slowly: the close
-        // reaches it there.
-        QTimer::singleShot(600, viewer.Draw3D.get(), [&] {
-            previewsAtClose = viewer.Runner->PreviewPasses();
+        // The drag's picture is drawn off screen, as slowly. It is finished
+        // for a move soon after (a quicker one would be done by then); once
+        // it has taken a second of work, it gives way to the newest angles,
+        // whose picture the close then reaches.
+        QTimer::singleShot(300, &panel, [&] {
+            previews.push_back(viewer.Runner->PreviewPasses());
+            SendMouse(image, QEvent::MouseMove, {290, 250});
+        });
+        QTimer::singleShot(600, &panel,
+                           [&] { previews.push_back(viewer.Runner->PreviewPasses()); });
+        QTimer::singleShot(5000, &panel, [&] {
+            previews.push_back(viewer.Runner->PreviewPasses());
             viewer.Draw3D->close();
         });
     });
@@ -98,8 +106,8 @@ TEST(SlowPass, ADragStopsThePassRunningAndItsOwnSlowPictureGivesWayToTheClose) {
 
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"started 30", "superseded"}));
-    EXPECT_EQ(previewsAtClose, 1);
-    EXPECT_NE(viewer.Model.Text(&PassInputs::Alfa), "30");
+    EXPECT_EQ(previews, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "10");
 }
 
 } // namespace
