@@ -21,7 +21,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -102,10 +104,31 @@ ConstantsAndExports& AddConstantsAndExportActions(QMenu& menu, ViewWindow& view,
 }
 
 void ConstantsAndExports::ShowConstants() {
-    if (!panel_) panel_ = new ConstantsPanel(model_, runner_, &view_);
+    if (!panel_) {
+        panel_ = new ConstantsPanel(model_, runner_, &view_);
+        PlaceBelowView(*panel_);
+    }
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
+}
+
+// The first time, below the view window and aligned with it, where it hides
+// neither the picture nor the control panel; kept whole on the screen.
+void ConstantsAndExports::PlaceBelowView(QWidget& panel) const {
+    panel.adjustSize();
+    const QRect view = view_.frameGeometry();
+    // The panel's frame, not yet there, as wide as the view window's.
+    const QSize frame = panel.size() + (view.size() - view_.size());
+    QPoint place(view.left(), view.bottom() + 1 + kPanelGap);
+    if (const QScreen* screen = view_.screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setX(
+            std::max(room.x(), std::min(place.x(), room.x() + room.width() - frame.width())));
+        place.setY(
+            std::max(room.y(), std::min(place.y(), room.y() + room.height() - frame.height())));
+    }
+    panel.move(place);
 }
 
 PassInputs ConstantsAndExports::ShownInputs() const {

@@ -19,6 +19,7 @@ class InputModel;
 class PassRunner;
 class QAction;
 class QMenu;
+class QWidget;
 class ViewWindow;
 
 // What the mesh export dialog asks for.
@@ -59,9 +60,12 @@ class ConstantsAndExports : public QObject {
     bool ExportAnimation(const AnimationExportRequest& request);
 
   private:
+    // Between the view window and the constants panel, in pixels.
+    static constexpr int kPanelGap = 10;
     // The inputs of the picture shown: as the last drawing drew them, or
     // the model's before the first.
     PassInputs ShownInputs() const;
+    void PlaceBelowView(QWidget& panel) const;
     std::optional<MeshExportRequest> AskMeshWithDialog();
     std::optional<AnimationExportRequest> AskAnimationWithDialog();
 

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -69,6 +70,11 @@ TEST(Constants, TheMenuOpensOnePanelAndAPlainStartShowsNone) {
     ConstantsAndExports& more = MoreOf(viewer);
     EXPECT_EQ(more.Panel(), nullptr);
     ConstantsPanel& panel = OpenPanel(viewer);
+    // Below the view window, as far as the screen lets it (the test's
+    // screen is small), and whole on the screen.
+    const QRect room = panel.screen()->availableGeometry();
+    EXPECT_GT(panel.y(), viewer.Draw3D->y());
+    EXPECT_TRUE(room.contains(panel.frameGeometry()));
     panel.close();
     more.ConstantsAction->trigger();
     EXPECT_EQ(more.Panel(), &panel);
