@@ -12,7 +12,9 @@
 //   picture that a fault left uncleared), never the filler's marker colour;
 // - a pass that draws no quad leaves the picture of one colour;
 // - where the pass is short enough to run again without its shortcuts, that
-//   run ends the same way with the same picture and drawing state.
+//   run ends the same way with the same picture and drawing state;
+// - the exact view of the same texts ends too: finished, at one error box
+//   with a known message, or with an arithmetic fault, its holes counted.
 #include "FuzzCheck.h"
 
 #include "core/FloatFault.h"
@@ -145,6 +147,28 @@ void CheckRun(const Run& run, std::string_view data) {
     if (run.stats.quads == 0) Require(uniform, "picture drawn without a quad", data);
 }
 
+// The exact view: shaded colours, so no check of the picture's colours.
+void CheckExactRun(const Run& run, std::string_view data) {
+    if (run.fault) {
+        Require(run.host.errorBoxes == 0, "exact: error box before a fault", data);
+    } else if (run.result.outcome == PassOutcome::Finished) {
+        Require(run.host.errorBoxes == 0, "exact: error box in a finished pass", data);
+    } else {
+        using namespace FormulaMessage;
+        using namespace PassMessage;
+        Require(run.result.outcome == PassOutcome::Error, "exact: cancelled by itself", data);
+        Require(run.host.errorBoxes == 1, "exact: not exactly one error box", data);
+        Require(run.host.lastError == run.result.message, "exact: error box and result disagree",
+                data);
+        Require(OneOf(run.result.message,
+                      {BadExpression, BadNumber, RStepTooSmall, SStepTooSmall, RLimitsReversed}),
+                "exact: unknown message", data);
+    }
+    Require(run.host.layersDone <= run.stats.layers, "exact: more batches shown than drawn", data);
+    const UndefinedPoints& holes = run.result.undefined;
+    Require(holes.count == 0 || !holes.message.empty(), "exact: hole without a message", data);
+}
+
 bool SameEnd(const Run& a, const Run& b) {
     if (a.fault != b.fault) return false;
     if (a.fault) return true;
@@ -176,7 +200,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string* formula : {&inputs.RovX, &inputs.RovY, &inputs.RovZ})
         std::replace(formula->begin(), formula->end(), '^', '*');
 
-    static TDraw3D fastDraw, plainDraw;
+    static TDraw3D fastDraw, plainDraw, exactDraw;
+    PassInputs exactInputs = inputs;
+    exactInputs.settings.mode = DrawMode::Exact;
+    Run exact(FreshDraw(exactDraw));
+    RunPass(exact, exactInputs, PassTuning{});
+    CheckExactRun(exact, text);
+
     Run fast(FreshDraw(fastDraw));
     RunPass(fast, inputs, PassTuning{});
     CheckRun(fast, text);
