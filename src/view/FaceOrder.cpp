@@ -126,23 +126,60 @@ struct Node {
     int back = -1;
 };
 
-} // namespace
-
-std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& eye) {
-    if (faces.empty()) return faces;
-    // A fixed shuffle: planes taken in mesh order would run along the rows of
-    // the mesh and cut far more faces than planes taken at random.
+// A fixed shuffle: planes taken in mesh order would run along the rows of the
+// mesh and cut far more faces than planes taken at random.
+void Shuffle(std::vector<PaintFace>& faces) {
     std::uint64_t state = 0x9E3779B97F4A7C15u;
     for (std::size_t i = faces.size() - 1; i > 0; --i) {
         state = state * 6364136223846793005u + 1442695040888963407u;
         std::swap(faces[i], faces[static_cast<std::size_t>((state >> 33) % (i + 1))]);
     }
+}
+
+// How near a plane a corner counts as in it: a share of the faces' extent.
+double PlaneTolerance(const std::vector<PaintFace>& faces) {
     double extent = 0.0;
     for (const PaintFace& f : faces)
         for (const TVec3& p : f.corner)
             extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    const double tolerance = 1e-9 * extent;
+    return 1e-9 * extent;
+}
 
+// Sorts the faces other than the splitter to the side of the node's plane
+// they lie on, splitting those it cuts; those in the plane join the node.
+// Returns how many more pieces the splits made.
+std::size_t Partition(const std::vector<PaintFace>& faces, std::size_t splitter, double tolerance,
+                      Node& node, std::vector<PaintFace>& front, std::vector<PaintFace>& back) {
+    std::size_t pieces = 0;
+    // The splitter stays whole, whatever rounding says of its corners.
+    node.faces.push_back(faces[splitter]);
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        if (k == splitter) continue;
+        const PaintFace& f = faces[k];
+        double distance[3];
+        bool before = false, behind = false;
+        for (int i = 0; i < 3; ++i) {
+            distance[i] = Dot(node.normal, f.corner[i]) - node.offset;
+            before = before || distance[i] > tolerance;
+            behind = behind || distance[i] < -tolerance;
+        }
+        if (before && behind) {
+            const std::size_t had = front.size() + back.size();
+            Split(f, distance, tolerance, front, back);
+            pieces += front.size() + back.size() - had - 1;
+        } else if (before)
+            front.push_back(f);
+        else if (behind)
+            back.push_back(f);
+        else
+            node.faces.push_back(f);
+    }
+    return pieces;
+}
+
+// The tree of splitting planes; node 0 is its root.
+std::vector<Node> BuildTree(std::vector<PaintFace> faces, const TVec3& eye) {
+    const double tolerance = PlaneTolerance(faces);
     // Splitting ends, should rounding ever make it run away, once it has made
     // this many more pieces than there were faces.
     const std::size_t budget = 16 * faces.size() + 100000;
@@ -174,36 +211,17 @@ std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& 
         }
         node.hasPlane = true;
         std::vector<PaintFace> front, back;
-        // The splitter stays whole, whatever rounding says of its corners.
-        node.faces.push_back(job.faces[splitter]);
-        for (std::size_t k = 0; k < job.faces.size(); ++k) {
-            if (k == splitter) continue;
-            const PaintFace& f = job.faces[k];
-            double distance[3];
-            bool before = false, behind = false;
-            for (int i = 0; i < 3; ++i) {
-                distance[i] = Dot(node.normal, f.corner[i]) - node.offset;
-                before = before || distance[i] > tolerance;
-                behind = behind || distance[i] < -tolerance;
-            }
-            if (before && behind) {
-                const std::size_t had = front.size() + back.size();
-                Split(f, distance, tolerance, front, back);
-                pieces += front.size() + back.size() - had - 1;
-            } else if (before)
-                front.push_back(f);
-            else if (behind)
-                back.push_back(f);
-            else
-                node.faces.push_back(f);
-        }
+        pieces += Partition(job.faces, splitter, tolerance, node, front, back);
         nodes[index] = std::move(node);
         if (!front.empty()) work.push_back({std::move(front), index, true});
         if (!back.empty()) work.push_back({std::move(back), index, false});
     }
+    return nodes;
+}
 
-    // In order: at each node the side away from the eye, the node's own
-    // faces, then the side of the eye.
+// The faces in painting order: at each node the side away from the eye, the
+// node's own faces, then the side of the eye.
+std::vector<PaintFace> InOrder(std::vector<Node>& nodes, const TVec3& eye) {
     std::vector<PaintFace> ordered;
     struct Visit {
         int node;
@@ -227,4 +245,13 @@ std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& 
         if (farSide >= 0) stack.push_back({farSide, false});
     }
     return ordered;
+}
+
+} // namespace
+
+std::vector<PaintFace> PaintersOrder(std::vector<PaintFace> faces, const TVec3& eye) {
+    if (faces.empty()) return faces;
+    Shuffle(faces);
+    std::vector<Node> nodes = BuildTree(std::move(faces), eye);
+    return InOrder(nodes, eye);
 }
