@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -45,6 +46,88 @@ double Distance(const TVec3& a, const TVec3& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The cells the defined points are sorted into: the corner of their box and
+// the cell's size.
+struct CellGrid {
+    TVec3 lo;
+    double cell;
+};
+
+// None when no point is defined, or the box is beyond any cell numbering.
+std::optional<CellGrid> CellGridOf(const MeshGrid& grid) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    TVec3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
+    for (std::size_t p = 0; p < grid.points.size(); ++p) {
+        if (!grid.defined[p]) continue;
+        const TVec3& v = grid.points[p];
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    const double size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+    if (!std::isfinite(size)) return std::nullopt;
+    // A surface that is a single point is welded into one.
+    return CellGrid{lo, size > 0 ? size * kWeldCell : 1.0};
+}
+
+// Each defined point with its cell, in the order of the cells.
+std::vector<CellEntry> SortedCells(const MeshGrid& grid, const CellGrid& cells) {
+    std::vector<CellEntry> entries;
+    entries.reserve(grid.points.size());
+    const TVec3& lo = cells.lo;
+    for (std::uint32_t p = 0; p < grid.points.size(); ++p) {
+        if (!grid.defined[p]) continue;
+        const TVec3& v = grid.points[p];
+        entries.push_back({{static_cast<std::int32_t>(std::floor((v.x - lo.x) / cells.cell)),
+                            static_cast<std::int32_t>(std::floor((v.y - lo.y) / cells.cell)),
+                            static_cast<std::int32_t>(std::floor((v.z - lo.z) / cells.cell))},
+                           p});
+    }
+    std::sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) {
+        return std::tie(a.cell, a.point) < std::tie(b.cell, b.point);
+    });
+    return entries;
+}
+
+// Points near a face, edge or corner of their cell look into the cells beyond
+// it, and are joined with the points there within reach.
+void JoinAcrossCells(const std::vector<CellEntry>& entries, const MeshGrid& grid,
+                     const CellGrid& cells, std::vector<std::uint32_t>& weld) {
+    const double reach = cells.cell * kWeldReach;
+    auto lookInto = [&](const CellEntry& e, Cell other) {
+        auto first = std::lower_bound(entries.begin(), entries.end(), other,
+                                      [](const CellEntry& a, const Cell& c) { return a.cell < c; });
+        for (; first != entries.end() && first->cell == other; ++first)
+            if (Distance(grid.points[e.point], grid.points[first->point]) <= reach)
+                Join(weld, e.point, first->point);
+    };
+    const TVec3& lo = cells.lo;
+    for (const CellEntry& e : entries) {
+        const TVec3& v = grid.points[e.point];
+        const double at[3] = {(v.x - lo.x) / cells.cell, (v.y - lo.y) / cells.cell,
+                              (v.z - lo.z) / cells.cell};
+        const std::int32_t own[3] = {e.cell.x, e.cell.y, e.cell.z};
+        int side[3];
+        bool near = false;
+        for (int a = 0; a < 3; ++a) {
+            const double f = at[a] - own[a];
+            side[a] = f < kWeldReach ? -1 : f > 1 - kWeldReach ? 1 : 0;
+            near = near || side[a] != 0;
+        }
+        if (!near) continue;
+        for (int mask = 1; mask < 8; ++mask) {
+            Cell other{own[0], own[1], own[2]};
+            bool valid = true;
+            std::int32_t* parts[3] = {&other.x, &other.y, &other.z};
+            for (int a = 0; a < 3; ++a) {
+                if (!(mask & (1 << a))) continue;
+                if (side[a] == 0) valid = false;
+                *parts[a] += side[a];
+            }
+            if (valid) lookInto(e, other);
+        }
+    }
+}
+
 TVec3 FaceNormal(const TVec3& a, const TVec3& b, const TVec3& c) {
     const TVec3 e1{b.x - a.x, b.y - a.y, b.z - a.z};
     const TVec3 e2{c.x - a.x, c.y - a.y, c.z - a.z};
@@ -78,70 +161,13 @@ void SurfaceMesh::Weld() {
         weld_[p] = p;
         if (grid_.defined[p]) flags_[p] = kDefined;
     }
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    TVec3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
-    for (std::size_t p = 0; p < n; ++p) {
-        if (!grid_.defined[p]) continue;
-        const TVec3& v = grid_.points[p];
-        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-    }
-    const double size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-    if (!std::isfinite(size)) return; // no defined point, or beyond any cell numbering
-    // A surface that is a single point is welded into one.
-    const double cell = size > 0 ? size * kWeldCell : 1.0;
-    const double reach = cell * kWeldReach;
-
-    std::vector<CellEntry> entries;
-    entries.reserve(n);
-    for (std::uint32_t p = 0; p < n; ++p) {
-        if (!grid_.defined[p]) continue;
-        const TVec3& v = grid_.points[p];
-        entries.push_back({{static_cast<std::int32_t>(std::floor((v.x - lo.x) / cell)),
-                            static_cast<std::int32_t>(std::floor((v.y - lo.y) / cell)),
-                            static_cast<std::int32_t>(std::floor((v.z - lo.z) / cell))},
-                           p});
-    }
-    std::sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) {
-        return std::tie(a.cell, a.point) < std::tie(b.cell, b.point);
-    });
+    const std::optional<CellGrid> cells = CellGridOf(grid_);
+    if (!cells) return;
+    const std::vector<CellEntry> entries = SortedCells(grid_, *cells);
     for (std::size_t k = 1; k < entries.size(); ++k)
         if (entries[k].cell == entries[k - 1].cell)
             Join(weld_, entries[k - 1].point, entries[k].point);
-
-    // Points near a face, edge or corner of their cell look into the cells
-    // beyond it.
-    auto lookInto = [&](const CellEntry& e, Cell other) {
-        auto first = std::lower_bound(entries.begin(), entries.end(), other,
-                                      [](const CellEntry& a, const Cell& c) { return a.cell < c; });
-        for (; first != entries.end() && first->cell == other; ++first)
-            if (Distance(grid_.points[e.point], grid_.points[first->point]) <= reach)
-                Join(weld_, e.point, first->point);
-    };
-    for (const CellEntry& e : entries) {
-        const TVec3& v = grid_.points[e.point];
-        const double at[3] = {(v.x - lo.x) / cell, (v.y - lo.y) / cell, (v.z - lo.z) / cell};
-        const std::int32_t own[3] = {e.cell.x, e.cell.y, e.cell.z};
-        int side[3];
-        bool near = false;
-        for (int a = 0; a < 3; ++a) {
-            const double f = at[a] - own[a];
-            side[a] = f < kWeldReach ? -1 : f > 1 - kWeldReach ? 1 : 0;
-            near = near || side[a] != 0;
-        }
-        if (!near) continue;
-        for (int mask = 1; mask < 8; ++mask) {
-            Cell other{own[0], own[1], own[2]};
-            bool valid = true;
-            std::int32_t* parts[3] = {&other.x, &other.y, &other.z};
-            for (int a = 0; a < 3; ++a) {
-                if (!(mask & (1 << a))) continue;
-                if (side[a] == 0) valid = false;
-                *parts[a] += side[a];
-            }
-            if (valid) lookInto(e, other);
-        }
-    }
+    JoinAcrossCells(entries, grid_, *cells, weld_);
     for (std::uint32_t p = 0; p < n; ++p) {
         weld_[p] = FindFirst(weld_, p);
         if (weld_[p] != p) {
