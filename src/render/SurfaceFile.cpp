@@ -145,6 +145,59 @@ int SurfaceTexts::LineOf(const PassInput& input) const {
     return lines[static_cast<std::size_t>(&input - kPassInputs)];
 }
 
+namespace {
+
+// Why the first line is no header this program reads.
+std::string HeaderProblem(std::string_view line) {
+    if (line.starts_with(kSurfaceFileHeader) && line[kSurfaceFileHeader.size()] == '\r')
+        return "lines end in CR alone (classic Mac line ends); a surface file's lines end in LF "
+               "or CRLF";
+    if (line.substr(0, kHeaderStart.size()) == kHeaderStart)
+        return "version " + Quoted(Shown(line.substr(kHeaderStart.size()))) +
+               " of the surface file format is not known (this program reads version 1)";
+    return "not a surface file: the first line is not " + Quoted(kSurfaceFileHeader) +
+           InvisibleMarkNote(line);
+}
+
+// Reads a NAME=TEXT line into texts; why it cannot, if it cannot.
+std::optional<std::string> ReadNamedLine(std::string_view line, int number, SurfaceTexts& texts,
+                                         SurfaceConstantReader& constants) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return "no '=' in the line (expected NAME=TEXT)" + InvisibleMarkNote(line);
+    const std::string_view name = line.substr(0, equals);
+    const std::string_view text = line.substr(equals + 1);
+    if (name == kMeshName) {
+        if (texts.meshLine != 0)
+            return Quoted(name) + " given twice (first on line " + std::to_string(texts.meshLine) +
+                   ")";
+        // A density is short and plain: the text as a message shows it is
+        // the text itself, or no density.
+        std::string why;
+        if (!ParseMeshText(Shown(text), texts.inputs.settings.mesh, why)) return "mesh: " + why;
+        texts.meshLine = number;
+        return std::nullopt;
+    }
+    if (std::string error; constants.Read(name, text, number, texts.inputs.settings, error)) {
+        if (!error.empty()) return error;
+        return std::nullopt;
+    }
+    const PassInput* input = FindPassInput(name);
+    if (!input && IsViewSettingName(name))
+        return ReadViewSetting(name, text, texts.inputs.settings);
+    if (!input) return "unknown name " + Quoted(Shown(name));
+    int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
+    if (given != 0)
+        return Quoted(name) + " given twice (first on line " + std::to_string(given) + ")";
+    if (const std::optional<char32_t> control = FirstControl(text))
+        return "control character " + CodePoint(*control) + " in the text of " + Quoted(name);
+    texts.inputs.*input->text = text;
+    given = number;
+    return std::nullopt;
+}
+
+} // namespace
+
 SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view fileName) {
     if (bytes.size() > kSurfaceFileMaxBytes)
         return Refused(fileName, 0, "larger than 64 KiB, too large for a surface file");
@@ -169,62 +222,11 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
         if (!IsValidUtf8(line)) return Refused(fileName, number, "not valid UTF-8");
         if (number == 1) {
             if (line == kSurfaceFileHeader) continue;
-            if (line.starts_with(kSurfaceFileHeader) && line[kSurfaceFileHeader.size()] == '\r')
-                return Refused(fileName, number,
-                               "lines end in CR alone (classic Mac line ends); a surface "
-                               "file's lines end in LF or CRLF");
-            if (line.substr(0, kHeaderStart.size()) == kHeaderStart)
-                return Refused(fileName, number,
-                               "version " + Quoted(Shown(line.substr(kHeaderStart.size()))) +
-                                   " of the surface file format is not known (this program "
-                                   "reads version 1)");
-            return Refused(fileName, number,
-                           "not a surface file: the first line is not " +
-                               Quoted(kSurfaceFileHeader) + InvisibleMarkNote(line));
+            return Refused(fileName, number, HeaderProblem(line));
         }
         if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') continue;
-
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            return Refused(fileName, number,
-                           "no '=' in the line (expected NAME=TEXT)" + InvisibleMarkNote(line));
-        const std::string_view name = line.substr(0, equals);
-        const std::string_view text = line.substr(equals + 1);
-        if (name == kMeshName) {
-            if (texts.meshLine != 0)
-                return Refused(fileName, number,
-                               Quoted(name) + " given twice (first on line " +
-                                   std::to_string(texts.meshLine) + ")");
-            // A density is short and plain: the text as a message shows it
-            // is the text itself, or no density.
-            std::string why;
-            if (!ParseMeshText(Shown(text), texts.inputs.settings.mesh, why))
-                return Refused(fileName, number, "mesh: " + why);
-            texts.meshLine = number;
-            continue;
-        }
-        if (std::string error; constants.Read(name, text, number, texts.inputs.settings, error)) {
-            if (!error.empty()) return Refused(fileName, number, error);
-            continue;
-        }
-        const PassInput* input = FindPassInput(name);
-        if (!input && IsViewSettingName(name)) {
-            if (auto refusal = ReadViewSetting(name, text, texts.inputs.settings))
-                return Refused(fileName, number, *refusal);
-            continue;
-        }
-        if (!input) return Refused(fileName, number, "unknown name " + Quoted(Shown(name)));
-        int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
-        if (given != 0)
-            return Refused(fileName, number,
-                           Quoted(name) + " given twice (first on line " + std::to_string(given) +
-                               ")");
-        if (const std::optional<char32_t> control = FirstControl(text))
-            return Refused(fileName, number,
-                           "control character " + CodePoint(*control) + " in the text of " +
-                               Quoted(name));
-        texts.inputs.*input->text = text;
-        given = number;
+        if (std::optional<std::string> why = ReadNamedLine(line, number, texts, constants))
+            return Refused(fileName, number, *why);
     }
     return {std::move(texts), {}};
 }
