@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -246,6 +247,50 @@ std::optional<MeshExportRequest> ConstantsAndExports::AskMeshWithDialog() {
     return request;
 }
 
+namespace {
+
+// The fields of the Export Animation dialog.
+struct AnimationFields {
+    QComboBox* vary;
+    QLineEdit* from;
+    QLineEdit* to;
+    QLineEdit* degrees;
+    QLineEdit* frames;
+    QLineEdit* fps;
+    QLineEdit* target;
+    int orbit; // the entry of vary that turns the eye
+};
+
+// The export the fields ask for; none, and why, when they ask for none.
+std::optional<AnimationExportRequest> RequestOf(const AnimationFields& f, std::string& error) {
+    // The renderer's own reading of --animate and --orbit, and its words.
+    std::optional<AnimationSweep> sweep;
+    if (f.vary->currentIndex() == f.orbit) {
+        sweep = ParseOrbitText(Bytes(f.degrees) + ":" + Bytes(f.frames), error);
+    } else {
+        const char* name = kUserConstants[std::size_t(f.vary->currentIndex())].name;
+        sweep = ParseAnimateText(std::string(name) + "=" + Bytes(f.from) + ":" + Bytes(f.to) + ":" +
+                                     Bytes(f.frames),
+                                 error);
+    }
+    if (!sweep) return std::nullopt;
+    bool fpsRead = false;
+    const int rate = f.fps->text().trimmed().toInt(&fpsRead);
+    if (!(fpsRead && rate >= 1 && rate <= kMostAnimationFps)) {
+        error = "Frames a second: a whole number from 1 to " + std::to_string(kMostAnimationFps);
+        return std::nullopt;
+    }
+    AnimationExportRequest request{*sweep, f.target->text(), rate};
+    if (AnimationTargetOf(QFile::encodeName(request.target).toStdString()) ==
+        AnimationTarget::None) {
+        error = "The target is an existing folder or a name ending in .gif";
+        return std::nullopt;
+    }
+    return request;
+}
+
+} // namespace
+
 std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialog() {
     QDialog dialog(&view_);
     dialog.setWindowTitle(QStringLiteral("Export Animation"));
@@ -274,6 +319,14 @@ std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialo
                                                 QFileDialog::DontConfirmOverwrite);
         });
     QDialogButtonBox* buttons = AddButtons(*form, dialog);
+    for (auto [field, name] : {std::pair<QWidget*, const char*>{vary, "Vary"},
+                               {from, "From"},
+                               {to, "To"},
+                               {degrees, "Degrees"},
+                               {frames, "Frames"},
+                               {fps, "Fps"},
+                               {target, "Target"}})
+        field->setObjectName(QString::fromLatin1(name));
 
     const int orbit = static_cast<int>(kUserConstantCount);
     auto showRange = [&](int index) {
@@ -290,38 +343,15 @@ std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialo
     showRange(vary->currentIndex());
     connect(vary, &QComboBox::currentIndexChanged, &dialog, showRange);
 
-    AnimationExportRequest request;
+    const AnimationFields fields{vary, from, to, degrees, frames, fps, target, orbit};
+    std::optional<AnimationExportRequest> request;
     connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        // The renderer's own reading of --animate and --orbit, and its words.
         std::string error;
-        std::optional<AnimationSweep> sweep;
-        if (vary->currentIndex() == orbit) {
-            sweep = ParseOrbitText(Bytes(degrees) + ":" + Bytes(frames), error);
-        } else {
-            const char* name = kUserConstants[std::size_t(vary->currentIndex())].name;
-            sweep = ParseAnimateText(std::string(name) + "=" + Bytes(from) + ":" + Bytes(to) + ":" +
-                                         Bytes(frames),
-                                     error);
-        }
-        bool fpsRead = false;
-        const int rate = fps->text().trimmed().toInt(&fpsRead);
-        if (sweep && !(fpsRead && rate >= 1 && rate <= kMostAnimationFps))
-            error =
-                "Frames a second: a whole number from 1 to " + std::to_string(kMostAnimationFps);
-        if (!sweep || !error.empty()) {
+        request = RequestOf(fields, error);
+        if (request)
+            dialog.accept();
+        else
             ShowErrorBox(&dialog, QString::fromStdString(error));
-            return;
-        }
-        request.sweep = *sweep;
-        request.target = target->text();
-        request.fps = rate;
-        if (AnimationTargetOf(QFile::encodeName(request.target).toStdString()) ==
-            AnimationTarget::None) {
-            ShowErrorBox(&dialog, QStringLiteral("The target is an existing folder or a name "
-                                                 "ending in .gif"));
-            return;
-        }
-        dialog.accept();
     });
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return request;

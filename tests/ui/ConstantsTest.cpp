@@ -2,6 +2,7 @@
 // that ends with the picture of its value, Play, Exit while playing, and the
 // mesh and animation exports with their dialogs answered by the test.
 #include "UiTestSupport.h"
+#include "render/AnimationOutput.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ControlPanel.h"
 #include "ui/ExportMenu.h"
@@ -9,7 +10,10 @@
 #include "ui/Viewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -322,6 +326,65 @@ TEST(Constants, ExportAnimationWritesTheFramesAndCancelStopsIt) {
     more.ExportAnimationAction->trigger();
     ASSERT_EQ(refused.boxes.size(), 1u);
     EXPECT_EQ(refused.boxes[0].icon, QMessageBox::Critical);
+}
+
+// The dialog reads its fields as the renderer reads --animate, --orbit and
+// --fps, and says in a box what is wrong, staying open until the fields make
+// an export or it is cancelled.
+TEST(Constants, TheAnimationDialogSaysWhatIsWrongAndExportsWhatIsRight) {
+    QTemporaryDir dir;
+    Viewer viewer;
+    ConstantsAndExports& more = MoreOf(viewer);
+    std::string animateError, orbitError;
+    ParseAnimateText("t=0:1:0", animateError);
+    ParseOrbitText("x:48", orbitError);
+    ASSERT_FALSE(animateError.empty() || orbitError.empty());
+    const QString gif = dir.filePath(QStringLiteral("t.gif"));
+    const struct {
+        int vary; // 0..2 K, N, T; 3 the orbit
+        const char* field;
+        const char* text;
+        std::string box; // empty: the export is made
+    } cases[] = {
+        {2, "Frames", "0", animateError},
+        {3, "Degrees", "x", orbitError},
+        {2, "Fps", "0",
+         "Frames a second: a whole number from 1 to " + std::to_string(kMostAnimationFps)},
+        {2, "Target", "out.png", "The target is an existing folder or a name ending in .gif"},
+        {2, "Frames", "2", ""},
+    };
+    MessageBoxWatcher boxes;
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialogSeen = true;
+        auto field = [&](const char* name) {
+            return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+            dialog->findChild<QComboBox*>(QStringLiteral("Vary"))->setCurrentIndex(c.vary);
+            field("Degrees")->setText(QStringLiteral("360"));
+            field("Frames")->setText(QStringLiteral("2"));
+            field("Fps")->setText(QStringLiteral("10"));
+            field("Target")->setText(gif);
+            field(c.field)->setText(QString::fromLatin1(c.text));
+            const std::size_t before = boxes.boxes.size();
+            ok->click();
+            if (c.box.empty()) break;
+            ASSERT_EQ(boxes.boxes.size(), before + 1);
+            EXPECT_EQ(boxes.boxes.back().text.toStdString(), c.box);
+            EXPECT_TRUE(dialog->isVisible());
+        }
+    });
+    more.ExportAnimationAction->trigger();
+    EXPECT_TRUE(dialogSeen);
+    // The four refusals, then the export's own box.
+    ASSERT_EQ(boxes.boxes.size(), 5u);
+    EXPECT_EQ(boxes.boxes.back().icon, QMessageBox::Information);
+    EXPECT_TRUE(FileBytes(gif).startsWith("GIF89a"));
 }
 
 } // namespace
