@@ -7,16 +7,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <limits>
+
 namespace {
 
 struct QuietHost : PassHost {
     void ShowError(const std::string&) override {}
 };
 
+// Asks the coarse clock at every question, as the window's host does to know
+// when to let events through.
+struct ClockHost : QuietHost {
+    bool Cancelled() override {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return now.tv_sec > last;
+    }
+    time_t last = std::numeric_limits<time_t>::max();
+};
+
+template <typename Host = QuietHost>
 void RunPass(benchmark::State& state, const PassInputs& inputs, const PassTuning& tuning) {
     TDraw3D draw;
     draw.SetImageSize(500, 500);
-    QuietHost host;
+    Host host;
     PassStats stats;
     for (auto _ : state) {
         stats = {};
@@ -31,6 +46,11 @@ void BM_DefaultPass(benchmark::State& state) {
     RunPass(state, PassInputs{}, PassTuning{});
 }
 BENCHMARK(BM_DefaultPass)->Unit(benchmark::kMillisecond);
+
+void BM_DefaultPassAskingTheClock(benchmark::State& state) {
+    RunPass<ClockHost>(state, PassInputs{}, PassTuning{});
+}
+BENCHMARK(BM_DefaultPassAskingTheClock)->Unit(benchmark::kMillisecond);
 
 void BM_DefaultPassPlainSweeps(benchmark::State& state) {
     RunPass(state, PassInputs{}, PassTuning{false, false});

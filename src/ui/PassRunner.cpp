@@ -95,6 +95,14 @@ class WindowHost final : public PassHost {
     std::uint64_t clearsAtCut_ = 0;
 };
 
+// The monotonic clock to a few milliseconds: asked before every grid point
+// and quad, and a fifth of the cost of the exact one.
+std::chrono::nanoseconds CoarseNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // The processor time this thread has used.
 std::chrono::nanoseconds WorkDone() {
     timespec now{};
@@ -159,7 +167,7 @@ void PassRunner::Start() {
         drawnInputs_ = inputs;
         WindowHost host(screen_, MessageParent(), *this, inputs);
         emit PassStarted();
-        eventsLetThrough_ = std::chrono::steady_clock::now();
+        eventsLetThrough_ = CoarseNow();
         workAtEvents_ = WorkDone();
         report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
         if (report.result.outcome == PassOutcome::Cancelled)
@@ -208,7 +216,7 @@ bool PassRunner::ViewClosed() const {
 }
 
 bool PassRunner::LetEventsThroughWhenDue() {
-    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds now = CoarseNow();
     // The clock first: it is cheap, and the work can be no more than it.
     if (now - eventsLetThrough_ < kEventsEvery || WorkDone() - workAtEvents_ < kEventsEvery)
         return false;
@@ -222,7 +230,7 @@ bool PassRunner::LetEventsThroughWhenDue() {
 
 void PassRunner::LetEventsThrough() {
     QCoreApplication::processEvents();
-    eventsLetThrough_ = std::chrono::steady_clock::now();
+    eventsLetThrough_ = CoarseNow();
     workAtEvents_ = WorkDone();
 }
 
@@ -302,7 +310,7 @@ bool PassRunner::RunPreview(const PassInputs& inputs) {
     if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
         preview_.SetImageSize(shown.Width(), shown.Height());
     PreviewHost host(*this, model_, previewInputs_);
-    eventsLetThrough_ = std::chrono::steady_clock::now();
+    eventsLetThrough_ = CoarseNow();
     workAtEvents_ = WorkDone();
     std::string message;
     try {

@@ -151,7 +151,7 @@ class PassRunner : public QObject {
     // Within LetEventsThrough's handling of events: a Start is held.
     int lettingThrough_ = 0;
     // When events were last let through, by the clock and by the work done.
-    std::chrono::steady_clock::time_point eventsLetThrough_;
+    std::chrono::nanoseconds eventsLetThrough_{0};
     std::chrono::nanoseconds workAtEvents_{0};
     std::uint64_t clears_ = 0;
     bool heldElsewhere_ = false;
