@@ -1,6 +1,7 @@
 // Files written atomically: the old file or the whole new one, links written
 // through, and the real cause of a failure.
 #include "core/AtomicFile.h"
+#include "SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -140,11 +141,8 @@ TEST_F(AtomicFileTest, DiscardedOrUncommittedWritesLeaveTheOldFile) {
 // cause is named, and no temporary file is left. Needs the right to mount.
 TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileWhole) {
     const fs::path small = dir_ / "small";
-    fs::create_directories(small);
-    const std::string mount =
-        "mount -t tmpfs -o size=64k tmpfs '" + small.string() + "' 2>/dev/null";
-    if (::geteuid() != 0 || std::system(mount.c_str()) != 0)
-        GTEST_SKIP() << "no right to mount a small file system";
+    SmallFileSystem disk(small);
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
     const fs::path file = small / "picture.ppm";
     const std::string old(8000, 'o');
     Put(file, old);
@@ -153,7 +151,7 @@ TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileWhole) {
         WriteFileAtomically((small / "new.ppm").string(), std::string(200000, 'n'));
     const std::vector<std::string> names = Names(small);
     const std::string kept = Slurp(file);
-    std::system(("umount '" + small.string() + "'").c_str());
+    disk.Unmount();
     EXPECT_EQ(reason, "cannot write " + file.string() + ": No space left on device");
     EXPECT_EQ(fresh, "cannot write " + (small / "new.ppm").string() + ": No space left on device");
     EXPECT_EQ(kept, old);

@@ -2,6 +2,7 @@
 // the whole new one, whoever else writes it at the same time, links written
 // through, and the real cause named when it cannot be written.
 #include "RenderTestSupport.h"
+#include "SmallFileSystem.h"
 #include "render/SurfaceFile.h"
 
 #include <gtest/gtest.h>
@@ -113,11 +114,8 @@ TEST_F(AtomicOutput, AFullDeviceIsNamedAsTheCause) {
 // no temporary file is left. Needs the right to mount.
 TEST_F(AtomicOutput, AFullDiskLeavesEveryOldFileWhole) {
     const fs::path small = dir_ / "small";
-    fs::create_directories(small);
-    const std::string mount =
-        "mount -t tmpfs -o size=64k tmpfs '" + small.string() + "' 2>/dev/null";
-    if (::geteuid() != 0 || std::system(mount.c_str()) != 0)
-        GTEST_SKIP() << "no right to mount a small file system";
+    SmallFileSystem disk(small);
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
     const std::string ppm = (small / "p.ppm").string();
     const std::string png = (small / "p.png").string();
     ASSERT_EQ(RenderArgs({"--size=40x40", "-o", ppm}).status, 0);
@@ -132,7 +130,7 @@ TEST_F(AtomicOutput, AFullDiskLeavesEveryOldFileWhole) {
                     (small / "d.svg").string()});
     const std::vector<std::string> names = Names(small);
     const std::string keptPpm = Slurp(ppm), keptPng = Slurp(png);
-    std::system(("umount '" + small.string() + "'").c_str());
+    disk.Unmount();
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.err, "linpersp-render: cannot write " + ppm + ": No space left on device\n");
     EXPECT_EQ(frames.status, 1);

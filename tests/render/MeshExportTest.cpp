@@ -3,6 +3,7 @@
 #include "render/MeshExport.h"
 #include "MeshTestSupport.h"
 #include "RenderTestSupport.h"
+#include "SmallFileSystem.h"
 #include "formula/Formula.h"
 #include "render/MeshWriters.h"
 #include "render/RenderOptions.h"
@@ -292,10 +293,8 @@ TEST_F(MeshExportTest, RendererRefusesBadMeshOptions) {
 // else is left behind.
 TEST_F(MeshExportTest, FullDiskLeavesNoPartialFile) {
     const fs::path disk = dir_ / "disk";
-    fs::create_directories(disk);
-    const bool mounted =
-        std::system(
-            ("mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) == 0;
+    SmallFileSystem small(disk);
+    const bool mounted = small.Mounted();
     const std::string target = (disk / "big.obj").string();
     std::ofstream(target) << "old";
     const std::string limit = mounted ? "" : "trap '' XFSZ; ulimit -f 64; ";
@@ -307,7 +306,7 @@ TEST_F(MeshExportTest, FullDiskLeavesNoPartialFile) {
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk))
         ++files;
-    if (mounted) std::system(("umount '" + disk.string() + "'").c_str());
+    small.Unmount();
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << err;
     EXPECT_NE(err.find("cannot write " + target + ": "), std::string::npos) << err;
     EXPECT_EQ(old, "old");

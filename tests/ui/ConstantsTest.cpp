@@ -44,17 +44,6 @@ ConstantsPanel& OpenPanel(Viewer& viewer) {
     return *more.Panel();
 }
 
-// Runs linpersp-render with the arguments and returns the bytes of file.
-QByteArray Rendered(const QStringList& args, const QString& file) {
-    QProcess render;
-    render.start(QStringLiteral(LINPERSP_RENDER), args);
-    EXPECT_TRUE(render.waitForFinished(60000));
-    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::ReadOnly)) << file.toStdString();
-    return out.readAll();
-}
-
 // The picture linpersp-render draws for the arguments.
 std::vector<std::uint8_t> RenderedPicture(const QStringList& args) {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -120,6 +121,16 @@ void SendWheel(QWidget& widget, QPoint position, int angleDelta, Qt::KeyboardMod
     QWheelEvent event(at, widget.mapToGlobal(QPointF(position)), QPoint(), QPoint(0, angleDelta),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&window, &event);
+}
+
+QByteArray Rendered(const QStringList& args, const QString& file) {
+    QProcess render;
+    render.start(QStringLiteral(LINPERSP_RENDER), args);
+    EXPECT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::ReadOnly)) << file.toStdString();
+    return out.readAll();
 }
 
 void MakeSlowSurface(Viewer& viewer) {

@@ -7,9 +7,11 @@
 #include "view/PassInputs.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -77,6 +79,10 @@ std::vector<std::uint8_t> ReadPpmAsBgr(const QString& path, int& width, int& hei
 
 // True when every pixel has the colour (given red, green, blue).
 bool AllPixels(const PixelSurface& surface, Color color);
+
+// Runs linpersp-render with the arguments and returns the bytes it wrote to
+// file.
+QByteArray Rendered(const QStringList& args, const QString& file);
 
 // The picture one pass draws on a fresh 500 x 500 drawing state.
 std::vector<std::uint8_t> ReferencePicture(const PassInputs& inputs);

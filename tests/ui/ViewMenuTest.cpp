@@ -58,17 +58,6 @@ void Trigger(ViewMenu& menu, QAction* action, const QString& path) {
     action->trigger();
 }
 
-// What linpersp-render writes for the arguments, as bytes.
-QByteArray Rendered(const QStringList& args, const QString& file) {
-    QProcess render;
-    render.start(QStringLiteral(LINPERSP_RENDER), args);
-    EXPECT_TRUE(render.waitForFinished(60000));
-    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::ReadOnly)) << file.toStdString();
-    return out.readAll();
-}
-
 std::vector<std::uint8_t> ImageBytes(QImage image) {
     image = image.convertToFormat(QImage::Format_BGR888);
     std::vector<std::uint8_t> bytes;
