@@ -167,8 +167,7 @@ void PassRunner::Start() {
         drawnInputs_ = inputs;
         WindowHost host(screen_, MessageParent(), *this, inputs);
         emit PassStarted();
-        eventsLetThrough_ = CoarseNow();
-        workAtEvents_ = WorkDone();
+        RestartEventClock();
         report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
         if (report.result.outcome == PassOutcome::Cancelled)
             report.end = PassEnd::Superseded;
@@ -230,6 +229,10 @@ bool PassRunner::LetEventsThroughWhenDue() {
 
 void PassRunner::LetEventsThrough() {
     QCoreApplication::processEvents();
+    RestartEventClock();
+}
+
+void PassRunner::RestartEventClock() {
     eventsLetThrough_ = CoarseNow();
     workAtEvents_ = WorkDone();
 }
@@ -310,8 +313,7 @@ bool PassRunner::RunPreview(const PassInputs& inputs) {
     if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
         preview_.SetImageSize(shown.Width(), shown.Height());
     PreviewHost host(*this, model_, previewInputs_);
-    eventsLetThrough_ = CoarseNow();
-    workAtEvents_ = WorkDone();
+    RestartEventClock();
     std::string message;
     try {
         const PassResult result = RunDrawingPass(preview_, inputs, host);

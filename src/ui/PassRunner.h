@@ -14,7 +14,7 @@
 // pass and then runs. Closing the view window ends every running pass.
 //
 // A change by hand (a drag, the wheel, a key) supersedes the passes running
-// then: they stop at the end of their layer. While the mouse is held, each
+// then: they stop where events were let through. While the mouse is held, each
 // picture is drawn off screen into a drawing state of its own and shown only
 // when it is complete; requests are coalesced, so a fast mouse never builds
 // up a backlog of passes. An input for which such a pass stops (an error or a
@@ -135,6 +135,8 @@ class PassRunner : public QObject {
     bool RunPreview(const PassInputs& inputs);
     // A Start held by a pass that has ended, where it may now run.
     void StartHeldWhenIdle();
+    // A pass begins, or events have just been let through.
+    void RestartEventClock();
     void ShowPreview();
     void Adopt();
 
@@ -148,7 +150,7 @@ class PassRunner : public QObject {
     PassReport lastPass_;
     bool startPending_ = false;
     bool startHeld_ = false;
-    // Within LetEventsThrough's handling of events: a Start is held.
+    // Within LetEventsThroughWhenDue's handling of events: a Start is held.
     int lettingThrough_ = 0;
     // When events were last let through, by the clock and by the work done.
     std::chrono::nanoseconds eventsLetThrough_{0};
