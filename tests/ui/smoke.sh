@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Smoke test of the real program on an X display (run it under xvfb-run):
+# Smoke test of the real program on an X display (run it under with_xvfb.sh):
 # both windows appear where they belong, the view window with its menu bar
 # above the picture, Start draws the surface, and the view window shows the
 # renderer's default picture below the bar, pixel for pixel; a drag with the mouse and a wheel notch then leave
@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 for tool in xdotool xclip import python3; do
     command -v "$tool" >/dev/null || { echo "smoke: $tool is missing, skipped"; exit 77; }
 done
-[ -n "${DISPLAY:-}" ] || { echo "smoke: no DISPLAY; run under xvfb-run" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "smoke: no DISPLAY; run under with_xvfb.sh" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=
