@@ -64,9 +64,27 @@ echo "view window: menu bar $bar pixels high"
 cy0=$((vy + bar))
 [ "$px $py" = "35 100" ] || { echo "smoke: control panel misplaced" >&2; exit 1; }
 
+# Compares the picture in the view window with the renderer's picture for the
+# given options. The image sits one pixel inside the panel's bevel, which
+# covers its last row and column. A busy machine may take a while to show
+# the picture: the screen is looked at again for up to ten seconds.
+compare_with_renderer() {
+    local label=$1
+    shift
+    "$renderer" "$@" -o "$work/expected.ppm"
+    for _ in $(seq 20); do
+        import -window root -crop "498x498+$((vx + 1))+$((cy0 + 1))" -depth 8 "$work/shown.ppm"
+        python3 "$here/smoke_pictures.py" compare "$work/shown.ppm" "$work/expected.ppm" "$label" \
+            >"$work/compared.txt" && { cat "$work/compared.txt"; return 0; }
+        sleep 0.5
+    done
+    cat "$work/compared.txt"
+    return 1
+}
+
 # Start_Button: 39 x 20 at 124, 7 in the panel's client area; click its middle.
 xdotool mousemove --sync $((px + 124 + 19)) $((py + 7 + 10)) click 1
-sleep 2
+compare_with_renderer "start"
 
 import -window root "$work/shot.png"
 # SMOKE_SHOT=file keeps the screenshot for a look.
@@ -76,18 +94,6 @@ if [ -n "${SMOKE_SHOT:-}" ]; then cp "$work/shot.png" "$SMOKE_SHOT"; fi
 # view window's client area.
 import -window root -crop "${vw}x500+${vx}+${cy0}" -depth 8 "$work/view.ppm"
 python3 "$here/smoke_pictures.py" colours "$work/view.ppm"
-
-# Compares the picture in the view window with the renderer's picture for the
-# given options. The image sits one pixel inside the panel's bevel, which
-# covers its last row and column.
-compare_with_renderer() {
-    local label=$1
-    shift
-    "$renderer" "$@" -o "$work/expected.ppm"
-    import -window root -crop "498x498+$((vx + 1))+$((cy0 + 1))" -depth 8 "$work/shown.ppm"
-    python3 "$here/smoke_pictures.py" compare "$work/shown.ppm" "$work/expected.ppm" "$label"
-}
-compare_with_renderer "start"
 
 # Drag from the middle of the picture 40 pixels right and 20 down: the
 # horizontal angle goes from 30 to 10, the vertical one from 25 to 35.
