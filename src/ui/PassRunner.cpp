@@ -14,8 +14,9 @@
 
 namespace {
 
-// Leaves a Start pass at the end of a layer once a change by hand has made
-// its picture out of date; the pass ends without a message.
+// Leaves a Start pass where it lets events through once a change by hand,
+// or inputs set from a menu, have made its picture out of date; the pass
+// ends without a message.
 struct PassSuperseded {};
 
 // What a Start pass needs of the windows.
@@ -251,6 +252,10 @@ void PassRunner::StartPendingLater() {
 
 void PassRunner::StartWhenIdle() {
     if (Drawing()) {
+        // The running passes draw what the inputs no longer are: they stop
+        // where they next let events through, however slow they are, and
+        // this one runs once the loop is back.
+        ++generation_;
         startPending_ = true;
         return;
     }
@@ -271,8 +276,8 @@ bool PassRunner::CompleteTopBound() {
 }
 
 void PassRunner::ChangedByHand() {
-    // A Start pass still drawing draws an older picture: it stops at the end
-    // of its current layer.
+    // A Start pass still drawing draws an older picture: it stops where it
+    // next lets events through.
     ++generation_;
     scheduler_.Request();
 }

@@ -13,8 +13,9 @@
 // A Start held in the depth sweep, or in the exact view, ends the running
 // pass and then runs. Closing the view window ends every running pass.
 //
-// A change by hand (a drag, the wheel, a key) supersedes the passes running
-// then: they stop where events were let through. While the mouse is held, each
+// A change by hand (a drag, the wheel, a key), and inputs set from a menu,
+// supersede the passes running then: they stop where events were let
+// through. While the mouse is held, each
 // picture is drawn off screen into a drawing state of its own and shown only
 // when it is complete; requests are coalesced, so a fast mouse never builds
 // up a backlog of passes. An input for which such a pass stops (an error or a
@@ -64,8 +65,11 @@ class PassRunner : public QObject {
 
     // Start: one drawing pass of the inputs as they stand.
     void Start();
-    // Start now, or once the running pass has returned (then, as a click of
-    // Start would, with the inputs as they stand by then).
+    // Start now, or once the running passes have returned (then, as a click
+    // of Start would, with the inputs as they stand by then). Inputs set
+    // from a menu (a surface opened, Undo, a setting) make the running
+    // passes' pictures out of date: they stop where they next let events
+    // through.
     void StartWhenIdle();
     // Completes the top bound from the other three for the view window's
     // size, as leaving a bound edit does; false when a fault abandoned it

@@ -7,9 +7,9 @@
 //
 // Opening a surface (a file, an example, a dropped file) fills the input
 // model and draws it, as a click of Start would. While a drawing pass is
-// running, the inputs are filled at once but the drawing waits until the
-// running pass has returned: the running pass finishes its picture
-// undisturbed, and the opened surface is then drawn on its own.
+// running, the inputs are filled at once and the running pass, whose picture
+// is now out of date, stops where it next lets events through; the opened
+// surface is then drawn on its own, once the pass has returned.
 #pragma once
 
 #include "ui/RecentFiles.h"

@@ -1,8 +1,13 @@
 // However slow the formulas, the window answers while it draws: Exit and
 // closing the view window end the program, a Start runs a new pass with the
-// inputs as they stand then, and a drag takes over from the running pass.
+// inputs as they stand then, and a drag or an opened surface takes over from
+// the running pass.
 #include "UiTestSupport.h"
+#include "ui/ViewMenu.h"
 #include "ui/Viewer.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QProcess>
 #include <QPushButton>
@@ -108,6 +113,29 @@ TEST(SlowPass, ADragStopsThePassRunningAndItsSlowPicturesGiveWayToNewerAnglesAnd
     EXPECT_EQ(log.lines, (std::vector<std::string>{"started 30", "superseded"}));
     EXPECT_EQ(previews, (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "10");
+}
+
+TEST(SlowPass, AnExampleOpenedStopsThePassRunningAndIsDrawnAtOnce) {
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    panel.show();
+    MakeSlowSurface(viewer);
+    PassLog log(viewer);
+    QAction* example = nullptr;
+    for (QAction* action : viewer.Menu->ExamplesMenu->actions())
+        if (action->text().contains(QStringLiteral("Enneper"))) example = action;
+    ASSERT_NE(example, nullptr);
+    QObject::connect(viewer.Runner.get(), &PassRunner::PassEnded, [&] {
+        if (log.lines.size() == 4) viewer.Draw3D->close();
+    });
+    QTimer::singleShot(0, panel.Start_Button, &QPushButton::click);
+    QTimer::singleShot(300, example, &QAction::trigger);
+    GuardLoop(panel);
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    // The example is drawn on its own once the slow pass has stopped.
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"started 30", "superseded", "started 45", "ended"}));
 }
 
 } // namespace

@@ -448,7 +448,7 @@ TEST(ViewMenu, ASurfaceFileDroppedOnTheViewWindowOpens) {
     EXPECT_FALSE(other.isAccepted());
 }
 
-TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) {
+TEST(ViewMenu, OpeningDuringAPassStopsItAndThenDrawsTheOpenedSurface) {
     Viewer viewer;
     TControl_Panel& panel = *viewer.Control_Panel;
     ViewMenu& menu = MenuOf(viewer);
@@ -468,11 +468,12 @@ TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) 
         std::vector<std::uint8_t> picture;
         PassInputs drawn;
         bool drawing;
+        PassEnd end;
     };
     std::vector<Ended> ended;
     QObject::connect(viewer.Runner.get(), &PassRunner::PassEnded, &panel, [&] {
         ended.push_back({PictureBytes(viewer.Draw3D->State.Surface), *viewer.Runner->DrawnInputs(),
-                         viewer.Runner->Drawing()});
+                         viewer.Runner->Drawing(), viewer.Runner->LastPass().end});
     });
     panel.Start_Button->click();
     ASSERT_TRUE(openedInside);
@@ -483,11 +484,15 @@ TEST(ViewMenu, OpeningDuringAPassLetsThePassFinishAndThenDrawsTheOpenedSurface) 
 
     EXPECT_TRUE(boxes.boxes.empty());
     ASSERT_EQ(ended.size(), 2u);
-    // The running pass ended with its own picture, undisturbed...
+    // The running pass, drawing what the edits no longer hold, stopped
+    // without a message...
     EXPECT_TRUE(ended[0].drawn == PassInputs{});
-    EXPECT_TRUE(ended[0].picture == ReferencePicture(PassInputs{}));
+    EXPECT_EQ(ended[0].end, PassEnd::Superseded);
+    EXPECT_FALSE(ended[0].picture == ReferencePicture(PassInputs{}));
     EXPECT_FALSE(ended[0].drawing);
-    // ...and then the example was drawn, from the texts the edits hold.
+    // ...and then the example was drawn on its own, from the texts the edits
+    // hold.
+    EXPECT_EQ(ended[1].end, PassEnd::Finished);
     const PassInputs opened = viewer.Model.Inputs();
     const SurfaceReadResult file = ReadSurfaceFile(LINPERSP_EXAMPLES "/enneper.lps");
     ASSERT_TRUE(file.texts);
