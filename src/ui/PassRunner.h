@@ -15,14 +15,14 @@
 //
 // A change by hand (a drag, the wheel, a key), and inputs set from a menu,
 // supersede the passes running then: they stop where events were let
-// through. While the mouse is held, each
-// picture is drawn off screen into a drawing state of its own and shown only
-// when it is complete; requests are coalesced, so a fast mouse never builds
-// up a backlog of passes. An input for which such a pass stops (an error or a
-// fault) keeps the last complete picture and shows the message over it,
-// without a box. Once the mouse is released (and after a wheel turn or a
-// key), the finished picture becomes the view window's own, as if Start had
-// drawn it; if the texts fail, Start runs and shows its error box.
+// through. While the mouse is held, each picture is drawn off screen into a
+// drawing state of its own and shown only when it is complete; requests are
+// coalesced, so a fast mouse never builds up a backlog of passes. An input
+// for which such a pass stops (an error or a fault) keeps the last complete
+// picture and shows the message over it, without a box. Once the mouse is
+// released (and after a wheel turn or a key), the finished picture becomes
+// the view window's own, as if Start had drawn it; if the texts fail, Start
+// runs and shows its error box.
 #pragma once
 
 #include "ui/RedrawScheduler.h"
