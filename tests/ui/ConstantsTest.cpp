@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -189,12 +188,7 @@ TEST(Constants, PlayRunsTOverItsRangeAndPauseStopsIt) {
 TEST(Constants, ExitOrClosingTheViewWindowDuringPlayEndsTheProgram) {
     for (const char* arg : {kExitDuringPlayArg, kCloseDuringPlayArg}) {
         SCOPED_TRACE(arg);
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(arg)});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0);
-        EXPECT_FALSE(child.readAllStandardOutput().contains(kPassEndedLine));
+        ExpectChildEndsBeforeItsPass(arg);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -253,14 +252,7 @@ TEST(ControlPanel, ClickingStartCompletesATypedBoundBeforeThePassReadsIt) {
 }
 
 TEST(ControlPanel, ExitEndsTheProgramAtOnceInTheMiddleOfAPass) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QApplication::applicationFilePath(), {QString::fromLatin1(kExitDuringPassArg)});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray out = child.readAllStandardOutput();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_FALSE(out.contains(kPassEndedLine));
+    ExpectChildEndsBeforeItsPass(kExitDuringPassArg);
 }
 
 TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsThePassAndTheLoop) {

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -321,12 +320,7 @@ TEST(Interaction, StartDuringADragDrawsAndTheDragStillEndsWithItsPicture) {
 }
 
 TEST(Interaction, ExitDuringADragEndsTheProgramAtOnce) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kExitDuringDragArg)});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
-    EXPECT_FALSE(child.readAllStandardOutput().contains(kPassEndedLine));
+    ExpectChildEndsBeforeItsPass(kExitDuringDragArg);
 }
 
 TEST(Interaction, EveryLayerPutsWhatItDrewOnScreenAndNoMore) {

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,15 +22,7 @@ namespace {
 TEST(SlowPass, ExitOrClosingTheViewWindowEndsTheProgram) {
     for (const char* arg : {kExitDuringSlowPassArg, kCloseDuringSlowPassArg}) {
         SCOPED_TRACE(arg);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(arg)});
-        // A program that took no notice would draw for many minutes.
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QByteArray out = child.readAllStandardOutput();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-        EXPECT_FALSE(out.contains(kPassEndedLine));
+        ExpectChildEndsBeforeItsPass(arg);
     }
 }
 

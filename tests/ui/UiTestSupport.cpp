@@ -12,6 +12,18 @@
 
 #include <gtest/gtest.h>
 
+void ExpectChildEndsBeforeItsPass(const char* arg) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(arg)});
+    // A program that took no notice would draw for many minutes.
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(kPassEndedLine));
+}
+
 void Activate(QWidget& window) {
     window.show();
     window.activateWindow();

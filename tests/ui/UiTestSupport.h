@@ -37,6 +37,10 @@ inline constexpr const char* kCloseDuringSlowPassArg = "--close-during-slow-pass
 // What that child prints if the pass runs to its end after all.
 inline constexpr const char* kPassEndedLine = "pass ended";
 
+// Runs this test program as the child that arg names, and expects it to end
+// the program with status 0 before its pass ends.
+void ExpectChildEndsBeforeItsPass(const char* arg);
+
 // Makes the surface in the model slow to draw: the torus, with a z formula
 // near the item limit that spends milliseconds on powers which add nothing,
 // over a mesh so fine that a pass would take many minutes.
