@@ -74,14 +74,26 @@ double DepthSlope(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c)
     return std::fabs(perColumn) + std::fabs(perRow);
 }
 
-void DepthBuffer::Reset(PixelSurface& picture, int scale) {
+std::size_t DepthBuffer::BytesPerRow(int width, int scale, bool faceIds) {
+    const std::size_t samples = static_cast<std::size_t>(width) * scale * scale;
+    std::size_t bytes = samples * (sizeof(double) + (faceIds ? sizeof(std::int32_t) : 0));
+    if (scale > 1) bytes += samples * 3 + 2 * sizeof(int) * static_cast<std::size_t>(scale);
+    return bytes;
+}
+
+void DepthBuffer::Reset(PixelSurface& picture, int scale, int firstRow, int endRow) {
     picture_ = &picture;
     scale_ = std::max(scale, 1);
     width_ = picture.Width();
     height_ = picture.Height();
+    firstRow_ = std::clamp(firstRow, 0, height_);
+    endRow_ = std::clamp(endRow, firstRow_, height_);
     sampleWidth_ = width_ * scale_;
     sampleHeight_ = height_ * scale_;
-    depth_.assign(static_cast<std::size_t>(sampleWidth_) * sampleHeight_, 0.0);
+    sampleTop_ = firstRow_ * scale_;
+    sampleEnd_ = endRow_ * scale_;
+    const int bandSamples = sampleEnd_ - sampleTop_;
+    depth_.assign(static_cast<std::size_t>(sampleWidth_) * bandSamples, 0.0);
     faceIds_.clear();
     if (scale_ == 1) {
         samples_.clear();
@@ -89,13 +101,13 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale) {
         dirtyRight_.clear();
         return;
     }
-    dirtyLeft_.assign(static_cast<std::size_t>(sampleHeight_), sampleWidth_);
-    dirtyRight_.assign(static_cast<std::size_t>(sampleHeight_), -1);
+    dirtyLeft_.assign(static_cast<std::size_t>(bandSamples), sampleWidth_);
+    dirtyRight_.assign(static_cast<std::size_t>(bandSamples), -1);
     // The samples start as the pixels they lie in: each pixel row spread into
     // one sample row, which the others of its pixel copy.
     const std::size_t rowBytes = static_cast<std::size_t>(sampleWidth_) * 3;
-    samples_.resize(rowBytes * sampleHeight_);
-    for (int y = 0; y < height_; ++y) {
+    samples_.resize(rowBytes * bandSamples);
+    for (int y = firstRow_; y < endRow_; ++y) {
         const std::uint8_t* pixels = std::as_const(picture).Row(y);
         std::uint8_t* out = SampleRow(y * scale_);
         for (int x = 0; x < width_; ++x)
@@ -113,7 +125,7 @@ void DepthBuffer::KeepFaceIds() {
 
 std::uint8_t* DepthBuffer::SampleRow(int row) {
     if (scale_ == 1) return picture_->Row(row);
-    return samples_.data() + static_cast<std::size_t>(row) * sampleWidth_ * 3;
+    return samples_.data() + static_cast<std::size_t>(row - sampleTop_) * sampleWidth_ * 3;
 }
 
 void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
@@ -126,9 +138,9 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
     if (!DepthPlane(a, b, c, perColumn, perRow)) return;
     const double top = std::min({a.row, b.row, c.row});
     const double bottom = std::max({a.row, b.row, c.row});
-    if (bottom < 0 || top > sampleHeight_ - 1) return;
-    const int firstRow = CeilWithin(top, 0, sampleHeight_ - 1);
-    const int lastRow = FloorWithin(bottom, 0, sampleHeight_ - 1);
+    if (bottom < sampleTop_ || top > sampleEnd_ - 1) return;
+    const int firstRow = CeilWithin(top, sampleTop_, sampleEnd_ - 1);
+    const int lastRow = FloorWithin(bottom, sampleTop_, sampleEnd_ - 1);
     const Side sides[3] = {Side::Of(a, b), Side::Of(b, c), Side::Of(c, a)};
     for (int y = firstRow; y <= lastRow; ++y) {
         double left = HUGE_VAL, right = -HUGE_VAL;
@@ -139,7 +151,7 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
         const int x1 = FloorWithin(right, 0, sampleWidth_ - 1);
         if (x0 > x1) continue;
         double inverse = a.inverseDepth + (x0 - a.column) * perColumn + (y - a.row) * perRow;
-        const std::size_t rowStart = static_cast<std::size_t>(y) * sampleWidth_;
+        const std::size_t rowStart = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_;
         double* depth = depth_.data() + rowStart;
         std::uint8_t* out = SampleRow(y);
         std::int32_t* ids = faceIds_.empty() ? nullptr : faceIds_.data() + rowStart;
@@ -171,8 +183,21 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
     const int across = steep ? sampleWidth_ : sampleHeight_;
     const double half = scale_ / 2.0;
     if (b.column + half < 0 || a.column - half > along) return;
-    const int first = CeilWithin(a.column - half, 0, along - 1);
-    const int last = CeilWithin(b.column + half, 0, along) - 1;
+    int first = CeilWithin(a.column - half, 0, along - 1);
+    int last = CeilWithin(b.column + half, 0, along) - 1;
+    // Only the band's rows: the steps of a steep line, the samples across a
+    // flat one (which passes the band by when it lies clearly above or below).
+    int acrossFirst = 0, acrossLast = across - 1;
+    if (steep) {
+        first = std::max(first, sampleTop_);
+        last = std::min(last, sampleEnd_ - 1);
+    } else {
+        if (std::max(a.row, b.row) + half + 1 < sampleTop_ ||
+            std::min(a.row, b.row) - half - 1 > sampleEnd_)
+            return;
+        acrossFirst = sampleTop_;
+        acrossLast = sampleEnd_ - 1;
+    }
     const double length = b.column - a.column;
     const double perStep = length > 0 ? 1.0 / length : 0.0;
     // The stretch drawn so far, in t along the line as given.
@@ -181,7 +206,11 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
     auto endRun = [&]() {
         if (!inRun) return;
         inRun = false;
-        if (reversed) run = {1 - run.t1, 1 - run.t0};
+        if (reversed) {
+            const double t0 = run.t0;
+            run.t0 = 1 - run.t1;
+            run.t1 = 1 - t0;
+        }
         runs->push_back(run);
     };
     for (int i = first; i <= last; ++i) {
@@ -191,10 +220,10 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
         bool drawn = false;
         const int from = CeilWithin(middle - half, 0, across);
         const int to = middle + half < 0 ? -1 : std::min(from + scale_, across) - 1;
-        for (int j = from; j <= to; ++j) {
+        for (int j = std::max(from, acrossFirst); j <= std::min(to, acrossLast); ++j) {
             const int x = steep ? j : i;
             const int y = steep ? i : j;
-            double& depth = depth_[static_cast<std::size_t>(y) * sampleWidth_ + x];
+            double& depth = depth_[static_cast<std::size_t>(y - sampleTop_) * sampleWidth_ + x];
             if (inverse + tolerance >= depth) {
                 PutPixel(SampleRow(y) + std::ptrdiff_t{3} * x, color);
                 Touch(y, x, x);
@@ -203,8 +232,12 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
         }
         if (!runs) continue;
         if (drawn) {
-            if (!inRun) run.t0 = t;
+            if (!inRun) {
+                run.t0 = t;
+                run.first = i;
+            }
             run.t1 = t;
+            run.last = i;
             inRun = true;
         } else {
             endRun();
@@ -216,13 +249,12 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
 void DepthBuffer::Resolve(PixelSurface& picture) {
     if (scale_ == 1) return;
     const int count = scale_ * scale_;
-    const int rows = std::min(height_, picture.Height());
+    const int rows = std::min(endRow_, picture.Height());
     const int columns = std::min(width_, picture.Width());
-    for (int y = 0; y < rows; ++y) {
+    for (int y = firstRow_; y < rows; ++y) {
         int left = sampleWidth_, right = -1;
         for (int j = 0; j < scale_; ++j) {
-            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(scale_) +
-                                    static_cast<std::size_t>(j);
+            const auto row = static_cast<std::size_t>(y * scale_ + j - sampleTop_);
             left = std::min(left, dirtyLeft_[row]);
             right = std::max(right, dirtyRight_[row]);
             dirtyLeft_[row] = sampleWidth_;

@@ -15,12 +15,19 @@
 // Faces and lines are drawn within the bounds of the picture: whatever lies
 // outside it is never visited, however far out the corners are, so a face
 // with a corner off the picture is drawn up to the picture's edge.
+//
+// A buffer may cover a band of the picture's rows only, so that a large
+// picture needs the depths and samples of one band at a time: drawing the
+// same faces and lines into every band in turn gives the picture that one
+// buffer over all of it gives, byte for byte, since every sample is worked
+// out from its own row and column alone.
 #pragma once
 
 #include "raster/Color.h"
 #include "raster/PixelSurface.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,9 +39,14 @@ struct DepthPoint {
 
 // A stretch of a line that was drawn: from t0 to t1 along it (0 at its
 // first point, 1 at its second).
+// first and last are the steps along the line's longer extent (columns or
+// rows of samples, counted in the order the line is walked) where the
+// stretch begins and ends.
 struct LineRun {
     double t0 = 0.0;
     double t1 = 0.0;
+    int first = 0;
+    int last = 0;
 };
 
 class DepthBuffer {
@@ -42,7 +54,9 @@ class DepthBuffer {
     // A buffer over the picture, every sample empty. With scale 1 the faces
     // are written straight into the picture, which must stay the same size
     // while the buffer is used.
-    void Reset(PixelSurface& picture, int scale);
+    void Reset(PixelSurface& picture, int scale) { Reset(picture, scale, 0, picture.Height()); }
+    // The same over the picture's rows firstRow to endRow - 1 only.
+    void Reset(PixelSurface& picture, int scale, int firstRow, int endRow);
     // Keep, for every sample, which face it shows: the id given to
     // FillTriangle (-1 for none).
     void KeepFaceIds();
@@ -50,6 +64,12 @@ class DepthBuffer {
     int Scale() const { return scale_; }
     int Width() const { return width_; } // of the picture, in pixels
     int Height() const { return height_; }
+    int FirstRow() const { return firstRow_; } // of the band covered
+    int EndRow() const { return endRow_; }
+
+    // The bytes a band of one row of a picture width pixels wide takes,
+    // with or without face ids.
+    static std::size_t BytesPerRow(int width, int scale, bool faceIds);
 
     // Fills the triangle where it is nearer than what each sample holds.
     // A triangle of no area in the picture fills nothing.
@@ -67,12 +87,13 @@ class DepthBuffer {
     // with a scale above 1; with scale 1 they are there already).
     void Resolve(PixelSurface& picture);
 
-    // The face ids kept, one per sample (empty unless kept).
+    // The face ids kept, one per sample of the band (empty unless kept).
     const std::vector<std::int32_t>& FaceIds() const { return faceIds_; }
 
-    // The inverse depth at a sample, for tests.
+    // The inverse depth at a sample of the band, for tests.
     double DepthAt(int sampleColumn, int sampleRow) const {
-        return depth_[static_cast<std::size_t>(sampleRow) * sampleWidth_ + sampleColumn];
+        return depth_[static_cast<std::size_t>(sampleRow - sampleTop_) * sampleWidth_ +
+                      sampleColumn];
     }
 
   private:
@@ -80,10 +101,9 @@ class DepthBuffer {
     // Notes samples x0..x1 of a sample row as drawn since the last Resolve.
     void Touch(int row, int x0, int x1) {
         if (scale_ == 1) return;
-        dirtyLeft_[static_cast<std::size_t>(row)] =
-            std::min(dirtyLeft_[static_cast<std::size_t>(row)], x0);
-        dirtyRight_[static_cast<std::size_t>(row)] =
-            std::max(dirtyRight_[static_cast<std::size_t>(row)], x1);
+        const auto at = static_cast<std::size_t>(row - sampleTop_);
+        dirtyLeft_[at] = std::min(dirtyLeft_[at], x0);
+        dirtyRight_[at] = std::max(dirtyRight_[at], x1);
     }
 
     PixelSurface* picture_ = nullptr;
@@ -91,11 +111,15 @@ class DepthBuffer {
     int width_ = 0;
     int height_ = 0;
     int sampleWidth_ = 0;
-    int sampleHeight_ = 0;
+    int sampleHeight_ = 0; // of the whole picture
+    int firstRow_ = 0;
+    int endRow_ = 0;
+    int sampleTop_ = 0; // the band's first sample row, and one past its last
+    int sampleEnd_ = 0;
     std::vector<double> depth_;
     std::vector<std::int32_t> faceIds_;
-    std::vector<std::uint8_t> samples_; // with scale > 1: the samples' colours
-    // Per sample row, the samples drawn since the last Resolve (with a
+    std::vector<std::uint8_t> samples_; // with scale > 1: the band's samples' colours
+    // Per sample row of the band, the samples drawn since the last Resolve (with a
     // scale above 1): from left to right, or none when left > right.
     std::vector<int> dirtyLeft_, dirtyRight_;
 };

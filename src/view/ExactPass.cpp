@@ -8,6 +8,7 @@
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
 #include "view/PassSetup.h"
+#include "view/PictureMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,14 +120,16 @@ struct GridPoint {
 
 struct QuadState {
     bool drawn = false;
-    bool fold = false;      // its two triangles face opposite ways
-    double tolerance = 0.0; // for the edges beside it
+    bool fold = false;          // its two triangles face opposite ways
+    double tolerance = 0.0;     // for the edges beside it
+    Color colors[2]{};          // of its triangles A-B-C and C-D-A
+    std::int32_t firstFace = 0; // with a recorder: the id of its first face
 };
 
 class ExactDrawing {
   public:
-    ExactDrawing(TDraw3D& draw, PassHost& host, PassStats& stats)
-        : d_(draw), host_(host), stats_(stats), recorder_(draw.Recorder) {}
+    ExactDrawing(TDraw3D& draw, PassHost& host, PassStats& stats, int bandRows)
+        : d_(draw), host_(host), stats_(stats), recorder_(draw.Recorder), bandRows_(bandRows) {}
 
     PassResult Run(const PassInputs& in);
 
@@ -137,14 +140,19 @@ class ExactDrawing {
     bool EvaluateGrid();
     void EvaluatePoint(GridPoint& point, double r, double s);
     void NoteUndefined(char formula, double r, double s);
-    bool DrawFaces();
+    bool DrawBands();
+    bool DrawFaces(bool inBatches);
     void DrawQuad(std::size_t i, std::size_t j);
+    void RedrawQuad(std::size_t i, std::size_t j);
+    bool ReachesBand(std::size_t i, std::size_t j);
     double FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r, Color color);
-    bool DrawEdges();
+    bool DrawEdges(bool inBatches);
     void DrawQuadEdges(std::size_t i, std::size_t j);
-    void DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance);
-    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance);
+    void DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance, std::size_t line);
+    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, std::size_t line);
+    void NoteShownFaces();
     void RecordFaces();
+    void RecordEdges();
     bool BatchDone();
     bool Fail(const std::string& message);
     bool Cancel();
@@ -168,14 +176,25 @@ class ExactDrawing {
     std::vector<GridPoint> grid_;
     std::size_t rows_ = 0, columns_ = 0; // quads
     std::vector<QuadState> quads_;
+    // The picture is drawn in bands of this many rows (0: as many as the
+    // memory allows), every band from all the faces that reach it; the
+    // first band works out the quads' colours and tolerances.
+    int bandRows_ = 0;
+    bool firstBand_ = true;
     DepthBuffer buffer_;
     // For the recorder: the faces, their ids in the depth buffer being their
-    // places here, and the stretches of edges drawn.
+    // places here, those shown in some band, and the stretches of edges drawn
+    // in each band, by line (a quad's five lines in turn).
     std::vector<PaintFace> recorded_;
-    struct Stretch {
-        double column[2], row[2];
+    std::int32_t nextFace_ = 0;
+    std::vector<char> shown_;
+    struct EdgeRun {
+        std::size_t line;
+        LineRun run;
+        DepthPoint a;
+        double dc, dr; // from a to the line's other end
     };
-    std::vector<Stretch> recordedEdges_;
+    std::vector<EdgeRun> edgeRuns_;
     std::vector<LineRun> runs_;
 };
 
@@ -189,7 +208,7 @@ PassResult ExactDrawing::Run(const PassInputs& in) {
     if (!ParameterValues(rValues_, d_.ParR, PassMessage::RStepTooSmall) ||
         !ParameterValues(sValues_, d_.ParS, PassMessage::SStepTooSmall))
         return result_;
-    if (EvaluateGrid() && DrawFaces() && DrawEdges()) RecordFaces();
+    if (EvaluateGrid() && DrawBands()) RecordFaces();
     return result_;
 }
 
@@ -201,6 +220,10 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     view_ = View::Of(d_);
     shading_ = settings.shading;
     scale_ = settings.smooth ? 2 : 1;
+    if (bandRows_ <= 0)
+        bandRows_ = PictureMemoryFor(d_.Surface.Width(), d_.Surface.Height(), settings,
+                                     recorder_ != nullptr)
+                        .bandRows;
 }
 
 bool ExactDrawing::CompileFormulas(const PassInputs& in) {
@@ -283,24 +306,43 @@ std::size_t BatchRows(std::size_t rows, int batches) {
     return std::max<std::size_t>(1, (rows + batches - 1) / batches);
 }
 
-bool ExactDrawing::DrawFaces() {
+// A picture within one band is shown after every batch of faces and of
+// edges; a larger one after every band.
+bool ExactDrawing::DrawBands() {
     rows_ = rValues_.size() - 1;
     columns_ = sValues_.size() - 1;
     quads_.assign(rows_ * columns_, QuadState{});
-    buffer_.Reset(d_.Surface, scale_);
-    if (recorder_) {
-        buffer_.KeepFaceIds();
-        recorded_.reserve(2 * rows_ * columns_);
-    }
+    if (recorder_) recorded_.reserve(2 * rows_ * columns_);
+    const int height = d_.Surface.Height();
+    const bool whole = bandRows_ >= height;
+    int top = 0;
+    do {
+        buffer_.Reset(d_.Surface, scale_, top, whole ? height : top + bandRows_);
+        if (recorder_) buffer_.KeepFaceIds();
+        nextFace_ = 0;
+        if (!DrawFaces(whole) || !DrawEdges(whole)) return false;
+        NoteShownFaces();
+        if (!whole && !BatchDone()) return false;
+        firstBand_ = false;
+        top += bandRows_;
+    } while (top < height);
+    return true;
+}
+
+bool ExactDrawing::DrawFaces(bool inBatches) {
     const std::size_t batch = BatchRows(rows_, kFaceBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
         if (host_.Cancelled()) {
             buffer_.Resolve(d_.Surface);
             return Cancel();
         }
-        for (std::size_t j = 0; j < columns_; ++j)
-            DrawQuad(i, j);
-        if (((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
+        for (std::size_t j = 0; j < columns_; ++j) {
+            if (firstBand_)
+                DrawQuad(i, j);
+            else
+                RedrawQuad(i, j);
+        }
+        if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
     }
     return true;
 }
@@ -325,11 +367,41 @@ void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
         const Color base = cosine > 0 ? PassColor::Front : PassColor::Back;
         return shading_ ? ShadedColor(base, quadCosine) : base;
     };
-    const double slope = std::max(FillFace(a, b, c, color(cos1)), FillFace(c, e, a, color(cos2)));
+    quad.colors[0] = color(cos1);
+    quad.colors[1] = color(cos2);
+    quad.firstFace = nextFace_;
+    // C-D-A is filled first, as the pictures have always been drawn: where
+    // the two meet at one depth, the sample keeps C-D-A's colour.
+    const double slope2 = FillFace(c, e, a, quad.colors[1]);
+    const double slope1 = FillFace(a, b, c, quad.colors[0]);
+    const double slope = std::max(slope1, slope2);
     double nearest = 0.0;
     for (const GridPoint* p : {&a, &b, &c, &e})
         nearest = std::max(nearest, 1.0 / std::max(p->w, view_.wNear));
     quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
+}
+
+// A later band: the quad's faces again, as the first band drew them.
+void ExactDrawing::RedrawQuad(std::size_t i, std::size_t j) {
+    const QuadState& quad = Quad(i, j);
+    if (!quad.drawn || !ReachesBand(i, j)) return;
+    nextFace_ = quad.firstFace;
+    FillFace(Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1]);
+    FillFace(Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0]);
+}
+
+// False only when the quad, with every corner in front and projected, lies
+// more than a pixel above or below the band: neither its faces nor its
+// edges can reach it.
+bool ExactDrawing::ReachesBand(std::size_t i, std::size_t j) {
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const GridPoint* p :
+         {&Point(i, j), &Point(i, j + 1), &Point(i + 1, j + 1), &Point(i + 1, j)}) {
+        if (!p->inFront) return true;
+        top = std::min(top, p->projected.row);
+        bottom = std::max(bottom, p->projected.row);
+    }
+    return !(bottom < buffer_.FirstRow() - 1 || top > buffer_.EndRow());
 }
 
 // Fills the triangle P, Q, R, clipped at the near plane; returns its depth
@@ -339,8 +411,8 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
     // With a recorder, each face's id is its place among the recorded ones.
     auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
         if (!recorder_) return -1;
-        recorded_.push_back({{a, b, c}, color});
-        return static_cast<std::int32_t>(recorded_.size() - 1);
+        if (firstBand_) recorded_.push_back({{a, b, c}, color});
+        return nextFace_++;
     };
     if (p.inFront && q.inFront && r.inFront) {
         buffer_.FillTriangle(p.projected, q.projected, r.projected, color,
@@ -365,12 +437,12 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
 
 // Each quad draws its sides A-B and A-D, which it shares with the quads before
 // it, and B-C and C-D where no quad follows; then its fold diagonal.
-bool ExactDrawing::DrawEdges() {
+bool ExactDrawing::DrawEdges(bool inBatches) {
     const std::size_t batch = BatchRows(rows_, kEdgeBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
-            if (Quad(i, j).drawn) DrawQuadEdges(i, j);
-        if (((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
+            if (Quad(i, j).drawn && ReachesBand(i, j)) DrawQuadEdges(i, j);
+        if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
     }
     return true;
 }
@@ -386,31 +458,40 @@ void ExactDrawing::DrawQuadEdges(std::size_t i, std::size_t j) {
         return exists && Quad(ni, nj).drawn ? std::max(quad.tolerance, Quad(ni, nj).tolerance)
                                             : quad.tolerance;
     };
-    DrawEdge(a, b, shared(i > 0, i - 1, j));
-    DrawEdge(a, e, shared(j > 0, i, j - 1));
-    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn)) DrawEdge(b, c, quad.tolerance);
-    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(c, e, quad.tolerance);
-    if (quad.fold) DrawEdge(a, c, quad.tolerance);
+    const std::size_t line = 5 * (i * columns_ + j);
+    DrawEdge(a, b, shared(i > 0, i - 1, j), line);
+    DrawEdge(a, e, shared(j > 0, i, j - 1), line + 1);
+    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn)) DrawEdge(b, c, quad.tolerance, line + 2);
+    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(c, e, quad.tolerance, line + 3);
+    if (quad.fold) DrawEdge(a, c, quad.tolerance, line + 4);
 }
 
-void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance) {
-    if (a.inFront && b.inFront) return DrawLine(a.projected, b.projected, tolerance);
+void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance,
+                            std::size_t line) {
+    if (a.inFront && b.inFront) return DrawLine(a.projected, b.projected, tolerance, line);
     if (!(view_.wNear > 0)) return;
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
-    DrawLine(view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance);
+    DrawLine(view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line);
 }
 
-// With a recorder, the stretches drawn are kept as they lie on the picture.
-void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance) {
+// With a recorder, the stretches drawn in the band are kept.
+void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance,
+                            std::size_t line) {
     if (!recorder_) return buffer_.DrawLine(a, b, tolerance, PassColor::Edge);
     runs_.clear();
     buffer_.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
-    const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_)
-        recordedEdges_.push_back({{a.column + dc * run.t0, a.column + dc * run.t1},
-                                  {a.row + dr * run.t0, a.row + dr * run.t1}});
+        edgeRuns_.push_back({line, run, a, b.column - a.column, b.row - a.row});
+}
+
+// With a recorder, the faces that show in the band.
+void ExactDrawing::NoteShownFaces() {
+    if (!recorder_) return;
+    shown_.resize(recorded_.size(), 0);
+    for (const std::int32_t id : buffer_.FaceIds())
+        if (id >= 0) shown_[static_cast<std::size_t>(id)] = 1;
 }
 
 // For the recorder: the faces that show in the picture, split and ordered
@@ -418,12 +499,9 @@ void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tol
 // every face. Faces wholly off the picture are left out.
 void ExactDrawing::RecordFaces() {
     if (!recorder_) return;
-    std::vector<char> shown(recorded_.size(), 0);
-    for (const std::int32_t id : buffer_.FaceIds())
-        if (id >= 0) shown[static_cast<std::size_t>(id)] = 1;
     std::vector<PaintFace> faces;
     for (std::size_t id = 0; id < recorded_.size(); ++id)
-        if (shown[id]) faces.push_back(recorded_[id]);
+        if (shown_[id]) faces.push_back(recorded_[id]);
     const double width = buffer_.Width(), height = buffer_.Height();
     for (const PaintFace& face : PaintersOrder(std::move(faces), view_.eye)) {
         double column[3], row[3];
@@ -439,8 +517,31 @@ void ExactDrawing::RecordFaces() {
             continue;
         recorder_->Triangle(column, row, face.color);
     }
-    for (const Stretch& edge : recordedEdges_)
-        recorder_->Segment(edge.column, edge.row, PassColor::Edge);
+    RecordEdges();
+}
+
+// The stretches of each line, those of the bands joined where they meet or
+// overlap, in the order the line was walked.
+void ExactDrawing::RecordEdges() {
+    std::sort(edgeRuns_.begin(), edgeRuns_.end(), [](const EdgeRun& x, const EdgeRun& y) {
+        return x.line != y.line ? x.line < y.line : x.run.first < y.run.first;
+    });
+    for (std::size_t k = 0; k < edgeRuns_.size();) {
+        EdgeRun edge = edgeRuns_[k];
+        for (++k; k < edgeRuns_.size() && edgeRuns_[k].line == edge.line &&
+                  edgeRuns_[k].run.first <= edge.run.last + 1;
+             ++k) {
+            const LineRun& next = edgeRuns_[k].run;
+            edge.run.last = std::max(edge.run.last, next.last);
+            edge.run.t0 = std::min(edge.run.t0, next.t0);
+            edge.run.t1 = std::max(edge.run.t1, next.t1);
+        }
+        const double column[2] = {edge.a.column + edge.dc * edge.run.t0,
+                                  edge.a.column + edge.dc * edge.run.t1};
+        const double row[2] = {edge.a.row + edge.dr * edge.run.t0,
+                               edge.a.row + edge.dr * edge.run.t1};
+        recorder_->Segment(column, row, PassColor::Edge);
+    }
 }
 
 // After a batch: the picture to the host. A pass run from inside LayerDone may
@@ -479,8 +580,9 @@ double NearPlaneDistance(double D) {
     return kNearShare * std::fabs(D);
 }
 
-PassResult RunExactPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats) {
+PassResult RunExactPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
+                        int bandRows) {
     PassStats local;
-    ExactDrawing pass(draw, host, stats ? *stats : local);
+    ExactDrawing pass(draw, host, stats ? *stats : local, bandRows);
     return pass.Run(inputs);
 }

@@ -23,9 +23,12 @@
 // - Smooth edges (settings.smooth): 2 x 2 samples per pixel, averaged.
 //
 // The faces are drawn in batches of rows of the mesh, then the edges; the host
-// gets LayerDone after every batch. Every per-pass value is local, so a pass
-// started from inside LayerDone runs to its end and the interrupted pass
-// goes on with its own mesh and depths.
+// gets LayerDone after every batch. A picture whose depth buffer needs more
+// memory than PictureMemory.h allows is drawn in bands of rows from the top,
+// each from every face and edge that reaches it, and the host gets LayerDone
+// after every band instead; the picture is the same byte for byte. Every per-pass value is local,
+// so a pass started from inside LayerDone runs to its end and the interrupted pass goes on with its
+// own mesh and depths.
 //
 // With a recorder on the drawing state (SVG), the faces are handed to it at
 // the end, split and ordered so that painting them in that order shows the
@@ -34,9 +37,10 @@
 
 #include "view/DrawingPass.h"
 
-// Runs one pass of the exact view.
+// Runs one pass of the exact view, in bands of bandRows rows of the picture
+// (0: as many as PictureMemoryFor allows).
 PassResult RunExactPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
-                        PassStats* stats = nullptr);
+                        PassStats* stats = nullptr, int bandRows = 0);
 
 // The colour of a face of base colour seen at the given cosine between its
 // normal and the line to the eye, with shading on.
