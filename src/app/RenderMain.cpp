@@ -15,6 +15,7 @@
 #include "render/UndefinedReport.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/PictureMemory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,8 @@ enum ExitStatus {
     Usage = 2,
     PassError = 3,
     PassFault = 4,
-    TimedOut = kTimeoutExitStatus
+    TimedOut = kTimeoutExitStatus,
+    TooLarge = 6
 };
 
 // Writes the picture after every reported layer as DIR/layer-0001.png, ...
@@ -235,6 +237,13 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     if (!options.exportMesh.empty() && options.output.empty() && options.svgPath.empty() &&
         options.framesDir.empty() && !options.explain && options.saveSurface.empty())
         return ExportMeshOnly(options, gathered.inputs);
+    // A picture that cannot fit is refused before anything is drawn or written.
+    if (const std::string tooLarge = PictureFitMessage(
+            options.width, options.height, gathered.inputs.settings, !options.svgPath.empty());
+        !tooLarge.empty()) {
+        std::fprintf(stderr, "linpersp-render: %s\n", tooLarge.c_str());
+        return TooLarge;
+    }
     TDraw3D draw;
     draw.SetImageSize(options.width, options.height);
     if (options.explain) PrintExplainedFormulas(gathered.inputs);

@@ -3,6 +3,7 @@
 #include "core/FloatFault.h"
 #include "render/AnimationOutput.h"
 #include "view/Draw3D.h"
+#include "view/PictureMemory.h"
 
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4 };
+enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4, TooLarge = 6 };
 
 int UsageError(const std::string& error) {
     std::fprintf(stderr, "linpersp-render: %s\nTry 'linpersp-render --help'.\n", error.c_str());
@@ -125,6 +126,14 @@ int RunAnimationCommand(const RenderOptions& options) {
             if (options.strict) return UsageError(NumberWarningText(warning, false));
             std::fprintf(stderr, "linpersp-render: warning: %s\n",
                          NumberWarningText(warning, true).c_str());
+        }
+        // Each frame is drawn on a picture of its own: one that cannot fit is
+        // refused before any frame is drawn.
+        if (const std::string tooLarge =
+                PictureFitMessage(options.width, options.height, gathered->inputs.settings, false);
+            !tooLarge.empty()) {
+            std::fprintf(stderr, "linpersp-render: %s\n", tooLarge.c_str());
+            return TooLarge;
         }
         PassInputs base;
         try {
