@@ -8,6 +8,7 @@
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/PictureMemory.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -79,19 +80,32 @@ PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, ViewMenu& files, Pass
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Size();
     };
+    FitMessage = [](QSize size, const DrawSettings& settings) {
+        return PictureFitMessage(size.width(), size.height(), settings, false);
+    };
     Action = new QAction(QStringLiteral("Save Picture at Si&ze…"), this);
     Action->setObjectName(QStringLiteral("SavePictureAtSize"));
     view_.addAction(Action);
     connect(Action, &QAction::triggered, this, [this] {
         const PixelSurface& shown = view_.State.Surface;
         const std::optional<QSize> size = AskSize(QSize(shown.Width(), shown.Height()));
-        if (!size) return;
+        if (!size || Refused(*size)) return;
         const QString path = files_.AskPath(ViewMenu::FileQuestion::SavePicture);
         if (!path.isEmpty()) Save(path, *size);
     });
 }
 
+bool PictureAtSizeAction::Refused(QSize size) {
+    const std::optional<PassInputs>& inputs = runner_.DrawnInputs();
+    const std::string message = FitMessage(size, inputs ? inputs->settings : DrawSettings{});
+    if (message.empty()) return false;
+    ShowErrorBox(
+        &view_, QStringLiteral("Cannot save the picture: %1").arg(QString::fromStdString(message)));
+    return true;
+}
+
 bool PictureAtSizeAction::Save(const QString& path, QSize size) {
+    if (Refused(size)) return false;
     const std::string error = WritePictureAtSize(runner_.DrawnInputs(), size.width(), size.height(),
                                                  QFile::encodeName(path).toStdString());
     if (error.empty()) return true;

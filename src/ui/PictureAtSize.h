@@ -55,12 +55,20 @@ class PictureAtSizeAction : public QObject {
     // Asks for the size, starting from the window's picture; nothing when
     // the user cancels. The size dialog unless replaced (as the tests do).
     std::function<std::optional<QSize>(QSize)> AskSize;
+    // The message that refuses a picture of the size, drawn with the
+    // settings, that cannot fit in memory; empty when it fits.
+    // PictureFitMessage unless replaced (as the tests do).
+    std::function<std::string(QSize, const DrawSettings&)> FitMessage;
 
     // Writes the picture of the surface shown at the size; an error box and
-    // false on failure.
+    // false on failure. A picture that cannot fit is refused before it is
+    // drawn.
     bool Save(const QString& path, QSize size);
 
   private:
+    // An error box when a picture of the size cannot fit.
+    bool Refused(QSize size);
+
     ViewWindow& view_;
     ViewMenu& files_;
     PassRunner& runner_;

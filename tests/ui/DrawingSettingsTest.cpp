@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,67 @@ TEST(DrawingSettings, SavePictureAtSizeWritesTheRenderersFileForThatSize) {
     dialog.Width->setValue(0);
     dialog.Height->setValue(kMaxPictureSide + 1);
     EXPECT_EQ(dialog.Size(), QSize(1, kMaxPictureSide));
+}
+
+TEST(DrawingSettings, SavePictureAtSizeRefusesAPictureThatCannotFitBeforeDrawingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    auto* found = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(found, nullptr);
+    PictureAtSizeAction& atSize = *found;
+    std::string error;
+    const auto request = ParseStartArguments({"--view", "exact", "--smooth"}, error);
+    ASSERT_TRUE(request) << error;
+    ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+    WaitForStart(viewer);
+
+    // A system on which nothing wider than 1000 pixels fits.
+    std::vector<DrawSettings> asked;
+    atSize.FitMessage = [&asked](QSize size, const DrawSettings& settings) -> std::string {
+        asked.push_back(settings);
+        return size.width() > 1000 ? "a picture of 2000 x 10 pixels needs 1 MB" : "";
+    };
+    const QString path = dir.filePath(QStringLiteral("big.png"));
+    int pathsAsked = 0;
+    MenuOf(viewer).AskPath = [&](ViewMenu::FileQuestion) {
+        ++pathsAsked;
+        return path;
+    };
+    const QString refusal = QStringLiteral("Cannot save the picture: a picture of 2000 x 10 pixels "
+                                           "needs 1 MB");
+    struct Step {
+        const char* label;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        // Refused as soon as the size is chosen, before the file is asked for.
+        {"from the menu",
+         [&] {
+             atSize.AskSize = [](QSize) { return std::optional<QSize>(QSize(2000, 10)); };
+             atSize.Action->trigger();
+         }},
+        {"saved at the size", [&] { EXPECT_FALSE(atSize.Save(path, QSize(2000, 10))); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        MessageBoxWatcher boxes;
+        asked.clear();
+        step.run();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, refusal);
+        EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].mode, DrawMode::Exact);
+        EXPECT_TRUE(asked[0].smooth);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_EQ(pathsAsked, 0);
+    // A size that fits is drawn and written.
+    MessageBoxWatcher boxes;
+    EXPECT_TRUE(atSize.Save(path, QSize(1000, 10)));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 } // namespace
