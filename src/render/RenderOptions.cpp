@@ -394,7 +394,8 @@ error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or
 a surface file that cannot be read; 5 when the time of --timeout ran out
 (likewise); 1 when a file or the frames' directory cannot be written (every
-other output is written all the same).
+other output is written all the same); 6 when the picture cannot fit in
+memory (nothing is drawn).
 )";
     return text;
 }
