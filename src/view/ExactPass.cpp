@@ -152,7 +152,7 @@ class ExactDrawing {
     void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, std::size_t line);
     void NoteShownFaces();
     void RecordFaces();
-    void RecordEdges();
+    void JoinBandEdges();
     bool BatchDone();
     bool Fail(const std::string& message);
     bool Cancel();
@@ -180,19 +180,25 @@ class ExactDrawing {
     // memory allows), every band from all the faces that reach it; the
     // first band works out the quads' colours and tolerances.
     int bandRows_ = 0;
+    bool banded_ = false; // more than one band
     bool firstBand_ = true;
     DepthBuffer buffer_;
     // For the recorder: the faces, their ids in the depth buffer being their
-    // places here, those shown in some band, and the stretches of edges drawn
-    // in each band, by line (a quad's five lines in turn).
+    // places here, those shown in some band, and the stretches of edges
+    // drawn; in bands, first those of each band by line (a quad's five lines
+    // in turn), to be joined at the end.
     std::vector<PaintFace> recorded_;
     std::int32_t nextFace_ = 0;
     std::vector<char> shown_;
+    struct Stretch {
+        double column[2], row[2];
+    };
+    std::vector<Stretch> recordedEdges_;
     struct EdgeRun {
         std::size_t line;
         LineRun run;
-        DepthPoint a;
-        double dc, dr; // from a to the line's other end
+        double column, row; // the line's first end
+        double dc, dr;      // from there to its other end
     };
     std::vector<EdgeRun> edgeRuns_;
     std::vector<LineRun> runs_;
@@ -315,6 +321,7 @@ bool ExactDrawing::DrawBands() {
     if (recorder_) recorded_.reserve(2 * rows_ * columns_);
     const int height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
+    banded_ = !whole;
     int top = 0;
     do {
         buffer_.Reset(d_.Surface, scale_, top, whole ? height : top + bandRows_);
@@ -482,8 +489,14 @@ void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tol
     if (!recorder_) return buffer_.DrawLine(a, b, tolerance, PassColor::Edge);
     runs_.clear();
     buffer_.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
-    for (const LineRun& run : runs_)
-        edgeRuns_.push_back({line, run, a, b.column - a.column, b.row - a.row});
+    const double dc = b.column - a.column, dr = b.row - a.row;
+    for (const LineRun& run : runs_) {
+        if (banded_)
+            edgeRuns_.push_back({line, run, a.column, a.row, dc, dr});
+        else
+            recordedEdges_.push_back({{a.column + dc * run.t0, a.column + dc * run.t1},
+                                      {a.row + dr * run.t0, a.row + dr * run.t1}});
+    }
 }
 
 // With a recorder, the faces that show in the band.
@@ -517,12 +530,14 @@ void ExactDrawing::RecordFaces() {
             continue;
         recorder_->Triangle(column, row, face.color);
     }
-    RecordEdges();
+    JoinBandEdges();
+    for (const Stretch& edge : recordedEdges_)
+        recorder_->Segment(edge.column, edge.row, PassColor::Edge);
 }
 
-// The stretches of each line, those of the bands joined where they meet or
-// overlap, in the order the line was walked.
-void ExactDrawing::RecordEdges() {
+// The stretches of each line drawn in bands, joined where those of two bands
+// meet or overlap, in the order the line was walked.
+void ExactDrawing::JoinBandEdges() {
     std::sort(edgeRuns_.begin(), edgeRuns_.end(), [](const EdgeRun& x, const EdgeRun& y) {
         return x.line != y.line ? x.line < y.line : x.run.first < y.run.first;
     });
@@ -536,11 +551,9 @@ void ExactDrawing::RecordEdges() {
             edge.run.t0 = std::min(edge.run.t0, next.t0);
             edge.run.t1 = std::max(edge.run.t1, next.t1);
         }
-        const double column[2] = {edge.a.column + edge.dc * edge.run.t0,
-                                  edge.a.column + edge.dc * edge.run.t1};
-        const double row[2] = {edge.a.row + edge.dr * edge.run.t0,
-                               edge.a.row + edge.dr * edge.run.t1};
-        recorder_->Segment(column, row, PassColor::Edge);
+        recordedEdges_.push_back(
+            {{edge.column + edge.dc * edge.run.t0, edge.column + edge.dc * edge.run.t1},
+             {edge.row + edge.dr * edge.run.t0, edge.row + edge.dr * edge.run.t1}});
     }
 }
 
