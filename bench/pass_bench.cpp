@@ -4,6 +4,7 @@
 #include "raster/TriangleFill.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/ExactPass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,27 @@ void BM_ExactPass(benchmark::State& state) {
     RunPass(state, inputs, PassTuning{});
 }
 BENCHMARK(BM_ExactPass)->Arg(0)->Arg(1)->ArgName("smooth")->Unit(benchmark::kMillisecond);
+
+// The exact view with smooth edges on a 2000 x 2000 picture: in the bands the
+// memory allows (0), and whole (2000 rows), so that the cost of the bands
+// shows.
+void BM_ExactBands(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    inputs.settings.smooth = true;
+    TDraw3D draw;
+    draw.SetImageSize(2000, 2000);
+    inputs.Y2 = CompleteTopBound(draw, inputs.X1, inputs.X2, inputs.Y1, 2000, 2000);
+    QuietHost host;
+    PassStats stats;
+    for (auto _ : state) {
+        stats = {};
+        RunExactPass(draw, inputs, host, &stats, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(draw.Surface.Bits());
+    }
+    state.counters["layers"] = static_cast<double>(stats.layers);
+}
+BENCHMARK(BM_ExactBands)->Arg(0)->Arg(2000)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 // A surface whose depth range is a million times its layer spacing: almost
 // every layer is empty.

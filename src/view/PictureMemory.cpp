@@ -48,8 +48,9 @@ PictureMemory PictureMemoryFor(int width, int height, const DrawSettings& settin
     memory.picture = stride * static_cast<std::size_t>(std::max(height, 0));
     if (settings.mode != DrawMode::Exact || width <= 0 || height <= 0) return memory;
     const std::size_t perRow = DepthBuffer::BytesPerRow(width, settings.smooth ? 2 : 1, keepsFaces);
-    const std::size_t budget =
-        std::max(2 * 3 * static_cast<std::size_t>(width) * height, kBandFloorBytes);
+    // Twice the picture's own 3 bytes a pixel.
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t budget = std::max(std::size_t{6} * pixels, kBandFloorBytes);
     memory.bandRows = static_cast<int>(
         std::clamp<std::size_t>(budget / perRow, 1, static_cast<std::size_t>(height)));
     memory.band = perRow * static_cast<std::size_t>(memory.bandRows);
