@@ -119,11 +119,11 @@ struct GridPoint {
 };
 
 struct QuadState {
-    bool drawn = false;
-    bool fold = false;          // its two triangles face opposite ways
     double tolerance = 0.0;     // for the edges beside it
-    Color colors[2]{};          // of its triangles A-B-C and C-D-A
     std::int32_t firstFace = 0; // with a recorder: the id of its first face
+    Color colors[2]{};          // of its triangles A-B-C and C-D-A
+    bool drawn = false;
+    bool fold = false; // its two triangles face opposite ways
 };
 
 class ExactDrawing {
