@@ -2,6 +2,7 @@
 
 #include "core/FloatFault.h"
 #include "render/AnimationOutput.h"
+#include "render/PassTimeout.h"
 #include "view/Draw3D.h"
 
 #include <unistd.h>
@@ -35,6 +36,7 @@ std::string CombinationError(const RenderOptions& options) {
     if (options.json) return "--json" + with;
     if (options.explain) return "--explain" + with;
     if (!options.saveSurface.empty()) return "--save-surface" + with;
+    if (!options.exportMesh.empty()) return "--export-mesh" + with;
     if (options.output.empty())
         return std::string(SweepOption(options)) +
                " needs -o DIR (an existing folder) or -o FILE.gif";
@@ -85,7 +87,7 @@ class ProgressLine {
 };
 
 int Report(const AnimationReport& report, const PassInputs& base, const AnimationSweep& sweep,
-           int quantized) {
+           int quantized, double timeout) {
     if (report.failedFrames > 0) {
         std::string line = "frame " + std::to_string(report.firstFailedFrame + 1) + " of " +
                            std::to_string(sweep.frames) + " (" +
@@ -104,6 +106,11 @@ int Report(const AnimationReport& report, const PassInputs& base, const Animatio
         std::fprintf(stderr, "linpersp-render: %s\n", report.sinkError.c_str());
         return FileError;
     }
+    if (report.cancelled) {
+        std::fprintf(stderr, "%s\n",
+                     AnimationTimeoutMessage(timeout, report.framesDone, sweep.frames).c_str());
+        return kTimeoutExitStatus;
+    }
     if (report.anyFault) return PassFault;
     return report.failedFrames > 0 ? PassError : Ok;
 }
@@ -117,6 +124,9 @@ bool AsksForAnimation(const RenderOptions& options) {
 int RunAnimationCommand(const RenderOptions& options) {
     if (std::string error = CombinationError(options); !error.empty()) return UsageError(error);
     const AnimationSweep& sweep = *options.constants.sweep;
+    const PassDeadline deadline(options.timeout);
+    AnimationCancelled timedOut;
+    if (options.timeout > 0) timedOut = [&deadline] { return deadline.Passed(); };
     try {
         std::string error;
         const auto gathered = GatherRenderInputs(options, error);
@@ -146,9 +156,9 @@ int RunAnimationCommand(const RenderOptions& options) {
         const AnimationReport report =
             RenderAnimation(base, sweep, options.width, options.height, *sink,
                             terminal ? AnimationProgress(std::ref(progress)) : AnimationProgress(),
-                            AnimationThreads());
+                            AnimationThreads(), timedOut);
         progress.End();
-        return Report(report, base, sweep, sink->QuantizedFrames());
+        return Report(report, base, sweep, sink->QuantizedFrames(), options.timeout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

@@ -40,12 +40,39 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
             return result;
         }
         result.undefined = grid.undefined;
+        auto cancelled = [&] {
+            if (!options.cancelled || !options.cancelled()) return false;
+            result.outcome = MeshExportOutcome::Cancelled;
+            result.message = "the export was stopped; " + path + " was not written";
+            return true;
+        };
+        if (cancelled()) return result;
         const SurfaceMesh mesh(std::move(grid), options.thickness);
         result.counts = mesh.Counts();
+        if (cancelled()) return result;
+        if (mesh.Thickened()) {
+            result.solid = CheckSolid(mesh, *format);
+            if (cancelled()) return result;
+            if (!result.solid->finite) {
+                result.outcome = MeshExportOutcome::Refused;
+                result.message = "the thickness " + ShortestText(options.thickness) +
+                                 " is too large: the solid's coordinates overflow";
+                return result;
+            }
+            if (options.closedOnly && !result.solid->Closed()) {
+                result.outcome = MeshExportOutcome::Refused;
+                result.message = "not written: " + SolidWarning(*result.solid);
+                return result;
+            }
+        }
         AtomicFile file;
         std::string error = file.Open(path);
         if (error.empty()) {
-            WriteMesh(file, mesh, *format, eye);
+            if (!WriteMesh(file, mesh, *format, eye, options.cancelled)) {
+                file.Discard();
+                cancelled();
+                return result;
+            }
             error = file.Commit();
         }
         if (!error.empty()) {
@@ -86,6 +113,14 @@ std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult
     return text;
 }
 
+std::string MeshSolidWarning(const std::string& path, const MeshExportResult& result) {
+    if (!result.solid) return {};
+    std::string warning = SolidWarning(*result.solid);
+    if (warning.empty()) return {};
+    // "the solid is ..." becomes "the solid of PATH is ...".
+    return "warning: the solid of " + path + warning.substr(9);
+}
+
 std::string MeshJsonMember(const MeshExportResult& result) {
     const MeshCounts& counts = result.counts;
     const UndefinedPoints& undefined = result.undefined;
@@ -100,5 +135,6 @@ std::string MeshJsonMember(const MeshExportResult& result) {
         text += std::string("{\"formula\": \"") + undefined.formula +
                 "\", \"message\": " + JsonString(undefined.message) +
                 ", \"r\": " + JsonNumber(undefined.r) + ", \"s\": " + JsonNumber(undefined.s) + "}";
+    if (result.solid) text += SolidJsonMember(*result.solid);
     return text + "}";
 }
