@@ -23,7 +23,7 @@ struct MeshExportOptions {
     bool closedOnly = false;
     // Asked between the stages of the export and while the file is written:
     // true stops it (Cancelled), and nothing is written.
-    std::function<bool()> cancelled;
+    std::function<bool()> cancelled = {};
 };
 
 enum class MeshExportOutcome {
