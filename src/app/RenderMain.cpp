@@ -216,9 +216,9 @@ void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassR
 // The mesh of --export-mesh, with a warning for undefined points.
 MeshExportResult ExportRequestedMesh(const RenderOptions& options, const PassInputs& inputs,
                                      const PassDeadline& deadline) {
-    MeshExportResult mesh =
-        ExportMesh(inputs, options.exportMesh,
-                   {options.thicken, options.strict, [&deadline] { return deadline.Passed(); }});
+    MeshExportOptions exportOptions{options.thicken, options.strict};
+    if (options.timeout > 0) exportOptions.cancelled = [&deadline] { return deadline.Passed(); };
+    MeshExportResult mesh = ExportMesh(inputs, options.exportMesh, exportOptions);
     if (mesh.outcome == MeshExportOutcome::Cancelled)
         mesh.message = OutputTimeoutMessage(options.timeout, options.exportMesh);
     for (const std::string& warning : {MeshUndefinedWarning(options.exportMesh, mesh),

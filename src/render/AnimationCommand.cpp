@@ -102,7 +102,10 @@ int Report(const AnimationReport& report, const PassInputs& base, const Animatio
                      "linpersp-render: warning: %d frame(s) had more than 255 colours and are "
                      "shown in the GIF with 256\n",
                      quantized);
-    if (!report.sinkError.empty()) {
+    // A GIF that the time left without a frame is not written, as the
+    // timeout tells.
+    const bool nothingWritten = report.cancelled && report.framesDone == 0;
+    if (!report.sinkError.empty() && !nothingWritten) {
         std::fprintf(stderr, "linpersp-render: %s\n", report.sinkError.c_str());
         return FileError;
     }
