@@ -434,14 +434,21 @@ Inputs:
                      of the mesh only
   --thicken W        with --export-mesh: a closed solid of thickness W, the
                      surface offset by W/2 to both sides along its normals,
-                     with walls along its rim (for 3D printing)
+                     with walls along its rim (for 3D printing); a warning
+                     counts the edges where the surface allows no closed
+                     solid, and --strict refuses to write it
   --timeout SECONDS  stop the pass when SECONDS (such as 10 or 0.5) have
-                     passed, and write the picture as it stands
+                     passed, and write the picture as it stands; a mesh
+                     export is then not written, an animation keeps the
+                     frames drawn before
   -h, --help         show this text
   --version          show the program's version
 )";
     text += AnimationOptionsUsage();
     text += R"(
+Each output is named once, and is a file or a device: a named pipe is
+refused.
+
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or
