@@ -326,11 +326,11 @@ TEST_F(MeshExportTest, RendererWarnsOfSolidsThatAreNotClosed) {
         EXPECT_EQ(strict.err, "linpersp-render: not written: the solid " + c.warning + "\n");
         EXPECT_FALSE(fs::exists(Path("m.stl")));
     }
-    const auto o = RenderArgs({"--export-mesh", Path("big.obj"), "--thicken", "1e308"});
+    const auto o = RenderArgs({"--export-mesh", Path("big.stl"), "--thicken", "1e308"});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "linpersp-render: the thickness 1e+308 is too large: the solid's coordinates "
                      "overflow\n");
-    EXPECT_FALSE(fs::exists(Path("big.obj")));
+    EXPECT_FALSE(fs::exists(Path("big.stl")));
 }
 
 // A disk that fills up while the mesh is written: a tiny tmpfs where it can
