@@ -92,6 +92,7 @@ struct PassOutputs {
     std::string framesDir;
     SvgWriter svg;
     std::vector<std::string> errors; // files that could not be written
+    int status = FileError;          // the exit status when there are errors
 };
 
 void OpenOutputs(const RenderOptions& options, TDraw3D& draw, PassOutputs& outputs) {
@@ -117,7 +118,8 @@ struct PassReport {
     PassInputs inputs; // as the pass read them, the top bound completed
     const char* outcome = "ok";
     std::string message;
-    std::string where; // the --json fields of an error's place
+    std::string jsonMessage; // --json's message when it is not message: a file not written
+    std::string where;       // the --json fields of an error's place
     std::string explained;
     int status = Ok;
     PassStats stats;
@@ -189,7 +191,8 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
     if (options.json)
         std::printf(
             "{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s%s}\n",
-            report.outcome, JsonString(report.message).c_str(),
+            report.outcome,
+            JsonString(report.message.empty() ? report.jsonMessage : report.message).c_str(),
             static_cast<long long>(report.stats.layers), static_cast<long long>(report.stats.quads),
             report.where.c_str(),
             report.exact ? UndefinedJsonFields(report.undefined).c_str() : "");
@@ -213,24 +216,47 @@ void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassR
 }
 
 // The mesh of --export-mesh, with a warning for undefined points.
-MeshExportResult ExportRequestedMesh(const RenderOptions& options, const PassInputs& inputs) {
-    MeshExportResult mesh = ExportMesh(inputs, options.exportMesh, {options.thicken});
-    if (const std::string warning = MeshUndefinedWarning(options.exportMesh, mesh);
-        !warning.empty())
-        std::fprintf(stderr, "linpersp-render: %s\n", warning.c_str());
+MeshExportResult ExportRequestedMesh(const RenderOptions& options, const PassInputs& inputs,
+                                     const PassDeadline& deadline) {
+    MeshExportOptions exportOptions{options.thicken, options.strict};
+    if (options.timeout > 0) exportOptions.cancelled = [&deadline] { return deadline.Passed(); };
+    MeshExportResult mesh = ExportMesh(inputs, options.exportMesh, exportOptions);
+    if (mesh.outcome == MeshExportOutcome::Cancelled)
+        mesh.message = OutputTimeoutMessage(options.timeout, options.exportMesh);
+    for (const std::string& warning : {MeshUndefinedWarning(options.exportMesh, mesh),
+                                       MeshSolidWarning(options.exportMesh, mesh)})
+        if (!warning.empty() && mesh.outcome == MeshExportOutcome::Written)
+            std::fprintf(stderr, "linpersp-render: %s\n", warning.c_str());
     return mesh;
+}
+
+// The exit status of a mesh that was not written.
+int MeshStatus(const MeshExportResult& mesh) {
+    switch (mesh.outcome) {
+    case MeshExportOutcome::Written: return Ok;
+    case MeshExportOutcome::FileError: return FileError;
+    case MeshExportOutcome::Refused: return Usage;
+    case MeshExportOutcome::Cancelled: return TimedOut;
+    case MeshExportOutcome::InputError: break;
+    }
+    return PassError;
 }
 
 // --export-mesh without a picture to write: no pass is run.
 int ExportMeshOnly(const RenderOptions& options, const PassInputs& inputs) {
-    const MeshExportResult mesh = ExportRequestedMesh(options, inputs);
+    const MeshExportResult mesh =
+        ExportRequestedMesh(options, inputs, PassDeadline(options.timeout));
     const bool written = mesh.outcome == MeshExportOutcome::Written;
+    const bool timedOut = mesh.outcome == MeshExportOutcome::Cancelled;
     if (options.json)
-        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n", written ? "ok" : "error",
+        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n",
+                    written    ? "ok"
+                    : timedOut ? "timeout"
+                               : "error",
                     JsonString(mesh.message).c_str(), MeshJsonMember(mesh).c_str());
     if (written) return Ok;
     std::fprintf(stderr, "linpersp-render: %s\n", mesh.message.c_str());
-    return mesh.outcome == MeshExportOutcome::FileError ? FileError : PassError;
+    return MeshStatus(mesh);
 }
 
 int Run(const RenderOptions& options, const RenderInputs& gathered) {
@@ -244,6 +270,7 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
         std::fprintf(stderr, "linpersp-render: %s\n", tooLarge.c_str());
         return TooLarge;
     }
+    const PassDeadline deadline(options.timeout);
     TDraw3D draw;
     draw.SetImageSize(options.width, options.height);
     if (options.explain) PrintExplainedFormulas(gathered.inputs);
@@ -252,17 +279,26 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     RenderHost host(draw, outputs.framesDir, options.timeout);
     PassReport report = DrawPicture(options, gathered, draw, host);
     draw.Recorder = nullptr;
-    // A message of the inputs stops the pass as well, and is told by it.
     if (!options.exportMesh.empty()) {
-        const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs);
-        if (mesh.outcome == MeshExportOutcome::FileError) outputs.errors.push_back(mesh.message);
+        const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs, deadline);
+        // An input error stopped the pass as well, and is told by it.
+        if (mesh.outcome != MeshExportOutcome::Written &&
+            mesh.outcome != MeshExportOutcome::InputError) {
+            outputs.errors.push_back(mesh.message);
+            outputs.status = MeshStatus(mesh);
+        }
         report.where += MeshJsonMember(mesh);
     }
-    PrintReport(options, report);
     WriteOutputs(options, draw, report, host, outputs);
+    // "ok" only when every output was written.
+    if (!outputs.errors.empty() && report.status == Ok) {
+        report.outcome = outputs.status == TimedOut ? "timeout" : "error";
+        report.jsonMessage = outputs.errors.front();
+    }
+    PrintReport(options, report);
     for (const std::string& error : outputs.errors)
         std::fprintf(stderr, "linpersp-render: %s\n", error.c_str());
-    return outputs.errors.empty() ? report.status : FileError;
+    return outputs.errors.empty() ? report.status : outputs.status;
 }
 
 } // namespace

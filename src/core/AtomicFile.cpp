@@ -58,6 +58,8 @@ AtomicFile::~AtomicFile() {
 }
 
 std::string AtomicFile::Failure(int error) const {
+    if (error == kNotAFile)
+        return "cannot write " + path_ + ": a named pipe or a socket, not a file or a device";
     return "cannot write " + path_ + ": " + std::strerror(error);
 }
 
@@ -71,12 +73,8 @@ std::string AtomicFile::Open(const std::string& path) {
     struct stat old {};
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) return Failure(EISDIR);
-    if (exists && !S_ISREG(old.st_mode)) {
-        // A device or a pipe takes the bytes as they come; it has no old
-        // contents to keep, and renaming over it would replace it.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return fd_ < 0 ? Failure(errno) : std::string();
-    }
+    if (exists && (S_ISFIFO(old.st_mode) || S_ISSOCK(old.st_mode))) return Failure(kNotAFile);
+    if (exists && !S_ISREG(old.st_mode)) return OpenDevice();
 
     // A short name, so that a target whose name is as long as a name may be
     // still has room for its temporary beside it.
@@ -94,6 +92,22 @@ std::string AtomicFile::Open(const std::string& path) {
         Discard();
         return Failure(error);
     }
+    return {};
+}
+
+// A device takes the bytes as they come; it has no old contents to keep, and
+// renaming over it would replace it. The open does not wait, so that a named
+// pipe put in the device's place since Open looked is refused as well.
+std::string AtomicFile::OpenDevice() {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) return Failure(errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        Discard();
+        return Failure(kNotAFile);
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     return {};
 }
 

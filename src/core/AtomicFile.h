@@ -8,8 +8,9 @@
 //
 // A symbolic link is written through: the link stays, and the file it leads
 // to (in the end, after any chain of links) gets the new contents. A target
-// that is a device or a pipe, such as /dev/stdout, is written straight into.
-// A directory is refused.
+// that is a device, such as /dev/null, is written straight into. A directory
+// is refused, and so is a named pipe or a socket, at once: writing into one
+// would wait until a reader comes.
 #pragma once
 
 #include <string>
@@ -41,7 +42,11 @@ class AtomicFile {
     bool IsOpen() const { return fd_ >= 0; }
 
   private:
+    // The error of a named pipe or a socket, which no errno tells.
+    static constexpr int kNotAFile = -1;
+
     std::string Failure(int error) const;
+    std::string OpenDevice();
 
     std::string path_;      // as the caller named it, for messages
     std::string target_;    // the file that gets the contents, links followed

@@ -20,7 +20,12 @@ namespace {
 // A frame's pass shows no error box; the report says how it ended.
 class SilentHost : public PassHost {
   public:
+    explicit SilentHost(const AnimationCancelled& cancelled) : cancelled_(cancelled) {}
     void ShowError(const std::string&) override {}
+    bool Cancelled() override { return cancelled_ && cancelled_(); }
+
+  private:
+    const AnimationCancelled& cancelled_;
 };
 
 bool ReadFrames(std::string_view text, int& frames) {
@@ -123,19 +128,21 @@ struct DrawnFrame {
     std::string message;
     std::unique_ptr<TDraw3D> draw;
     std::string sinkError;
+    bool cancelled = false; // stopped by the cancel check: not to be handed on
 };
 
 // A drawing state of its own for every frame, as a single picture has:
 // nothing of one frame's pass can reach the next.
 DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int frame, int width,
-                     int height) {
+                     int height, const AnimationCancelled& cancelled) {
     DrawnFrame drawn;
     drawn.draw = std::make_unique<TDraw3D>();
     TDraw3D& draw = *drawn.draw;
     draw.SetImageSize(width, height);
-    SilentHost host;
+    SilentHost host(cancelled);
     try {
         const PassResult result = RunDrawingPass(draw, FrameInputs(base, sweep, frame), host);
+        drawn.cancelled = result.outcome == PassOutcome::Cancelled;
         if (result.outcome == PassOutcome::Error) {
             drawn.outcome = FrameOutcome::Error;
             drawn.message = result.message;
@@ -152,9 +159,9 @@ DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int fr
 class FrameWorkers {
   public:
     FrameWorkers(const PassInputs& base, const AnimationSweep& sweep, int width, int height,
-                 FrameSink& sink, int threads)
+                 FrameSink& sink, int threads, const AnimationCancelled& cancelled)
         : base_(base), sweep_(sweep), width_(width), height_(height), sink_(sink),
-          ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
+          cancelled_(cancelled), ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] { Work(); });
     }
@@ -195,10 +202,10 @@ class FrameWorkers {
                 frame = next_++;
             }
             try {
-                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_);
+                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_, cancelled_);
                 // A sink that takes frames in any order writes them here,
                 // on this thread.
-                if (sink_.TakesFramesAtOnce()) {
+                if (sink_.TakesFramesAtOnce() && !drawn.cancelled) {
                     drawn.sinkError = sink_.Add(frame, drawn.draw->Surface);
                     drawn.draw.reset();
                 }
@@ -216,6 +223,7 @@ class FrameWorkers {
     const AnimationSweep& sweep_;
     int width_, height_;
     FrameSink& sink_;
+    const AnimationCancelled& cancelled_;
     int ahead_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -235,13 +243,23 @@ int AnimationThreads() {
 
 AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
                                 int height, FrameSink& sink, const AnimationProgress& progress,
-                                int threads) {
+                                int threads, const AnimationCancelled& cancelled) {
     AnimationReport report;
     std::optional<FrameWorkers> workers;
     if (threads > 1 && sweep.frames > 1)
-        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames));
+        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames),
+                        cancelled);
     for (int frame = 0; frame < sweep.frames; ++frame) {
-        DrawnFrame drawn = workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height);
+        if (cancelled && cancelled()) {
+            report.cancelled = true;
+            break;
+        }
+        DrawnFrame drawn =
+            workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height, cancelled);
+        if (drawn.cancelled) {
+            report.cancelled = true;
+            break;
+        }
         if (drawn.outcome != FrameOutcome::Finished) {
             if (report.failedFrames++ == 0) {
                 report.firstFailedFrame = frame;

@@ -81,12 +81,17 @@ struct AnimationReport {
     FrameOutcome firstFailure = FrameOutcome::Finished;
     std::string failureMessage;
     int failedFrames = 0;
-    bool anyFault = false; // some frame ended at an arithmetic fault
+    bool anyFault = false;  // some frame ended at an arithmetic fault
+    bool cancelled = false; // the cancel check stopped it before its last frame
 };
 
 // Told after each frame: frames done and the total. Returning false stops
 // the animation after that frame.
 using AnimationProgress = std::function<bool(int done, int total)>;
+
+// Asked from every frame's pass, on any thread, and between frames: true
+// stops the animation, and the frame under way is not handed on.
+using AnimationCancelled = std::function<bool()>;
 
 // One thread per processor.
 int AnimationThreads();
@@ -99,4 +104,4 @@ int AnimationThreads();
 // Ends with sink.Finish(). Returns once every thread has ended.
 AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
                                 int height, FrameSink& sink, const AnimationProgress& progress = {},
-                                int threads = 1);
+                                int threads = 1, const AnimationCancelled& cancelled = {});

@@ -2,6 +2,7 @@
 
 #include "core/FloatFault.h"
 #include "render/AnimationOutput.h"
+#include "render/PassTimeout.h"
 #include "view/Draw3D.h"
 #include "view/PictureMemory.h"
 
@@ -36,6 +37,7 @@ std::string CombinationError(const RenderOptions& options) {
     if (options.json) return "--json" + with;
     if (options.explain) return "--explain" + with;
     if (!options.saveSurface.empty()) return "--save-surface" + with;
+    if (!options.exportMesh.empty()) return "--export-mesh" + with;
     if (options.output.empty())
         return std::string(SweepOption(options)) +
                " needs -o DIR (an existing folder) or -o FILE.gif";
@@ -86,7 +88,7 @@ class ProgressLine {
 };
 
 int Report(const AnimationReport& report, const PassInputs& base, const AnimationSweep& sweep,
-           int quantized) {
+           int quantized, double timeout) {
     if (report.failedFrames > 0) {
         std::string line = "frame " + std::to_string(report.firstFailedFrame + 1) + " of " +
                            std::to_string(sweep.frames) + " (" +
@@ -101,9 +103,17 @@ int Report(const AnimationReport& report, const PassInputs& base, const Animatio
                      "linpersp-render: warning: %d frame(s) had more than 255 colours and are "
                      "shown in the GIF with 256\n",
                      quantized);
-    if (!report.sinkError.empty()) {
+    // A GIF that the time left without a frame is not written, as the
+    // timeout tells.
+    const bool nothingWritten = report.cancelled && report.framesDone == 0;
+    if (!report.sinkError.empty() && !nothingWritten) {
         std::fprintf(stderr, "linpersp-render: %s\n", report.sinkError.c_str());
         return FileError;
+    }
+    if (report.cancelled) {
+        std::fprintf(stderr, "%s\n",
+                     AnimationTimeoutMessage(timeout, report.framesDone, sweep.frames).c_str());
+        return kTimeoutExitStatus;
     }
     if (report.anyFault) return PassFault;
     return report.failedFrames > 0 ? PassError : Ok;
@@ -118,6 +128,9 @@ bool AsksForAnimation(const RenderOptions& options) {
 int RunAnimationCommand(const RenderOptions& options) {
     if (std::string error = CombinationError(options); !error.empty()) return UsageError(error);
     const AnimationSweep& sweep = *options.constants.sweep;
+    const PassDeadline deadline(options.timeout);
+    AnimationCancelled timedOut;
+    if (options.timeout > 0) timedOut = [&deadline] { return deadline.Passed(); };
     try {
         std::string error;
         const auto gathered = GatherRenderInputs(options, error);
@@ -155,9 +168,9 @@ int RunAnimationCommand(const RenderOptions& options) {
         const AnimationReport report =
             RenderAnimation(base, sweep, options.width, options.height, *sink,
                             terminal ? AnimationProgress(std::ref(progress)) : AnimationProgress(),
-                            AnimationThreads());
+                            AnimationThreads(), timedOut);
         progress.End();
-        return Report(report, base, sweep, sink->QuantizedFrames());
+        return Report(report, base, sweep, sink->QuantizedFrames(), options.timeout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

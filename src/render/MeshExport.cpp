@@ -8,9 +8,15 @@
 #include "render/MeshWriters.h"
 #include "view/Draw3D.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -18,6 +24,57 @@ TVec3 EyeOf(const PassInputs& inputs) {
     TDraw3D d;
     d.SetCamera(ReadNumber(inputs.Alfa), ReadNumber(inputs.Beta), ReadNumber(inputs.D));
     return d.Eye();
+}
+
+// The mesh of the inputs, welded, and checked when thickened; or the
+// message that stops the sampling.
+struct BuiltMesh {
+    std::string message;
+    UndefinedPoints undefined;
+    std::optional<SurfaceMesh> mesh;
+    std::optional<SolidCheck> solid;
+};
+
+BuiltMesh BuildMesh(const PassInputs& inputs, double thickness, MeshFormat format) {
+    BuiltMesh built;
+    MeshGrid grid;
+    built.message = SampleMeshGrid(inputs, grid);
+    if (!built.message.empty()) return built;
+    built.undefined = grid.undefined;
+    built.mesh.emplace(std::move(grid), thickness);
+    if (built.mesh->Thickened()) built.solid = CheckSolid(*built.mesh, format);
+    return built;
+}
+
+// Builds the mesh on a thread of its own, so that cancelled is answered
+// while the formulas are evaluated and the points welded, which nothing can
+// stop: on a cancel the thread is left to end on its own, its mesh is
+// dropped, and nothing is returned. Rethrows the building's exceptions.
+std::optional<BuiltMesh> BuildUnlessCancelled(const PassInputs& inputs, double thickness,
+                                              MeshFormat format,
+                                              const std::function<bool()>& cancelled) {
+    struct Job {
+        PassInputs inputs;
+        BuiltMesh built;
+        std::exception_ptr failure;
+        std::atomic<bool> done{false};
+    };
+    auto job = std::make_shared<Job>();
+    job->inputs = inputs;
+    std::thread([job, thickness, format] {
+        try {
+            job->built = BuildMesh(job->inputs, thickness, format);
+        } catch (...) {
+            job->failure = std::current_exception();
+        }
+        job->done.store(true, std::memory_order_release);
+    }).detach();
+    while (!job->done.load(std::memory_order_acquire)) {
+        if (cancelled()) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (job->failure) std::rethrow_exception(job->failure);
+    return std::move(job->built);
 }
 
 } // namespace
@@ -33,19 +90,43 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
     }
     try {
         const TVec3 eye = EyeOf(inputs);
-        MeshGrid grid;
-        if (std::string message = SampleMeshGrid(inputs, grid); !message.empty()) {
+        auto stop = [&] {
+            result.outcome = MeshExportOutcome::Cancelled;
+            result.message = "the export was stopped; " + path + " was not written";
+            return result;
+        };
+        std::optional<BuiltMesh> built =
+            options.cancelled
+                ? BuildUnlessCancelled(inputs, options.thickness, *format, options.cancelled)
+                : BuildMesh(inputs, options.thickness, *format);
+        if (!built) return stop();
+        if (!built->message.empty()) {
             result.outcome = MeshExportOutcome::InputError;
-            result.message = std::move(message);
+            result.message = std::move(built->message);
             return result;
         }
-        result.undefined = grid.undefined;
-        const SurfaceMesh mesh(std::move(grid), options.thickness);
+        result.undefined = built->undefined;
+        const SurfaceMesh& mesh = *built->mesh;
         result.counts = mesh.Counts();
+        result.solid = built->solid;
+        if (result.solid && !result.solid->finite) {
+            result.outcome = MeshExportOutcome::Refused;
+            result.message = "the thickness " + ShortestText(options.thickness) +
+                             " is too large: the solid's coordinates overflow";
+            return result;
+        }
+        if (result.solid && options.closedOnly && !result.solid->Closed()) {
+            result.outcome = MeshExportOutcome::Refused;
+            result.message = "not written: " + SolidWarning(*result.solid);
+            return result;
+        }
         AtomicFile file;
         std::string error = file.Open(path);
         if (error.empty()) {
-            WriteMesh(file, mesh, *format, eye);
+            if (!WriteMesh(file, mesh, *format, eye, options.cancelled)) {
+                file.Discard();
+                return stop();
+            }
             error = file.Commit();
         }
         if (!error.empty()) {
@@ -86,6 +167,14 @@ std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult
     return text;
 }
 
+std::string MeshSolidWarning(const std::string& path, const MeshExportResult& result) {
+    if (!result.solid) return {};
+    std::string warning = SolidWarning(*result.solid);
+    if (warning.empty()) return {};
+    // "the solid is ..." becomes "the solid of PATH is ...".
+    return "warning: the solid of " + path + warning.substr(9);
+}
+
 std::string MeshJsonMember(const MeshExportResult& result) {
     const MeshCounts& counts = result.counts;
     const UndefinedPoints& undefined = result.undefined;
@@ -100,5 +189,6 @@ std::string MeshJsonMember(const MeshExportResult& result) {
         text += std::string("{\"formula\": \"") + undefined.formula +
                 "\", \"message\": " + JsonString(undefined.message) +
                 ", \"r\": " + JsonNumber(undefined.r) + ", \"s\": " + JsonNumber(undefined.s) + "}";
+    if (result.solid) text += SolidJsonMember(*result.solid);
     return text + "}";
 }

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "render/MeshGrid.h"
+#include "render/SolidCheck.h"
 #include "render/SurfaceMesh.h"
 #include "view/PassInputs.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +18,21 @@ struct MeshExportOptions {
     // The solid's thickness: the surface offset by half of it to each side
     // along its normals, with walls along the rim; 0 for the bare surface.
     double thickness = 0.0;
+    // A solid that is not closed is refused instead of written with a
+    // warning.
+    bool closedOnly = false;
+    // Asked between the stages of the export and while the file is written:
+    // true stops it (Cancelled), and nothing is written.
+    std::function<bool()> cancelled = {};
 };
 
 enum class MeshExportOutcome {
     Written,
     InputError, // a formula that does not compile, a step too small, an arithmetic fault
     FileError,  // the file could not be written; whatever was there is left as it was
+    Refused,    // a thickness that makes coordinates overflow, or a solid that is not
+                // closed under closedOnly; nothing was written
+    Cancelled,  // options.cancelled stopped it; nothing was written
 };
 
 struct MeshExportResult {
@@ -28,6 +40,7 @@ struct MeshExportResult {
     std::string message; // empty when written
     MeshCounts counts;
     UndefinedPoints undefined;
+    std::optional<SolidCheck> solid; // of a thickened mesh
 };
 
 // Samples the surface of the inputs and writes its mesh to path, in the
@@ -47,8 +60,13 @@ bool ReadThickness(std::string_view text, double& thickness);
 //   "warning: 12 points of mesh.stl are undefined, 48 faces left out; the
 //    first at r = 0, s = 0: formula x: MESSAGE"
 std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult& result);
+// The warning line for a thickened mesh that is not a closed solid, empty
+// when it is one:
+//   "warning: the solid of mesh.stl is not closed: 8 open edges"
+std::string MeshSolidWarning(const std::string& path, const MeshExportResult& result);
 // The --json member that tells of an export, starting with ", ":
 //   , "mesh": {"vertices": N, "faces": N, "undefined": N,
 //     "faces_left_out": N, "first_undefined": null | {"formula": "x",
-//     "message": "...", "r": R, "s": S}}
+//     "message": "...", "r": R, "s": S}}, and for a thickened mesh
+//   , "solid": {...} as SolidJsonMember gives it
 std::string MeshJsonMember(const MeshExportResult& result);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ namespace {
 // a failed write for its commit.
 class OutBuffer {
   public:
-    explicit OutBuffer(AtomicFile& file) : file_(file), data_(new char[kSize]) {}
+    OutBuffer(AtomicFile& file, const std::function<bool()>& cancelled)
+        : file_(file), cancelled_(cancelled), data_(new char[kSize]) {}
     ~OutBuffer() = default;
 
     void Put(std::string_view text) {
@@ -56,9 +58,18 @@ class OutBuffer {
     void Reserve(std::size_t bytes) {
         if (used_ + bytes > kSize) Flush();
     }
-    void Write(const char* bytes, std::size_t size) { file_.Write(std::string_view(bytes, size)); }
+    void Write(const char* bytes, std::size_t size) {
+        if (!stopped_ && cancelled_ && cancelled_()) stopped_ = true;
+        if (!stopped_) file_.Write(std::string_view(bytes, size));
+    }
 
+  public:
+    bool Stopped() const { return stopped_; }
+
+  private:
     AtomicFile& file_;
+    const std::function<bool()>& cancelled_;
+    bool stopped_ = false;
     std::unique_ptr<char[]> data_;
     std::size_t used_ = 0;
 };
@@ -200,12 +211,14 @@ Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& e
     return {Shade(hue.red, brightness), Shade(hue.green, brightness), Shade(hue.blue, brightness)};
 }
 
-bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye) {
-    OutBuffer out(file);
+bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye,
+               const std::function<bool()>& cancelled) {
+    OutBuffer out(file, cancelled);
+    bool written = false;
     switch (format) {
-    case MeshFormat::Obj: return WriteObj(out, mesh);
-    case MeshFormat::Stl: return WriteStl(out, mesh);
-    case MeshFormat::Ply: return WritePly(out, mesh, eye);
+    case MeshFormat::Obj: written = WriteObj(out, mesh); break;
+    case MeshFormat::Stl: written = WriteStl(out, mesh); break;
+    case MeshFormat::Ply: written = WritePly(out, mesh, eye); break;
     }
-    return false;
+    return written && !out.Stopped();
 }

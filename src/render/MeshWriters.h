@@ -19,6 +19,7 @@
 
 class AtomicFile;
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,5 +35,7 @@ std::optional<MeshFormat> MeshFormatOf(std::string_view path);
 Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye);
 
 // Writes the mesh into the file; a failed write is the file's to report
-// when it is committed.
-bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye);
+// when it is committed. Returns false when cancelled, asked before each
+// part of the file goes out, stopped the writing: the file is incomplete.
+bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye,
+               const std::function<bool()>& cancelled = {});

@@ -20,6 +20,16 @@ std::string TimeoutMessage(double seconds) {
            " s (--timeout); the picture is as far as the pass got";
 }
 
+std::string AnimationTimeoutMessage(double seconds, int framesWritten, int frames) {
+    return "time ran out after " + ShortestText(seconds) + " s (--timeout); " +
+           std::to_string(framesWritten) + " of " + std::to_string(frames) + " frames written";
+}
+
+std::string OutputTimeoutMessage(double seconds, const std::string& path) {
+    return "time ran out after " + ShortestText(seconds) + " s (--timeout); " + path +
+           " was not written";
+}
+
 PassDeadline::PassDeadline(double seconds)
     : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
 

@@ -15,6 +15,13 @@ bool ParseTimeout(const std::string& text, double& seconds);
 // the timeout.
 std::string TimeoutMessage(double seconds);
 
+// The line standard error gives for an animation stopped by the timeout,
+// with the frames written before it.
+std::string AnimationTimeoutMessage(double seconds, int framesWritten, int frames);
+
+// The line for an output not written because the time ran out first.
+std::string OutputTimeoutMessage(double seconds, const std::string& path);
+
 // The time a pass has, counted from construction; 0 seconds for no limit.
 class PassDeadline {
   public:

@@ -8,10 +8,14 @@
 #include "render/PassTimeout.h"
 #include "render/SurfaceFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -77,6 +81,40 @@ std::string SomethingToMake() {
     return "give -o FILE (or " + others + ")";
 }
 
+// "-o is given twice (a.png, then b.png): each output is written once"
+std::string GivenTwice(const std::string& name, const std::string& first,
+                       const std::string& second) {
+    return name + " is given twice (" + first + ", then " + second +
+           "): each output is written once";
+}
+
+// "-o and --svg name the same file: x": the one written last would replace
+// the other. Empty when each output has a file of its own.
+std::string SameFileTwice(const RenderOptions& options) {
+    const std::pair<const char*, const std::string*> files[] = {
+        {"-o", &options.output},
+        {"--svg", &options.svgPath},
+        {"--save-surface", &options.saveSurface},
+        {"--export-mesh", &options.exportMesh}};
+    auto fileOf = [](const std::string& name) {
+        std::error_code ec;
+        std::filesystem::path file = std::filesystem::weakly_canonical(name, ec);
+        return ec ? std::filesystem::path(name).lexically_normal() : file;
+    };
+    for (std::size_t a = 0; a < std::size(files); ++a)
+        for (std::size_t b = a + 1; b < std::size(files); ++b) {
+            const std::string& first = *files[a].second;
+            const std::string& second = *files[b].second;
+            // A device such as /dev/null takes any number of outputs.
+            if (first.empty() || second.empty() || std::filesystem::is_character_file(first))
+                continue;
+            if (fileOf(first) == fileOf(second))
+                return std::string(files[a].first) + " and " + files[b].first +
+                       " name the same file: " + second;
+        }
+    return {};
+}
+
 std::size_t RowOf(const PassInput& input) {
     return static_cast<std::size_t>(&input - kPassInputs);
 }
@@ -109,6 +147,8 @@ std::string QuotedText(const std::string& text) {
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error, OptionReader reader) {
     RenderOptions options;
+    // The outputs named so far: each is written once, so a second name is an error.
+    std::vector<std::string RenderOptions::*> given;
     std::size_t first = 0;
     if (!args.empty() && args[0].rfind('-', 0) != 0) {
         if (args[0].empty()) {
@@ -172,6 +212,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (name == "--export-mesh") {
             auto v = takeName();
             if (!v) return std::nullopt;
+            if (!options.exportMesh.empty()) {
+                error = GivenTwice(name, options.exportMesh, *v);
+                return std::nullopt;
+            }
             if (!HasMeshEnding(*v)) {
                 error = "--export-mesh wants a .obj, .stl or .ply file: " + *v;
                 return std::nullopt;
@@ -189,6 +233,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             // message for it, that of a file that cannot be written).
             auto v = rendererOption->text == &RenderOptions::output ? takeValue() : takeName();
             if (!v) return std::nullopt;
+            if (std::find(given.begin(), given.end(), rendererOption->text) != given.end()) {
+                error = GivenTwice(name, options.*rendererOption->text, *v);
+                return std::nullopt;
+            }
+            given.push_back(rendererOption->text);
             options.*rendererOption->text = *v;
         } else if (name == "--size") {
             auto v = takeValue();
@@ -227,6 +276,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!v) return std::nullopt;
             options.texts[RowOf(*found)] = *v;
         }
+    }
+    if (const std::string same = SameFileTwice(options); !same.empty()) {
+        error = same;
+        return std::nullopt;
     }
     if (options.thicken > 0 && options.exportMesh.empty()) {
         error = "--thicken needs --export-mesh FILE";
@@ -381,14 +434,21 @@ Inputs:
                      of the mesh only
   --thicken W        with --export-mesh: a closed solid of thickness W, the
                      surface offset by W/2 to both sides along its normals,
-                     with walls along its rim (for 3D printing)
+                     with walls along its rim (for 3D printing); a warning
+                     counts the edges where the surface allows no closed
+                     solid, and --strict refuses to write it
   --timeout SECONDS  stop the pass when SECONDS (such as 10 or 0.5) have
-                     passed, and write the picture as it stands
+                     passed, and write the picture as it stands; a mesh
+                     export is then not written, an animation keeps the
+                     frames drawn before
   -h, --help         show this text
   --version          show the program's version
 )";
     text += AnimationOptionsUsage();
     text += R"(
+Each output is named once, and is a file or a device: a named pipe is
+refused.
+
 Exit status: 0 when the picture is complete; 3 when the pass stopped at an
 error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or

@@ -1,5 +1,7 @@
 #include "render/SurfaceMesh.h"
 
+#include "render/ParitySets.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -293,12 +295,16 @@ void SurfaceMesh::FindNormals() {
     auto dot = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
         return double{a[0]} * b[0] + double{a[1]} * b[1] + double{a[2]} * b[2];
     };
-    // Welded points: in grid order within each group, the first with a
-    // direction sets the sign the others agree with.
+    // Welded points: the faces at them tie their signs (TieWeldedSigns); of
+    // points tied to none, and for the first of a tied set, in grid order
+    // within each group, the first with a direction sets the sign the others
+    // agree with.
+    ParitySets ties = TieWeldedSigns();
     std::vector<std::pair<std::uint32_t, std::uint32_t>> shared; // (first, point)
     for (std::uint32_t p = 0; p < n; ++p)
         if (flags_[p] & kShared) shared.emplace_back(weld_[p], p);
     std::sort(shared.begin(), shared.end());
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> setSigns; // (root, its sign)
     // A group writes its normal to its first point only once all its points
     // are read, and no other group reads that point.
     for (std::size_t k = 0; k < shared.size();) {
@@ -307,15 +313,32 @@ void SurfaceMesh::FindNormals() {
             ++end;
         std::array<float, 3> reference{0.0f, 0.0f, 0.0f};
         bool referenceFound = false;
+        setSigns.clear();
+        auto signOf = [&](std::uint32_t root) -> std::pair<std::uint32_t, std::uint8_t>* {
+            for (auto& entry : setSigns)
+                if (entry.first == root) return &entry;
+            return nullptr;
+        };
+        for (std::size_t m = k; m < end; ++m) {
+            const std::uint32_t p = shared[m].second;
+            const auto& s = sums[p];
+            if (!(dot(s, s) > 0)) continue;
+            if (!referenceFound) {
+                reference = s;
+                referenceFound = true;
+            }
+            const auto [root, parity] = ties.Find(p);
+            if (signOf(root)) continue;
+            const auto turned = static_cast<std::uint8_t>(dot(s, reference) < 0 ? 1 : 0);
+            setSigns.emplace_back(root, static_cast<std::uint8_t>(turned ^ parity));
+        }
         std::array<double, 3> total{0, 0, 0};
         for (std::size_t m = k; m < end; ++m) {
             const std::uint32_t p = shared[m].second;
             const auto& s = sums[p];
-            if (!referenceFound && dot(s, s) > 0) {
-                reference = s;
-                referenceFound = true;
-            }
-            const bool turned = dot(s, reference) < 0;
+            const auto [root, parity] = ties.Find(p);
+            const auto* set = signOf(root);
+            const bool turned = ((set ? set->second : 0) ^ parity) != 0;
             if (turned) flags_[p] |= kTurned;
             const double sign = turned ? -1.0 : 1.0;
             for (int a = 0; a < 3; ++a)
@@ -333,6 +356,50 @@ void SurfaceMesh::FindNormals() {
         else
             v = {0.0f, 0.0f, 0.0f};
     }
+}
+
+// Two faces that meet along an edge of welded points run along it in
+// opposite directions where the surface goes on with the same side up (a
+// sphere's pole, a cone's tip, a torus's seam), and in the same direction
+// where it meets itself turned over (a Moebius strip's seam): the grid
+// points at the edge's ends have the same sign or opposite ones. An edge of
+// more than two faces ties nothing.
+ParitySets SurfaceMesh::TieWeldedSigns() const {
+    ParitySets ties(grid_.points.size());
+    std::vector<OpenEdge> edges;
+    const std::size_t faces = FaceCountInGrid();
+    for (std::size_t f = 0; f < faces; ++f) {
+        if (!Kept(f)) continue;
+        const auto c = Corners(f);
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t from = c[e], to = c[(e + 1) % 3];
+            if (!((flags_[from] | flags_[to]) & kShared)) continue;
+            edges.push_back(
+                {std::min(weld_[from], weld_[to]), std::max(weld_[from], weld_[to]), from, to});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const OpenEdge& a, const OpenEdge& b) {
+        return std::tie(a.low, a.high, a.from, a.to) < std::tie(b.low, b.high, b.from, b.to);
+    });
+    for (std::size_t k = 0; k < edges.size();) {
+        std::size_t end = k;
+        while (end < edges.size() && edges[end].low == edges[k].low &&
+               edges[end].high == edges[k].high)
+            ++end;
+        if (end - k == 2) {
+            const OpenEdge& x = edges[k];
+            const OpenEdge& y = edges[k + 1];
+            if (weld_[x.from] == weld_[y.from]) {
+                ties.Tie(x.from, y.from, 1);
+                ties.Tie(x.to, y.to, 1);
+            } else {
+                ties.Tie(x.from, y.to, 0);
+                ties.Tie(x.to, y.from, 0);
+            }
+        }
+        k = end;
+    }
+    return ties;
 }
 
 void SurfaceMesh::NumberVertices() {

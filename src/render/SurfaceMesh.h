@@ -27,6 +27,7 @@
 #pragma once
 
 #include "render/MeshGrid.h"
+#include "render/ParitySets.h"
 
 #include <array>
 #include <cstddef>
@@ -93,6 +94,7 @@ class SurfaceMesh {
     void KeepFaces();
     void DropRepeatedFaces();
     void FindNormals();
+    ParitySets TieWeldedSigns() const;
     void NumberVertices();
     void FindRim();
 

@@ -158,6 +158,8 @@ bool ConstantsAndExports::ExportMesh(const MeshExportRequest& request) {
             .arg(Number(result.counts.vertices), Number(result.counts.faces), request.path);
     if (result.undefined.count > 0)
         text += QStringLiteral("\n\n") + QString::fromStdString(MeshUndefinedWarning(path, result));
+    if (const std::string warning = MeshSolidWarning(path, result); !warning.empty())
+        text += QStringLiteral("\n\n") + QString::fromStdString(warning);
     QMessageBox::information(&view_, title, text);
     return true;
 }

@@ -30,6 +30,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -72,6 +74,12 @@ std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, i
 // Writes the bytes to the file atomically: either the whole new file is
 // there afterwards, or the old one (or none) is. Returns why not, or "".
 QString SaveBytes(const QString& path, const QByteArray& bytes) {
+    // A named pipe or a socket would be replaced by a file: it is refused,
+    // as every writer of the engine refuses it.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+        (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+        return QStringLiteral("a named pipe or a socket, not a file or a device");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (file.write(bytes) != bytes.size()) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +125,37 @@ TEST_F(AtomicFileTest, WritingIntoADeviceNeedsNoRename) {
     struct stat st {};
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A named pipe or a socket is refused at once, whether a reader waits on it
+// or not, directly or behind a link, and stays what it was. (A write that
+// waited for a reader would hang here.)
+TEST_F(AtomicFileTest, NamedPipesAndSocketsAreRefusedAtOnce) {
+    const fs::path pipe = dir_ / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path socketPath = dir_ / "socket.png";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::copy_n(socketPath.c_str(), socketPath.string().size(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(pipe, dir_ / "link.png");
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string why = ": a named pipe or a socket, not a file or a device";
+    for (const fs::path& path : {pipe, socketPath, dir_ / "link.png"}) {
+        EXPECT_EQ(WriteFileAtomically(path.string(), "picture"),
+                  "cannot write " + path.string() + why);
+    }
+    ::close(reader); // and with no reader
+    EXPECT_EQ(WriteFileAtomically(pipe.string(), "picture"), "cannot write " + pipe.string() + why);
+    ::close(sock);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"link.png", "pipe.png", "socket.png"}));
 }
 
 TEST_F(AtomicFileTest, DiscardedOrUncommittedWritesLeaveTheOldFile) {

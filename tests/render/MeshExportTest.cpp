@@ -288,6 +288,51 @@ TEST_F(MeshExportTest, RendererRefusesBadMeshOptions) {
     }
 }
 
+// A solid that cannot be closed is written with a warning that counts its
+// edges, and refused under --strict; a thickness that overflows is refused.
+TEST_F(MeshExportTest, RendererWarnsOfSolidsThatAreNotClosed) {
+    const std::string sphere = std::string(LINPERSP_EXAMPLES_DIR) + "/sphere.lps";
+    struct Case {
+        std::vector<std::string> args;
+        std::string warning; // after "the solid of FILE "
+        std::string json;
+    };
+    // The sphere's sweep runs a little past the full turn: it overlaps itself
+    // along a slit from pole to pole.
+    const Case cases[] = {
+        {{sphere},
+         "is not closed: 2 crowded edges",
+         "\"solid\": {\"closed\": false, \"open_edges\": 0, \"crowded_edges\": 2, "
+         "\"misoriented_edges\": 0}"},
+        {{"--fx", "r", "--fy", "0", "--fz", "0"},
+         "is empty: the surface has no area to thicken",
+         "\"solid\": {\"closed\": false, \"open_edges\": 0, \"crowded_edges\": 0, "
+         "\"misoriented_edges\": 0}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--export-mesh", Path("m.stl"), "--thicken", "0.1", "--json"});
+        const auto o = RenderArgs(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.err, "linpersp-render: warning: the solid of " + Path("m.stl") + " " +
+                             c.warning + "\n");
+        EXPECT_NE(o.out.find(c.json), std::string::npos) << o.out;
+        EXPECT_TRUE(fs::exists(Path("m.stl")));
+        fs::remove(Path("m.stl"));
+        args.push_back("--strict");
+        const auto strict = RenderArgs(args);
+        EXPECT_EQ(strict.status, 2) << strict.err;
+        EXPECT_EQ(strict.err, "linpersp-render: not written: the solid " + c.warning + "\n");
+        EXPECT_FALSE(fs::exists(Path("m.stl")));
+    }
+    const auto o = RenderArgs({"--export-mesh", Path("big.stl"), "--thicken", "1e308"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "linpersp-render: the thickness 1e+308 is too large: the solid's coordinates "
+                     "overflow\n");
+    EXPECT_FALSE(fs::exists(Path("big.stl")));
+}
+
 // A disk that fills up while the mesh is written: a tiny tmpfs where it can
 // be mounted, else a limit on the file size. The old file stays, nothing
 // else is left behind.

@@ -3,6 +3,7 @@
 #include "MeshTestSupport.h"
 #include "RenderTestSupport.h"
 #include "render/MeshExport.h"
+#include "render/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,16 @@ TEST_F(MeshToolsTest, MeshioReadsEveryFormatBack) {
     }
 }
 
+// The figures of admesh's report by name: "Number of parts" -> "1",
+// "Total disconnected facets" -> "0 0" (original and final).
+std::map<std::string, std::string> AdmeshValues(const std::string& report) {
+    std::map<std::string, std::string> values;
+    const std::regex line(R"(([A-Za-z][A-Za-z ]*[a-z])\s*:\s*(-?[0-9.]+)(\s+(-?[0-9.]+))?)");
+    for (std::sregex_iterator m(report.begin(), report.end(), line), end; m != end; ++m)
+        values[(*m)[1]] = (*m)[4].matched ? (*m)[2].str() + " " + (*m)[4].str() : (*m)[2].str();
+    return values;
+}
+
 // admesh's report: a single part, no facet with a free edge, nothing it had
 // to mend.
 TEST_F(MeshToolsTest, AdmeshFindsWholeSolids) {
@@ -87,16 +98,78 @@ TEST_F(MeshToolsTest, AdmeshFindsWholeSolids) {
         int status = 0;
         const std::string report = Capture("admesh '" + Path("m.stl") + "'", status);
         ASSERT_EQ(status, 0) << report;
-        std::map<std::string, std::string> values;
-        const std::regex line(R"(([A-Za-z][A-Za-z ]*[a-z])\s*:\s*(-?[0-9.]+)(\s+(-?[0-9.]+))?)");
-        for (std::sregex_iterator m(report.begin(), report.end(), line), end; m != end; ++m)
-            values[(*m)[1]] = (*m)[4].matched ? (*m)[2].str() + " " + (*m)[4].str() : (*m)[2].str();
+        std::map<std::string, std::string> values = AdmeshValues(report);
         EXPECT_EQ(values["Number of parts"], "1") << report;
         EXPECT_EQ(values["Total disconnected facets"], "0 0") << report;
         for (const char* mended : {"Edges fixed", "Degenerate facets", "Facets removed",
                                    "Facets added", "Facets reversed", "Backwards edges"})
             EXPECT_EQ(values[mended], "0") << mended;
         EXPECT_GT(std::stod(values["Volume"]), 0.0);
+    }
+}
+
+// A surface's texts: an example's, with a full turn where asked, or formulas
+// over the initial limits.
+PassInputs ExampleInputs(const std::string& name) {
+    const SurfaceReadResult read =
+        ReadSurfaceFile(std::string(LINPERSP_EXAMPLES_DIR) + "/" + name + ".lps");
+    EXPECT_TRUE(read.texts) << read.error;
+    return read.texts ? read.texts->inputs : PassInputs{};
+}
+
+PassInputs Formulas(const char* x, const char* y, const char* z) {
+    PassInputs in;
+    in.RovX = x;
+    in.RovY = y;
+    in.RovZ = z;
+    return in;
+}
+
+// Thickened surfaces that meet themselves in a point (a pole, a cone's tip,
+// a shell's apex), fold back onto themselves or are one-sided come out as
+// closed, consistently oriented solids, as admesh and the export's own check
+// see them; a surface without area gives no solid, and the export says so.
+TEST_F(MeshToolsTest, ThickenedSurfacesAreClosedSolidsWhereverTheSurfaceAllows) {
+    PassInputs sphere = ExampleInputs("sphere");
+    sphere.R2 = kFullTurn;
+    PassInputs cone = Formulas("r*cos(s)", "r*sin(s)", "2*r");
+    cone.R1 = "0";
+    cone.R2 = "1";
+    cone.S1 = "0";
+    cone.S2 = kFullTurn;
+    struct Case {
+        const char* name;
+        PassInputs inputs;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"sphere with a full turn", sphere, true},
+        {"cone", cone, true},
+        {"seashell", ExampleInputs("seashell"), true},
+        {"fold", Formulas("r", "abs(s)", "0"), true},
+        {"Klein bottle", ExampleInputs("klein"), true},
+        {"line", Formulas("r", "0", "0"), false},
+        {"point", Formulas("0", "0", "0"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshExportResult result = ExportMesh(c.inputs, Path("m.stl"), {0.2});
+        ASSERT_EQ(result.message, "");
+        ASSERT_TRUE(result.solid.has_value());
+        EXPECT_EQ(result.solid->Closed(), c.closed) << MeshSolidWarning("m.stl", result);
+        if (!c.closed) {
+            EXPECT_EQ(MeshSolidWarning("m.stl", result),
+                      "warning: the solid of m.stl is empty: the surface has no area to thicken");
+            continue;
+        }
+        EXPECT_EQ(MeshSolidWarning("m.stl", result), "");
+        int status = 0;
+        const std::string report = Capture("admesh '" + Path("m.stl") + "'", status);
+        ASSERT_EQ(status, 0) << report;
+        std::map<std::string, std::string> values = AdmeshValues(report);
+        EXPECT_EQ(values["Total disconnected facets"], "0 0") << report;
+        for (const char* mended : {"Edges fixed", "Facets reversed", "Backwards edges"})
+            EXPECT_EQ(values[mended], "0") << mended << "\n" << report;
     }
 }
 

@@ -27,6 +27,8 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,6 +191,11 @@ TEST(ViewMenu, SavingWhereNoFileCanBeMadeSaysSoAndLeavesNothingBehind) {
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    // A named pipe is neither waited on nor replaced by a file.
+    const QString pipes[] = {dir.filePath(QStringLiteral("pipe.png")),
+                             dir.filePath(QStringLiteral("pipe.svg"))};
+    for (const QString& pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     Viewer viewer;
@@ -203,6 +210,8 @@ TEST(ViewMenu, SavingWhereNoFileCanBeMadeSaysSoAndLeavesNothingBehind) {
         {menu.SavePictureAction, dir.filePath(QStringLiteral("plain/picture.png"))},
         {menu.SavePictureSvgAction, dir.filePath(QStringLiteral("plain/picture.svg"))},
         {menu.SavePictureAction, dir.filePath(QStringLiteral("folder.png"))},
+        {menu.SavePictureAction, pipes[0]},
+        {menu.SavePictureSvgAction, pipes[1]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -216,6 +225,11 @@ TEST(ViewMenu, SavingWhereNoFileCanBeMadeSaysSoAndLeavesNothingBehind) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder.png"))).isDir());
         EXPECT_EQ(QFileInfo(plain.fileName()).size(), 0);
+        for (const QString& pipe : pipes) {
+            struct stat st {};
+            EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 &&
+                        S_ISFIFO(st.st_mode));
+        }
     }
 }
 
