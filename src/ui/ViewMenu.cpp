@@ -9,7 +9,6 @@
 #include "ui/ExportMenu.h"
 #include "ui/HelpTexts.h"
 #include "ui/InputHistory.h"
-#include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 #include "ui/PictureAtSize.h"
 #include "ui/ViewWindow.h"

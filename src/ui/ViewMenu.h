@@ -7,7 +7,6 @@
 #pragma once
 
 #include "ui/RecentFiles.h"
-#include "view/PassInputs.h"
 
 #include <QObject>
 #include <QString>
