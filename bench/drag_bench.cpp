@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         settings.mode = std::string(argv[3]) == "exact" ? DrawMode::Exact : DrawMode::Classic;
 
     Viewer viewer;
-    viewer.Model.SetSettings(settings);
+    viewer.Model.SetSettings(settings, InputModel::Step::Continues);
     std::printf("mesh %s, %s view\n", MeshText(settings.mesh).c_str(),
                 settings.mode == DrawMode::Exact ? "exact" : "classic");
     TControl_Panel& panel = *viewer.Control_Panel;

@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
     Viewer viewer;
     viewer.Control_Panel->show();
     ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
-    if (!request->surfaceFile.empty())
-        viewer.Menu->AdoptOpenedFile(QFile::decodeName(request->surfaceFile.c_str()));
+    viewer.Doc->AdoptStartRequest(*request);
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "render/UserConstants.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -33,6 +34,41 @@ std::string ConstantNumberText(double value) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+}
+
+double ConstantBetween(double from, double to, double fraction) {
+    if (!(fraction > 0.0)) return from;
+    if (fraction >= 1.0) return to;
+    // Each term is at most the larger end; the sum can round past it, never
+    // past the largest double by more than a rounding, which the clamp takes.
+    const double value = from * (1.0 - fraction) + to * fraction;
+    return std::clamp(value, std::min(from, to), std::max(from, to));
+}
+
+double ConstantFraction(double from, double to, double value) {
+    double offset = value - from;
+    double span = to - from;
+    if (!std::isfinite(offset) || !std::isfinite(span)) {
+        // Halves cannot overflow, and the ratio stays the same.
+        offset = value / 2 - from / 2;
+        span = to / 2 - from / 2;
+    }
+    if (span == 0.0) return 0.0;
+    return offset / span;
+}
+
+double ShortestConstantNear(double value, double tolerance) {
+    for (int digits = 1; digits < 17; ++digits) {
+        char text[32];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        double read = 0.0;
+        const auto [end, error] = std::from_chars(text, written.ptr, read);
+        // A text that rounds past the largest double is no number.
+        if (error != std::errc() || end != written.ptr || !std::isfinite(read)) continue;
+        if (std::abs(read - value) <= tolerance) return read;
+    }
+    return value;
 }
 
 bool ReadConstantRange(std::string_view text, double& from, double& to) {

@@ -37,6 +37,18 @@ bool ReadConstantNumber(std::string_view text, double& value);
 // The shortest text that ReadConstantNumber reads back as the same value.
 std::string ConstantNumberText(double value);
 
+// The value a fraction (0 to 1) of the way from one end of a range to the
+// other, between the ends for any finite ends: it takes no difference of the
+// ends, which may overflow (-1e308 to 1e308).
+double ConstantBetween(double from, double to, double fraction);
+// How far value lies from `from` towards `to`: 0 at from, 1 at to; 0 for a
+// range without width.
+double ConstantFraction(double from, double to, double value);
+// The value of the shortest text (fewest significant digits) within
+// tolerance of value, so that 0.7744999999999997 is 0.7745 for a tolerance
+// above its rounding noise; value itself when no shorter text is that near.
+double ShortestConstantNear(double value, double tolerance);
+
 // A range "FROM:TO" of two such numbers, FROM below TO.
 bool ReadConstantRange(std::string_view text, double& from, double& to);
 std::string ConstantRangeText(double from, double to);

@@ -46,9 +46,7 @@ void Mark(QLineEdit* edit, const QString& why) {
 }
 
 int SliderPosition(const ConstantSetting& setting) {
-    const double span = setting.to - setting.from;
-    if (!(span > 0.0)) return 0;
-    const double place = (setting.value - setting.from) / span;
+    const double place = ConstantFraction(setting.from, setting.to, setting.value);
     return static_cast<int>(
         std::lround(std::clamp(place, 0.0, 1.0) * ConstantsPanel::kSliderSteps));
 }
@@ -58,7 +56,21 @@ int SliderPosition(const ConstantSetting& setting) {
 double ConstantsPanel::SliderValue(const ConstantSetting& setting, int position) {
     if (position <= 0) return setting.from;
     if (position >= kSliderSteps) return setting.to;
-    return setting.from + (setting.to - setting.from) * position / kSliderSteps;
+    return ValueAt(setting, static_cast<double>(position) / kSliderSteps);
+}
+
+double ConstantsPanel::ValueAt(const ConstantSetting& setting, double place) {
+    // The ends are the range's own numbers.
+    if (!(place > 0.0)) return setting.from;
+    if (place >= 1.0) return setting.to;
+    const double exact = ConstantBetween(setting.from, setting.to, place);
+    // A millionth of a slider step is far below what the slider shows and
+    // far above the rounding of the sum: 0.7745, not 0.7744999999999997.
+    // The step is taken from the ends divided first, which cannot overflow.
+    const double step = std::abs(setting.to / kSliderSteps - setting.from / kSliderSteps);
+    const double value = ShortestConstantNear(exact, step * 1e-6);
+    return std::clamp(value, std::min(setting.from, setting.to),
+                      std::max(setting.from, setting.to));
 }
 
 ConstantsPanel::ConstantsPanel(InputModel& model, PassRunner& runner, QWidget* parent)
@@ -98,6 +110,7 @@ ConstantsPanel::ConstantsPanel(InputModel& model, PassRunner& runner, QWidget* p
         // by hand drawn at once.
         connect(r.slider, &QSlider::sliderPressed, this, [this] { runner_.HoldPreviews(true); });
         connect(r.slider, &QSlider::sliderReleased, this, [this] {
+            model_.EndStep();
             runner_.HoldPreviews(false);
             runner_.Released();
         });
@@ -154,11 +167,12 @@ void ConstantsPanel::ShowSettings() {
     }
 }
 
-void ConstantsPanel::SetConstant(std::size_t row, const ConstantSetting& setting) {
+void ConstantsPanel::SetConstant(std::size_t row, const ConstantSetting& setting,
+                                 InputModel::Step step) {
     DrawSettings settings = model_.Inputs().settings;
     if (SettingOf(settings, row) == setting) return;
     SettingOf(settings, row) = setting;
-    model_.SetSettings(settings);
+    model_.SetSettings(settings, step);
     runner_.ChangedByHand();
 }
 
@@ -167,7 +181,11 @@ void ConstantsPanel::SliderMoved(std::size_t row, int position) {
     setting.value = SliderValue(setting, position);
     Rows[row].value->setText(NumberText(setting.value));
     Mark(Rows[row].value, {});
-    SetConstant(row, setting);
+    // A held slider ends its step when it is let go; a key or a click on
+    // the groove is a step of its own.
+    SetConstant(row, setting,
+                Rows[row].slider->isSliderDown() ? InputModel::Step::Continues
+                                                 : InputModel::Step::Ends);
 }
 
 void ConstantsPanel::ValueEdited(std::size_t row) {
@@ -180,7 +198,7 @@ void ConstantsPanel::ValueEdited(std::size_t row) {
     }
     Mark(Rows[row].value, {});
     setting.value = value;
-    SetConstant(row, setting);
+    SetConstant(row, setting, InputModel::Step::Ends);
     ShowSettings();
 }
 
@@ -202,13 +220,12 @@ void ConstantsPanel::RangeEdited(std::size_t row) {
     // The range is the slider's, and changes no picture.
     DrawSettings settings = model_.Inputs().settings;
     SettingOf(settings, row) = setting;
-    model_.SetSettings(settings);
+    model_.SetSettings(settings, InputModel::Step::Ends);
 }
 
 void ConstantsPanel::Play() {
     const ConstantSetting& t = model_.Inputs().settings.t;
-    const double span = t.to - t.from;
-    playStartPhase_ = span > 0.0 ? std::clamp((t.value - t.from) / span, 0.0, 1.0) : 0.0;
+    playStartPhase_ = std::clamp(ConstantFraction(t.from, t.to, t.value), 0.0, 1.0);
     // Back and forth from the end of the range goes back first.
     if (PlayMode->currentIndex() == static_cast<int>(Mode::BackAndForth) && playStartPhase_ >= 1.0)
         playStartPhase_ = 1.0;
@@ -218,6 +235,8 @@ void ConstantsPanel::Play() {
 }
 
 void ConstantsPanel::Pause() {
+    // A run played is one step, from where Play began to where it stops.
+    if (Playing()) model_.EndStep();
     playTimer_.stop();
     PlayButton->setText(QStringLiteral("Play T"));
 }
@@ -242,7 +261,7 @@ void ConstantsPanel::PlayStep() {
     }
     const std::size_t row = ConstantRow(*FindUserConstant("t"));
     ConstantSetting setting = Current(model_, row);
-    setting.value = setting.from + (setting.to - setting.from) * place;
-    SetConstant(row, setting);
+    setting.value = ValueAt(setting, place);
+    SetConstant(row, setting, InputModel::Step::Continues);
     ShowSettings();
 }

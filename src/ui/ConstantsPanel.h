@@ -8,10 +8,12 @@
 // mouse: the pass runner draws coalesced previews, and once the slider is let
 // go the last picture becomes the window's own, as Start would draw it.
 // Play runs T over its range, looping or back and forth, each run taking the
-// seconds the user sets; every step is a change by hand, as a key's.
+// seconds the user sets; every step is a change by hand, as a key's, and
+// the whole run, from Play to Pause, is one step to undo.
 #pragma once
 
 #include "render/UserConstants.h"
+#include "ui/InputModel.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -19,7 +21,6 @@
 
 #include <cstddef>
 
-class InputModel;
 class PassRunner;
 class QComboBox;
 class QLineEdit;
@@ -57,6 +58,10 @@ class ConstantsPanel : public QWidget {
 
     // The constant's value at a slider position of its range.
     static double SliderValue(const ConstantSetting& setting, int position);
+    // The value a place (0 to 1) of the way through the range, as Play sets
+    // it: between the ends, and the shortest number at the slider's
+    // resolution, so that it is shown and saved without rounding noise.
+    static double ValueAt(const ConstantSetting& setting, double place);
 
   protected:
     void hideEvent(QHideEvent* event) override;
@@ -64,7 +69,7 @@ class ConstantsPanel : public QWidget {
   private:
     // Shows the model's settings in every row.
     void ShowSettings();
-    void SetConstant(std::size_t row, const ConstantSetting& setting);
+    void SetConstant(std::size_t row, const ConstantSetting& setting, InputModel::Step step);
     void SliderMoved(std::size_t row, int position);
     void ValueEdited(std::size_t row);
     void RangeEdited(std::size_t row);

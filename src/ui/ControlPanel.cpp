@@ -149,8 +149,9 @@ TControl_Panel::~TControl_Panel() {
 void TControl_Panel::BindEdits() {
     for (const PanelEdit& e : kPanelEdits) {
         QLineEdit* const edit = this->*e.edit;
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, text = e.text, edit] { model_.SetText(text, Text(edit)); });
+        connect(edit, &QLineEdit::textChanged, this, [this, text = e.text, edit] {
+            model_.SetText(text, Text(edit), InputModel::Step::Continues);
+        });
     }
     connect(&model_, &InputModel::TextChanged, this, [this](int input) {
         for (const PanelEdit& e : kPanelEdits)
@@ -268,6 +269,7 @@ void TControl_Panel::ReturnPressed(QLineEdit* edit) {
 }
 
 void TControl_Panel::Exit() {
+    if (!MayExit()) return;
     view_.hide();
     // At once, also in the middle of a drawing pass: no further messages,
     // no unwinding into the pass.

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,10 @@ class TControl_Panel : public QWidget {
     static constexpr int kStaticTextPixels = 15;
     // The face of the static texts, narrow enough for each caption to fit its box.
     static constexpr const char* kStaticTextFamily = "Liberation Sans Narrow";
+
+    // Whether Exit may end the program: false keeps it running (the user
+    // kept unsaved changes).
+    std::function<bool()> MayExit = [] { return true; };
 
     // Handlers.
     void SetY2();  // focus left EditX1, EditX2 or EditY1: completes the top bound

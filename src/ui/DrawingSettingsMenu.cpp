@@ -69,7 +69,7 @@ void DrawingSettingsMenu::SetMeshDensity(MeshDensity mesh) {
 void DrawingSettingsMenu::Change(const std::function<void(DrawSettings&)>& edit) {
     DrawSettings settings = model_.Inputs().settings;
     edit(settings);
-    model_.SetSettings(settings);
+    model_.SetSettings(settings, InputModel::Step::Ends);
     runner_.StartWhenIdle();
 }
 
@@ -113,7 +113,9 @@ void DrawingSettingsMenu::FitToWindow() {
     view_.SetImageSize(width, height);
     if (!drawn) return;
     // As a bound edit is left: the top bound for the new proportions.
-    if (runner_.CompleteTopBound()) runner_.ChangedByHand();
+    if (!runner_.CompleteTopBound()) return;
+    model_.EndStep();
+    runner_.ChangedByHand();
 }
 
 DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, InputModel& model,

@@ -1,6 +1,7 @@
 #include "ui/ExportMenu.h"
 
 #include "render/AnimationOutput.h"
+#include "render/ConstantUse.h"
 #include "render/MeshExport.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ErrorBox.h"
@@ -301,7 +302,10 @@ std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialo
     for (const UserConstant& constant : kUserConstants)
         vary->addItem(QString::fromLatin1(constant.name).toUpper());
     vary->addItem(QStringLiteral("Orbit (the horizontal angle)"));
-    vary->setCurrentIndex(static_cast<int>(ConstantRow(*FindUserConstant("t"))));
+    // A constant the formulas read, else the orbit: a constant no formula
+    // reads would give frames all alike.
+    const UserConstant* proposed = ConstantToAnimate(model_.Inputs());
+    vary->setCurrentIndex(static_cast<int>(proposed ? ConstantRow(*proposed) : kUserConstantCount));
     form->addRow(QStringLiteral("Vary"), vary);
     auto* from = new QLineEdit(&dialog);
     auto* to = new QLineEdit(&dialog);

@@ -54,6 +54,7 @@ bool InputHistory::Redo() {
 
 void InputHistory::Apply(const PassInputs& inputs) {
     settled_ = inputs;
-    model_.SetInputs(inputs);
+    // The step is the one kept here already.
+    model_.SetInputs(inputs, InputModel::Step::Continues);
     emit Changed();
 }

@@ -10,21 +10,26 @@ int IndexOf(std::string PassInputs::*text) {
 
 } // namespace
 
-bool InputModel::SetText(std::string PassInputs::*text, const std::string& value) {
-    if (inputs_.*text == value) return false;
-    inputs_.*text = value;
-    emit TextChanged(IndexOf(text));
-    return true;
+bool InputModel::SetText(std::string PassInputs::*text, const std::string& value, Step step) {
+    const bool changed = inputs_.*text != value;
+    if (changed) {
+        inputs_.*text = value;
+        emit TextChanged(IndexOf(text));
+    }
+    if (step == Step::Ends) EndStep();
+    return changed;
 }
 
-void InputModel::SetInputs(const PassInputs& inputs) {
+void InputModel::SetInputs(const PassInputs& inputs, Step step) {
     for (const PassInput& input : kPassInputs)
-        SetText(input.text, inputs.*input.text);
-    SetSettings(inputs.settings);
+        SetText(input.text, inputs.*input.text, Step::Continues);
+    SetSettings(inputs.settings, step);
 }
 
-void InputModel::SetSettings(const DrawSettings& settings) {
-    if (inputs_.settings == settings) return;
-    inputs_.settings = settings;
-    emit SettingsChanged();
+void InputModel::SetSettings(const DrawSettings& settings, Step step) {
+    if (inputs_.settings != settings) {
+        inputs_.settings = settings;
+        emit SettingsChanged();
+    }
+    if (step == Step::Ends) EndStep();
 }

@@ -26,8 +26,10 @@ bool ReadViewAngles(const InputModel& model, ViewAngles& angles) {
 }
 
 bool WriteViewAngles(InputModel& model, ViewAngles angles) {
-    const bool alfa = model.SetText(&PassInputs::Alfa, FormatAngle(angles.alfa));
-    const bool beta = model.SetText(&PassInputs::Beta, FormatAngle(angles.beta));
+    const bool alfa =
+        model.SetText(&PassInputs::Alfa, FormatAngle(angles.alfa), InputModel::Step::Continues);
+    const bool beta =
+        model.SetText(&PassInputs::Beta, FormatAngle(angles.beta), InputModel::Step::Continues);
     return alfa || beta;
 }
 
@@ -44,9 +46,9 @@ bool ZoomInputs(InputModel& model, double column, double row, int width, int hei
         return false;
     }
     const double pixel = std::abs(zoomed.x2 - zoomed.x1) / width;
-    model.SetText(&PassInputs::X1, FormatBound(zoomed.x1, pixel));
-    model.SetText(&PassInputs::X2, FormatBound(zoomed.x2, pixel));
-    model.SetText(&PassInputs::Y1, FormatBound(zoomed.y1, pixel));
+    model.SetText(&PassInputs::X1, FormatBound(zoomed.x1, pixel), InputModel::Step::Continues);
+    model.SetText(&PassInputs::X2, FormatBound(zoomed.x2, pixel), InputModel::Step::Continues);
+    model.SetText(&PassInputs::Y1, FormatBound(zoomed.y1, pixel), InputModel::Step::Continues);
     return true;
 }
 
@@ -57,12 +59,12 @@ bool ScaleDistanceInput(InputModel& model, double factor) {
     } catch (const FloatFault&) {
         return false;
     }
-    return model.SetText(&PassInputs::D, FormatDistance(distance));
+    return model.SetText(&PassInputs::D, FormatDistance(distance), InputModel::Step::Continues);
 }
 
 void HomeInputs(InputModel& model, const PassInputs& home) {
     for (std::string PassInputs::*text :
          {&PassInputs::Alfa, &PassInputs::Beta, &PassInputs::D, &PassInputs::X1, &PassInputs::X2,
           &PassInputs::Y1, &PassInputs::Y2})
-        model.SetText(text, home.*text);
+        model.SetText(text, home.*text, InputModel::Step::Continues);
 }

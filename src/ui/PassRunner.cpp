@@ -269,7 +269,7 @@ bool PassRunner::CompleteTopBound() {
         const std::string top = ::CompleteTopBound(
             screen_.DrawingState(), model_.Text(&PassInputs::X1), model_.Text(&PassInputs::X2),
             model_.Text(&PassInputs::Y1), screen_.ClientWidth(), screen_.ClientHeight());
-        model_.SetText(&PassInputs::Y2, top);
+        model_.SetText(&PassInputs::Y2, top, InputModel::Step::Continues);
         done = true;
     });
     return done;

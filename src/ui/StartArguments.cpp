@@ -23,6 +23,14 @@ std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& 
     request.inputs = gathered->inputs;
     request.completeTopBound = gathered->completeTopBound;
     request.surfaceFile = options->surfaceFile;
+    if (!request.surfaceFile.empty()) {
+        RenderOptions fileOnly;
+        fileOnly.surfaceFile = options->surfaceFile;
+        const auto file = GatherRenderInputs(fileOnly, error);
+        if (!file) return std::nullopt;
+        request.fileInputs = file->inputs;
+        request.fileCompletesTopBound = file->completeTopBound;
+    }
     return request;
 }
 
@@ -66,7 +74,7 @@ a message box on a display).
 
 void ApplyStartRequest(InputModel& model, PassRunner& runner, const StartRequest& request) {
     if (!request.draw) return;
-    model.SetInputs(request.inputs);
+    model.SetInputs(request.inputs, InputModel::Step::Ends);
     if (request.completeTopBound) runner.CompleteTopBound();
     QTimer::singleShot(0, &runner, &PassRunner::Start);
 }

@@ -28,6 +28,10 @@ struct StartRequest {
     // other bounds replaced by options.
     bool completeTopBound = false;
     std::string surfaceFile; // the surface file the texts came from, or ""
+    // The surface file's own inputs, without the options, and whether its
+    // top bound is to be completed (the file gives none).
+    std::optional<PassInputs> fileInputs;
+    bool fileCompletesTopBound = false;
 };
 
 // Parses the arguments after the program's name and reads the surface file.

@@ -2,14 +2,13 @@
 
 #include "core/FloatFault.h"
 #include "render/ImageFile.h"
-#include "render/SurfaceFile.h"
 #include "render/SvgWriter.h"
+#include "ui/Document.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"
 #include "ui/ExportMenu.h"
 #include "ui/HelpTexts.h"
 #include "ui/InputHistory.h"
-#include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 #include "ui/PictureAtSize.h"
 #include "ui/ViewWindow.h"
@@ -126,56 +125,74 @@ QString ExampleTitle(const QString& resource) {
 
 } // namespace
 
-ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWidget& panel)
-    : QObject(&view), view_(view), model_(model), runner_(runner), panel_(panel) {
+ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWidget& panel,
+                   Document& document)
+    : QObject(&view), view_(view), model_(model), runner_(runner), panel_(panel),
+      document_(document) {
     setObjectName(QStringLiteral("ViewMenu"));
     AskPath = [this](FileQuestion question) { return AskWithDialog(question); };
-    History = new InputHistory(model_, this);
-    plainTitle_ = view_.windowTitle();
 
-    auto addAction = [this](const char* name, const QString& text, const QKeySequence& keys,
-                            auto slot) {
+    auto makeAction = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
+                             auto slot) {
         auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
+        action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    auto addAction = [this, makeAction](const char* name, const QString& text,
+                                        const QList<QKeySequence>& keys, auto slot) {
+        QAction* action = makeAction(name, text, keys, slot);
         // Shortcuts work whenever either window is active, menu open or not.
         view_.addAction(action);
         panel_.addAction(action);
         return action;
     };
+    auto keys = [](const char* text) { return QKeySequence(QString::fromLatin1(text)); };
+    const auto saveSurfaceAs = [this] {
+        Ask(FileQuestion::SaveSurface,
+            [this](const QString& path) { return document_.Save(path); });
+    };
     OpenSurfaceAction =
-        addAction("OpenSurface", QStringLiteral("&Open Surface…"), QKeySequence::Open,
-                  [this] { Ask(FileQuestion::OpenSurface, &ViewMenu::OpenSurface); });
-    SaveSurfaceAction = addAction("SaveSurface", QStringLiteral("Save Sur&face…"),
-                                  QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] {
-                                      Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface);
-                                  });
-    SavePictureAction =
-        addAction("SavePicture", QStringLiteral("&Save Picture…"), QKeySequence::Save,
-                  [this] { Ask(FileQuestion::SavePicture, &ViewMenu::SavePicture); });
-    SavePictureSvgAction =
-        addAction("SavePictureSvg", QStringLiteral("Save Picture as S&VG…"), QKeySequence(),
-                  [this] { Ask(FileQuestion::SavePictureSvg, &ViewMenu::SavePictureSvg); });
-    CopyPictureAction = addAction("CopyPicture", QStringLiteral("&Copy Picture"),
-                                  QKeySequence::Copy, [this] { CopyPicture(); });
-    ShowControlPanelAction = addAction("ShowControlPanel", QStringLiteral("Show Control &Panel"),
-                                       QKeySequence(), [this] { ShowControlPanel(); });
+        addAction("OpenSurface", QStringLiteral("&Open Surface…"), {keys("Ctrl+O")}, [this] {
+            Ask(FileQuestion::OpenSurface,
+                [this](const QString& path) { return document_.Open(path); });
+        });
+    // Ctrl+S saves the surface, the document, as it does in most programs;
+    // the picture takes Ctrl+Shift+P rather than a Ctrl+Alt key, which
+    // AltGr gives on many keyboards while typing into the control panel.
     SaveSurfaceToFileAction = addAction("SaveSurfaceToFile", QStringLiteral("Save Sur&face"),
-                                        QKeySequence(), [this] { SaveSurfaceToFile(); });
-    SaveSurfaceAsAction =
-        addAction("SaveSurfaceAs", QStringLiteral("Save Surface &As…"), QKeySequence(),
-                  [this] { Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface); });
-    QuitAction = addAction("Quit", QStringLiteral("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q")),
-                           [this] { view_.close(); });
-    UndoAction = addAction("Undo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")),
-                           [this] { Undo(); });
-    RedoAction = addAction("Redo", QStringLiteral("&Redo"),
-                           QKeySequence(QStringLiteral("Ctrl+Shift+Z")), [this] { Redo(); });
-    ManualAction = addAction("Manual", QStringLiteral("&Manual"), QKeySequence::HelpContents,
+                                        {keys("Ctrl+S")}, [this] { SaveSurfaceToFile(); });
+    SaveSurfaceAsAction = addAction("SaveSurfaceAs", QStringLiteral("Save Surface &As…"),
+                                    {keys("Ctrl+Shift+S")}, saveSurfaceAs);
+    // Not given to the windows: two actions of one key there would leave
+    // the key doing nothing; Save Surface As answers it.
+    SaveSurfaceAction = makeAction("SaveSurface", QStringLiteral("Save Sur&face…"),
+                                   {keys("Ctrl+Shift+S")}, saveSurfaceAs);
+    SavePictureAction =
+        addAction("SavePicture", QStringLiteral("&Save Picture…"), {keys("Ctrl+Shift+P")}, [this] {
+            Ask(FileQuestion::SavePicture,
+                [this](const QString& path) { return SavePicture(path); });
+        });
+    SavePictureSvgAction =
+        addAction("SavePictureSvg", QStringLiteral("Save Picture as S&VG…"), {}, [this] {
+            Ask(FileQuestion::SavePictureSvg,
+                [this](const QString& path) { return SavePictureSvg(path); });
+        });
+    CopyPictureAction = addAction("CopyPicture", QStringLiteral("&Copy Picture"), {keys("Ctrl+C")},
+                                  [this] { CopyPicture(); });
+    ShowControlPanelAction = addAction("ShowControlPanel", QStringLiteral("Show Control &Panel"),
+                                       {}, [this] { ShowControlPanel(); });
+    QuitAction =
+        addAction("Quit", QStringLiteral("&Quit"), {keys("Ctrl+Q")}, [this] { view_.close(); });
+    UndoAction =
+        addAction("Undo", QStringLiteral("&Undo"), {keys("Ctrl+Z")}, [this] { document_.Undo(); });
+    RedoAction = addAction("Redo", QStringLiteral("&Redo"), {keys("Ctrl+Shift+Z"), keys("Ctrl+Y")},
+                           [this] { document_.Redo(); });
+    ManualAction = addAction("Manual", QStringLiteral("&Manual"), {keys("F1")},
                              [this] { ShowManual(&view_); });
-    AboutAction = addAction("About", QStringLiteral("&About linpersp"), QKeySequence(),
-                            [this] { ShowAbout(&view_); });
+    AboutAction =
+        addAction("About", QStringLiteral("&About linpersp"), {}, [this] { ShowAbout(&view_); });
 
     Menu = new QMenu(&view_);
     Menu->setObjectName(QStringLiteral("ViewContextMenu"));
@@ -199,10 +216,9 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
 
     BuildMenuBar();
 
-    connect(&view_, &ViewWindow::FileDropped, this, &ViewMenu::OpenSurface);
-    connect(&model_, &InputModel::TextChanged, this, &ViewMenu::UpdateTitle);
-    connect(&model_, &InputModel::SettingsChanged, this, &ViewMenu::UpdateTitle);
-    connect(History, &InputHistory::Changed, this, &ViewMenu::UpdateUndoActions);
+    connect(&view_, &ViewWindow::FileDropped, &document_, &Document::Open);
+    connect(&document_, &Document::FileUsed, this, &ViewMenu::AddRecent);
+    connect(&document_.History(), &InputHistory::Changed, this, &ViewMenu::UpdateUndoActions);
     UpdateUndoActions();
 }
 
@@ -275,7 +291,7 @@ void ViewMenu::AddExamples(QMenu& menu) {
     for (const QString& example : ExampleFiles()) {
         QAction* action = menu.addAction(ExampleTitle(example));
         action->setObjectName(QStringLiteral("Example:") + QFileInfo(example).fileName());
-        connect(action, &QAction::triggered, this, [this, example] { OpenSurface(example); });
+        connect(action, &QAction::triggered, this, [this, example] { document_.Open(example); });
     }
     menu.setEnabled(!menu.isEmpty());
 }
@@ -292,57 +308,27 @@ void ViewMenu::FillRecentMenu() {
                 recent_.Remove(path);
                 FillRecentMenu();
             }
-            OpenSurface(path);
+            document_.Open(path);
         });
     }
     RecentMenu->setEnabled(!RecentMenu->isEmpty());
 }
 
-void ViewMenu::SetCurrentFile(const QString& path, const QString& shownName) {
-    currentFile_ = path;
-    shownName_ = shownName;
-    fileInputs_ = model_.Inputs();
-    if (!path.isEmpty()) {
-        recent_.Add(path);
-        FillRecentMenu();
-    }
-    UpdateTitle();
-}
-
-void ViewMenu::UpdateTitle() {
-    if (shownName_.isEmpty()) {
-        view_.setWindowTitle(plainTitle_);
-        view_.setWindowModified(false);
-        return;
-    }
-    view_.setWindowTitle(shownName_ + QStringLiteral("[*] - ") + plainTitle_);
-    view_.setWindowModified(model_.Inputs() != fileInputs_);
+void ViewMenu::AddRecent(const QString& path) {
+    recent_.Add(path);
+    FillRecentMenu();
 }
 
 void ViewMenu::UpdateUndoActions() {
-    UndoAction->setEnabled(History->CanUndo());
-    RedoAction->setEnabled(History->CanRedo());
-}
-
-void ViewMenu::Undo() {
-    if (History->Undo()) runner_.StartWhenIdle();
-}
-
-void ViewMenu::Redo() {
-    if (History->Redo()) runner_.StartWhenIdle();
-}
-
-void ViewMenu::AdoptOpenedFile(const QString& path) {
-    view_.HomeView = model_.Inputs();
-    History->Forget();
-    SetCurrentFile(path, QFileInfo(path).fileName());
+    UndoAction->setEnabled(document_.History().CanUndo());
+    RedoAction->setEnabled(document_.History().CanRedo());
 }
 
 void ViewMenu::SaveSurfaceToFile() {
-    if (currentFile_.isEmpty())
-        Ask(FileQuestion::SaveSurface, &ViewMenu::SaveSurface);
+    if (document_.CurrentFile().isEmpty())
+        SaveSurfaceAsAction->trigger();
     else
-        SaveSurface(currentFile_);
+        document_.SaveToCurrentFile();
 }
 
 QStringList ViewMenu::ExampleFiles() {
@@ -353,11 +339,11 @@ QStringList ViewMenu::ExampleFiles() {
     return files;
 }
 
-void ViewMenu::Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&)) {
+void ViewMenu::Ask(FileQuestion question, const std::function<bool(const QString&)>& work) {
     const QString path = AskPath(question);
     if (path.isEmpty()) return;
     recent_.SetLastFolder(QFileInfo(path).absolutePath());
-    (this->*work)(path);
+    work(path);
 }
 
 QString ViewMenu::AskWithDialog(FileQuestion question) {
@@ -385,47 +371,6 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
-}
-
-bool ViewMenu::OpenSurface(const QString& path) {
-    SurfaceReadResult read;
-    if (path.startsWith(QLatin1Char(':'))) {
-        // An embedded example.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray bytes = file.read(qint64(kSurfaceFileMaxBytes) + 1);
-        read = ParseSurfaceFile(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                QFileInfo(path).fileName().toStdString());
-    } else {
-        read = ReadSurfaceFile(QFile::encodeName(path).toStdString());
-    }
-    if (!read.texts) {
-        ShowErrorBox(&view_, QString::fromStdString(read.error));
-        return false;
-    }
-    model_.SetInputs(read.texts->inputs);
-    // A file without a top bound has it completed, as leaving a bound edit does.
-    if (!read.texts->Has(*FindPassInput("y2"))) runner_.CompleteTopBound();
-    model_.EndStep();
-    // Home goes back to the file's view; an example is no file to save to.
-    view_.HomeView = model_.Inputs();
-    const bool example = path.startsWith(QLatin1Char(':'));
-    SetCurrentFile(example ? QString() : path, QFileInfo(path).fileName());
-    runner_.StartWhenIdle();
-    return true;
-}
-
-bool ViewMenu::SaveSurface(const QString& path) {
-    std::string error;
-    const std::optional<std::string> bytes = SurfaceFileBytes(model_.Inputs(), error);
-    QString reason = QString::fromStdString(error);
-    if (bytes) reason = SaveBytes(path, QByteArray::fromStdString(*bytes));
-    if (reason.isEmpty()) {
-        SetCurrentFile(path, QFileInfo(path).fileName());
-        return true;
-    }
-    ShowErrorBox(&view_, QStringLiteral("Cannot save the surface to %1: %2").arg(path, reason));
-    return false;
 }
 
 bool ViewMenu::SavePicture(const QString& path) {

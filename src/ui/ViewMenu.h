@@ -1,19 +1,12 @@
 // The view window's menus: the menu bar (File, Edit, View, Help), a context
-// menu (right click), and shortcuts that work in both windows. They keep and
-// share a surface and its picture, undo and redo changes of the inputs, and
+// menu (right click), and shortcuts that work in both windows, each shown
+// with the same keys wherever it appears. They ask for file names and hand
+// opening, saving, Undo and Redo to the document; they share the picture and
 // bring back a closed control panel. Dropping a surface file on the view
-// window opens it. The title names the surface file opened or saved last,
-// marked while the inputs differ from it.
-//
-// Opening a surface (a file, an example, a dropped file) fills the input
-// model and draws it, as a click of Start would. While a drawing pass is
-// running, the inputs are filled at once and the running pass, whose picture
-// is now out of date, stops where it next lets events through; the opened
-// surface is then drawn on its own, once the pass has returned.
+// window opens it.
 #pragma once
 
 #include "ui/RecentFiles.h"
-#include "view/PassInputs.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +14,7 @@
 
 #include <functional>
 
-class InputHistory;
+class Document;
 class InputModel;
 class PassRunner;
 class QAction;
@@ -33,8 +26,10 @@ class ViewMenu : public QObject {
     Q_OBJECT
   public:
     // Attaches the menu to the view window, which owns it from then on;
-    // panel is the control panel it brings back.
-    ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWidget& panel);
+    // panel is the control panel it brings back, document the surface the
+    // menus open, save and undo.
+    ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWidget& panel,
+             Document& document);
 
     // What a file dialog asks for.
     enum class FileQuestion { OpenSurface, SaveSurface, SavePicture, SavePictureSvg };
@@ -54,7 +49,9 @@ class ViewMenu : public QObject {
     QMenu* HelpMenu = nullptr;
 
     QAction* OpenSurfaceAction = nullptr;
-    QAction* SaveSurfaceAction = nullptr;       // asks for a name (the context menu's)
+    // Asks for a name: the context menu's, shown with the keys of Save
+    // Surface As, which does the same in the windows.
+    QAction* SaveSurfaceAction = nullptr;
     QAction* SaveSurfaceToFileAction = nullptr; // to the file of the title, or asks
     QAction* SaveSurfaceAsAction = nullptr;
     QAction* QuitAction = nullptr;
@@ -68,30 +65,14 @@ class ViewMenu : public QObject {
     QAction* ShowControlPanelAction = nullptr;
 
     // The work of the actions, once the file name is known. A failure is
-    // shown in an error box and gives false; then nothing has changed: no
-    // input, and no file (an existing one keeps its old contents).
-    bool OpenSurface(const QString& path);
-    bool SaveSurface(const QString& path);
+    // shown in an error box and gives false; then no file has changed (an
+    // existing one keeps its old contents).
     bool SavePicture(const QString& path);
     bool SavePictureSvg(const QString& path);
     void CopyPicture();
     void ShowControlPanel();
-    // Steps back (forward) through the changes of the inputs and draws
-    // them, as Start would.
-    void Undo();
-    void Redo();
     // Save Surface: to the file opened or saved last, or as a new one.
     void SaveSurfaceToFile();
-
-    // The inputs in the model came from the surface file at path (given on
-    // the command line): the title names it, Home goes back to its view,
-    // and undo starts from it.
-    void AdoptOpenedFile(const QString& path);
-
-    // The surface file opened or saved last; empty at a plain start and
-    // after opening an example.
-    const QString& CurrentFile() const { return currentFile_; }
-    InputHistory* History = nullptr;
 
     // The embedded examples, as paths of Qt resources, in the menu's order.
     static QStringList ExampleFiles();
@@ -104,22 +85,18 @@ class ViewMenu : public QObject {
     void BuildMenuBar();
     void FillRecentMenu();
     void AddExamples(QMenu& menu);
-    // The file now open (empty for none) holds these inputs.
-    void SetCurrentFile(const QString& path, const QString& shownName);
-    void UpdateTitle();
     void UpdateUndoActions();
+    // The file was opened or saved: first among the recent ones.
+    void AddRecent(const QString& path);
 
     // Asks for a file name, then does the work with it.
-    void Ask(FileQuestion question, bool (ViewMenu::*work)(const QString&));
+    void Ask(FileQuestion question, const std::function<bool(const QString&)>& work);
     QString AskWithDialog(FileQuestion question);
 
     ViewWindow& view_;
     InputModel& model_;
     PassRunner& runner_;
     QWidget& panel_;
+    Document& document_;
     RecentFiles recent_;
-    QString plainTitle_;  // the view window's own title
-    QString currentFile_; // see CurrentFile
-    QString shownName_;   // the name the title begins with
-    PassInputs fileInputs_;
 };

@@ -7,7 +7,10 @@
 Viewer::Viewer()
     : Draw3D(std::make_unique<ViewWindow>()), Runner(std::make_unique<PassRunner>(Model, *Draw3D)),
       Control_Panel(std::make_unique<TControl_Panel>(Model, *Runner, *Draw3D)),
-      Menu(new ViewMenu(*Draw3D, Model, *Runner, *Control_Panel)) {
+      Doc(new Document(*Draw3D, Model, *Runner)),
+      Menu(new ViewMenu(*Draw3D, Model, *Runner, *Control_Panel, *Doc)) {
+    // Exit asks for unsaved changes as closing the view window does.
+    Control_Panel->MayExit = [this] { return Doc->MayClose(); };
     // Error boxes of drawing and of the top bound appear over the panel.
     Runner->SetMessageParent(Control_Panel.get());
     Draw3D->Attach(Model, *Runner);

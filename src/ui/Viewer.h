@@ -1,10 +1,11 @@
 // The desktop program's parts, made and wired in one place: the input model,
 // the view window, the pass runner that draws into it, the control panel and
-// the view window's menu. Making it shows the view window; the control panel
-// is shown by whoever made it.
+// the document and the view window's menu. Making it shows the view window;
+// the control panel is shown by whoever made it.
 #pragma once
 
 #include "ui/ControlPanel.h"
+#include "ui/Document.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewMenu.h"
@@ -21,5 +22,6 @@ class Viewer {
     std::unique_ptr<ViewWindow> Draw3D;
     std::unique_ptr<PassRunner> Runner;
     std::unique_ptr<TControl_Panel> Control_Panel;
+    Document* Doc = nullptr;  // owned by the view window
     ViewMenu* Menu = nullptr; // owned by the view window
 };

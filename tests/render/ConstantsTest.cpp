@@ -2,10 +2,12 @@
 // and surface files set them, and at 0 they draw what has always been drawn.
 #include "RenderTestSupport.h"
 
+#include "render/ConstantUse.h"
 #include "render/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,3 +75,58 @@ TEST_F(ConstantCommand, OptionsReplaceTheFilesValueAndSaveSurfaceKeepsIt) {
 }
 
 } // namespace
+
+TEST(Constants, AnAnimationVariesAConstantTheFormulasRead) {
+    struct Row {
+        const char* x;
+        const char* z;
+        const char* varied; // "" for the orbit
+    };
+    const Row rows[] = {
+        {"r", "2*sin(s)", ""},
+        {"r", "2*sin(s)+t", "t"},
+        {"r*k", "n*sin(s)", "k"},
+        {"r", "N*sin(s)", "n"},
+        {"r*K", "sqrt(s)+T", "t"},
+        // Letters inside the names of functions are no constants.
+        {"arctan(r)", "sqrt(s)+tan(s)", ""},
+        // A formula that does not compile reads nothing.
+        {"r", "t+*", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.x) + " " + row.z);
+        PassInputs inputs;
+        inputs.RovX = row.x;
+        inputs.RovZ = row.z;
+        const UserConstant* varied = ConstantToAnimate(inputs);
+        EXPECT_EQ(varied ? varied->name : "", std::string(row.varied));
+    }
+}
+
+TEST(Constants, ValuesBetweenTheEndsStayFiniteAndShort) {
+    const double max = 1.7976931348623157e308;
+    struct Row {
+        double from, to, fraction;
+        double within; // how near the fraction comes back: a denormal range has two values
+    };
+    const Row rows[] = {{-max, max, 0.5, 1e-12},    {-max, max, 0.999, 1e-12},
+                        {max / 2, max, 0.3, 1e-12}, {-max, -1.0, 0.7, 1e-12},
+                        {5e-324, 1e-323, 0.5, 0.5}, {0.0, 1.0, 0.25, 0.0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fraction);
+        const double value = ConstantBetween(row.from, row.to, row.fraction);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_GE(value, row.from);
+        EXPECT_LE(value, row.to);
+        const double fraction = ConstantFraction(row.from, row.to, value);
+        EXPECT_TRUE(std::isfinite(fraction));
+        EXPECT_NEAR(fraction, row.fraction, row.within);
+    }
+    EXPECT_EQ(ConstantFraction(-max, max, max / 2), 0.75);
+    EXPECT_EQ(ShortestConstantNear(0.7744999999999997, 1e-9), 0.7745);
+    EXPECT_EQ(ShortestConstantNear(0.7744999999999997, 0.0), 0.7744999999999997);
+    // Texts that round past the largest double are skipped, not taken as inf.
+    const double nearMax = ShortestConstantNear(max, 1e300);
+    EXPECT_TRUE(std::isfinite(nearMax));
+    EXPECT_GE(nearMax, max - 1e300);
+}

@@ -3,6 +3,7 @@
 // mesh and animation exports with their dialogs answered by the test.
 #include "UiTestSupport.h"
 #include "render/AnimationOutput.h"
+#include "render/SurfaceFile.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ControlPanel.h"
 #include "ui/ExportMenu.h"
@@ -74,7 +75,7 @@ TEST(Constants, TheMenuOpensOnePanelAndAPlainStartShowsNone) {
     // The panel shows the model's settings, also when they change elsewhere.
     DrawSettings settings = viewer.Model.Inputs().settings;
     settings.n = {2.5, -5.0, 5.0};
-    viewer.Model.SetSettings(settings);
+    viewer.Model.SetSettings(settings, InputModel::Step::Continues);
     EXPECT_EQ(panel.Rows[1].value->text(), QStringLiteral("2.5"));
     EXPECT_EQ(panel.Rows[1].from->text(), QStringLiteral("-5"));
     EXPECT_EQ(panel.Rows[1].slider->value(), 750);
@@ -83,7 +84,7 @@ TEST(Constants, TheMenuOpensOnePanelAndAPlainStartShowsNone) {
 TEST(Constants, ASliderDrawsPreviewsWhileHeldAndEndsWithThePictureOfItsValue) {
     Viewer viewer;
     viewer.Control_Panel->show();
-    viewer.Model.SetText(&PassInputs::RovZ, "K*sin(s)");
+    viewer.Model.SetText(&PassInputs::RovZ, "K*sin(s)", InputModel::Step::Continues);
     viewer.Control_Panel->Start_Button->click();
     ConstantsPanel& panel = OpenPanel(viewer);
     QSlider& slider = *panel.Rows[0].slider;
@@ -110,9 +111,98 @@ TEST(Constants, ASliderDrawsPreviewsWhileHeldAndEndsWithThePictureOfItsValue) {
                                QStringLiteral("--k"), QStringLiteral("2.5")}));
 }
 
+// Every range a surface file may give, however wide or narrow: each slider
+// position and each place of Play gives a finite value inside it, shown as a
+// text that reads back, and the file Save Surface writes of it reads back to
+// the same settings. Reversed and empty ranges are refused when read.
+TEST(Constants, ExtremeRangesGiveFiniteValuesThatASavedFileReadsBack) {
+    struct Row {
+        const char* range;
+        bool read;
+    };
+    const Row rows[] = {
+        {"-1e308:1e308", true},
+        {"-1.7976931348623157e308:1.7976931348623157e308", true},
+        {"1e308:1.7976931348623157e308", true},
+        {"-1.7976931348623157e308:-1e308", true},
+        {"5e-324:1e-323", true},
+        {"-1e-310:1e-310", true},
+        {"0:5e-324", true},
+        {"-3:1e308", true},
+        {"0:1", true},
+        {"5:1", false},
+        {"1e308:-1e308", false},
+        {"2:2", false},
+        {"5e-324:5e-324", false},
+    };
+    Viewer viewer;
+    ConstantsPanel& panel = OpenPanel(viewer);
+    std::string error;
+    const std::string plain = SurfaceFileBytes(PassInputs{}, error).value_or("");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.range);
+        const SurfaceReadResult read =
+            ParseSurfaceFile(plain + "k-range=" + row.range + "\n", "extreme.lps");
+        ASSERT_EQ(read.texts.has_value(), row.read) << read.error;
+        if (!row.read) {
+            EXPECT_NE(read.error.find("k-range"), std::string::npos) << read.error;
+            continue;
+        }
+        viewer.Model.SetInputs(read.texts->inputs, InputModel::Step::Ends);
+        const ConstantSetting range = viewer.Model.Inputs().settings.k;
+        std::vector<double> values;
+        // From the middle, so that each position moves the slider.
+        for (int position : {500, 0, 1, 333, 774, 999, ConstantsPanel::kSliderSteps}) {
+            panel.Rows[0].slider->setValue(position);
+            values.push_back(viewer.Model.Inputs().settings.k.value);
+            double shown = 0.0;
+            EXPECT_TRUE(ReadConstantNumber(panel.Rows[0].value->text().toStdString(), shown));
+            EXPECT_EQ(shown, values.back());
+        }
+        for (double place : {0.0, 0.25, 0.7745, 1.0})
+            values.push_back(ConstantsPanel::ValueAt(range, place));
+        EXPECT_EQ(values[1], range.from);
+        EXPECT_EQ(values[6], range.to);
+        EXPECT_EQ(values.back(), range.to);
+        for (double value : values) {
+            SCOPED_TRACE(value);
+            ASSERT_TRUE(std::isfinite(value));
+            EXPECT_GE(value, range.from);
+            EXPECT_LE(value, range.to);
+            PassInputs inputs = viewer.Model.Inputs();
+            inputs.settings.k.value = value;
+            const std::optional<std::string> saved = SurfaceFileBytes(inputs, error);
+            ASSERT_TRUE(saved) << error;
+            const SurfaceReadResult again = ParseSurfaceFile(*saved, "saved.lps");
+            ASSERT_TRUE(again.texts) << again.error;
+            EXPECT_EQ(again.texts->inputs.settings, inputs.settings);
+        }
+    }
+}
+
+// Play's values and the slider's are the shortest numbers at the slider's
+// resolution: no rounding noise in the field or the file.
+TEST(Constants, ValuesOfSliderAndPlayAreShownWithoutRoundingNoise) {
+    struct Row {
+        double from, to, place;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {0.0, 1.0, 0.7745, "0.7745"}, {-1.0, 1.0, 0.88725, "0.7745"},
+        {0.1, 0.7, 0.5, "0.4"},       {-1e308, 1e308, 0.75, "5e+307"},
+        {0.0, 10.0, 0.333, "3.33"},   {2.0, 3.0, 1.0 / 3.0, "2.333333333"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const ConstantSetting setting{0.0, row.from, row.to};
+        EXPECT_EQ(ConstantNumberText(ConstantsPanel::ValueAt(setting, row.place)), row.shown);
+    }
+    EXPECT_EQ(ConstantNumberText(ConstantsPanel::SliderValue({0.0, 0.1, 0.7}, 300)), "0.28");
+}
+
 TEST(Constants, TypedValuesDrawAndBadTextsAreMarkedAndNotTaken) {
     Viewer viewer;
-    viewer.Model.SetText(&PassInputs::RovX, "sin(r)*(4+N*cos(s))");
+    viewer.Model.SetText(&PassInputs::RovX, "sin(r)*(4+N*cos(s))", InputModel::Step::Continues);
     ConstantsPanel& panel = OpenPanel(viewer);
     ConstantsPanel::Row& n = panel.Rows[1];
 
@@ -151,7 +241,7 @@ TEST(Constants, TypedValuesDrawAndBadTextsAreMarkedAndNotTaken) {
 TEST(Constants, PlayRunsTOverItsRangeAndPauseStopsIt) {
     Viewer viewer;
     viewer.Control_Panel->show();
-    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+2*T");
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+2*T", InputModel::Step::Continues);
     ConstantsPanel& panel = OpenPanel(viewer);
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
@@ -195,10 +285,10 @@ TEST(Constants, ExitOrClosingTheViewWindowDuringPlayEndsTheProgram) {
 TEST(Constants, ExportMeshWritesTheRenderersFileOrSaysWhyNot) {
     QTemporaryDir dir;
     Viewer viewer;
-    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+K");
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+K", InputModel::Step::Continues);
     DrawSettings settings = viewer.Model.Inputs().settings;
     settings.k.value = 1.25;
-    viewer.Model.SetSettings(settings);
+    viewer.Model.SetSettings(settings, InputModel::Step::Continues);
     viewer.Control_Panel->Start_Button->click();
     ConstantsAndExports& more = MoreOf(viewer);
 
@@ -236,7 +326,7 @@ TEST(Constants, ExportMeshWritesTheRenderersFileOrSaysWhyNot) {
 
     // Undefined points are counted in the message (Start's pass stops at
     // the first with its box).
-    viewer.Model.SetText(&PassInputs::RovZ, "ln(r)");
+    viewer.Model.SetText(&PassInputs::RovZ, "ln(r)", InputModel::Step::Continues);
     MessageBoxWatcher boxes;
     viewer.Control_Panel->Start_Button->click();
     const QString holes = dir.filePath(QStringLiteral("holes.stl"));
@@ -251,7 +341,7 @@ TEST(Constants, ExportMeshWritesTheRenderersFileOrSaysWhyNot) {
 TEST(Constants, ExportAnimationWritesTheFramesAndCancelStopsIt) {
     QTemporaryDir dir;
     Viewer viewer;
-    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+T");
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+T", InputModel::Step::Continues);
     viewer.Control_Panel->Start_Button->click();
     ConstantsAndExports& more = MoreOf(viewer);
     std::string error;

@@ -86,7 +86,7 @@ TEST(DrawingSettings, TheStartArgumentsDrawWhatTheRendererDrawsForTheSameSetting
 
         // A change by hand draws its preview and adopts it with the same
         // settings.
-        viewer.Model.SetText(&PassInputs::Alfa, "50");
+        viewer.Model.SetText(&PassInputs::Alfa, "50", InputModel::Step::Continues);
         viewer.Runner->ChangedByHand();
         Settle(viewer);
         EXPECT_EQ(viewer.Runner->PreviewPasses(), 1);
@@ -107,7 +107,7 @@ TEST(DrawingSettings, ASavedSurfaceKeepsTheSettingsAndOpensToThemAgain) {
     inputs.settings.mode = DrawMode::Exact;
     inputs.settings.shading = false;
     inputs.settings.smooth = true;
-    viewer.Model.SetInputs(inputs);
+    viewer.Model.SetInputs(inputs, InputModel::Step::Continues);
 
     const QString path = dir.filePath(QStringLiteral("kept.lps"));
     menu.AskPath = [path](ViewMenu::FileQuestion) { return path; };
@@ -118,7 +118,7 @@ TEST(DrawingSettings, ASavedSurfaceKeepsTheSettingsAndOpensToThemAgain) {
     for (const char* line : {"mesh=160x40\n", "view=exact\n", "shading=off\n", "smooth=on\n"})
         EXPECT_NE(bytes.find(line), std::string::npos) << line << " in\n" << bytes;
 
-    viewer.Model.SetInputs(PassInputs{});
+    viewer.Model.SetInputs(PassInputs{}, InputModel::Step::Continues);
     menu.OpenSurfaceAction->trigger();
     EXPECT_EQ(viewer.Model.Inputs(), inputs);
     ASSERT_TRUE(viewer.Runner->DrawnInputs());
@@ -161,7 +161,7 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
     DrawSettings exact;
     exact.mode = DrawMode::Exact;
     exact.shading = false;
-    viewer.Model.SetSettings(exact);
+    viewer.Model.SetSettings(exact, InputModel::Step::Continues);
     EXPECT_TRUE(menu.ExactViewAction->isChecked());
     EXPECT_TRUE(menu.ShadingAction->isEnabled());
     EXPECT_FALSE(menu.ShadingAction->isChecked());
@@ -279,7 +279,7 @@ TEST(DrawingSettings, TheHolesOfTheExactViewAreToldInAStatusLineUntilAPictureHas
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.r1);
-        viewer.Model.SetText(&PassInputs::R1, step.r1);
+        viewer.Model.SetText(&PassInputs::R1, step.r1, InputModel::Step::Continues);
         if (step.byHand) {
             viewer.Runner->ChangedByHand();
             Settle(viewer);

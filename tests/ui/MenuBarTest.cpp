@@ -92,7 +92,7 @@ TEST(MenuBar, SavingAndOpeningNameTheFileInTheTitleMarkedWhileTheInputsDiffer) {
 
     // Save Surface without a file asks for one.
     const QString path = dir.filePath(QStringLiteral("first.lps"));
-    viewer.Model.SetText(&PassInputs::Alfa, "40");
+    viewer.Model.SetText(&PassInputs::Alfa, "40", InputModel::Step::Continues);
     Answer(menu, path);
     menu.SaveSurfaceToFileAction->trigger();
     ASSERT_TRUE(QFileInfo::exists(path));
@@ -100,14 +100,14 @@ TEST(MenuBar, SavingAndOpeningNameTheFileInTheTitleMarkedWhileTheInputsDiffer) {
     EXPECT_TRUE(view.windowTitle().endsWith(plain));
     EXPECT_FALSE(view.isWindowModified());
 
-    viewer.Model.SetText(&PassInputs::Alfa, "50");
+    viewer.Model.SetText(&PassInputs::Alfa, "50", InputModel::Step::Continues);
     EXPECT_TRUE(view.isWindowModified());
     // Now it saves to the file without asking.
     Answer(menu, QString());
     menu.SaveSurfaceToFileAction->trigger();
     EXPECT_FALSE(view.isWindowModified());
 
-    viewer.Model.SetText(&PassInputs::Alfa, "60");
+    viewer.Model.SetText(&PassInputs::Alfa, "60", InputModel::Step::Continues);
     Answer(menu, dir.filePath(QStringLiteral("second.lps")));
     menu.SaveSurfaceAsAction->trigger();
     EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("second.lps")));
@@ -117,7 +117,7 @@ TEST(MenuBar, SavingAndOpeningNameTheFileInTheTitleMarkedWhileTheInputsDiffer) {
     EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "50");
     EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("first.lps")));
     EXPECT_FALSE(view.isWindowModified());
-    EXPECT_EQ(menu.CurrentFile(), path);
+    EXPECT_EQ(viewer.Doc->CurrentFile(), path);
 
     // The newest first, in the menu and for the next run.
     const QStringList recent = RecentFiles().Files();
@@ -132,7 +132,7 @@ TEST(MenuBar, SavingAndOpeningNameTheFileInTheTitleMarkedWhileTheInputsDiffer) {
     menu.BarExamplesMenu->actions().constFirst()->trigger();
     EXPECT_TRUE(
         view.windowTitle().startsWith(QFileInfo(ViewMenu::ExampleFiles().constFirst()).fileName()));
-    EXPECT_TRUE(menu.CurrentFile().isEmpty());
+    EXPECT_TRUE(viewer.Doc->CurrentFile().isEmpty());
 }
 
 TEST(MenuBar, UndoAndRedoWalkThroughADragAZoomAnOpenAndAnEdit) {
@@ -153,7 +153,7 @@ TEST(MenuBar, UndoAndRedoWalkThroughADragAZoomAnOpenAndAnEdit) {
     SendWheel(image, {200, 200}, 120);
     Settle(viewer);
     steps.push_back(viewer.Model.Inputs());
-    menu.OpenSurface(ViewMenu::ExampleFiles().constFirst());
+    viewer.Doc->Open(ViewMenu::ExampleFiles().constFirst());
     steps.push_back(viewer.Model.Inputs());
     Activate(panel);
     panel.EditD->setFocus(Qt::TabFocusReason);
@@ -183,7 +183,7 @@ TEST(MenuBar, UndoAndRedoWalkThroughADragAZoomAnOpenAndAnEdit) {
 
     // A new change after an undo drops what could have been redone.
     menu.UndoAction->trigger();
-    viewer.Model.SetText(&PassInputs::Beta, "12");
+    viewer.Model.SetText(&PassInputs::Beta, "12", InputModel::Step::Continues);
     viewer.Model.EndStep();
     EXPECT_FALSE(menu.RedoAction->isEnabled());
     menu.UndoAction->trigger();
@@ -201,7 +201,7 @@ TEST(MenuBar, HomeGoesBackToTheViewOfTheFileOpenedLast) {
     for (const QString& example : ViewMenu::ExampleFiles())
         if (example.endsWith(QStringLiteral("torus.lps"))) torus = example;
     ASSERT_FALSE(torus.isEmpty());
-    ASSERT_TRUE(viewer.Menu->OpenSurface(torus));
+    ASSERT_TRUE(viewer.Doc->Open(torus));
     const PassInputs opened = viewer.Model.Inputs();
     PressKey(view, Qt::Key_Left);
     PressKey(view, Qt::Key_Plus);
@@ -215,8 +215,8 @@ TEST(MenuBar, AFileGivenOnTheCommandLineIsNamedAndIsHome) {
     Viewer viewer;
     PassInputs file;
     file.Alfa = "70";
-    viewer.Model.SetInputs(file);
-    viewer.Menu->AdoptOpenedFile(QStringLiteral("/somewhere/given.lps"));
+    viewer.Model.SetInputs(file, InputModel::Step::Continues);
+    viewer.Doc->AdoptOpenedFile(QStringLiteral("/somewhere/given.lps"));
     EXPECT_TRUE(viewer.Draw3D->windowTitle().startsWith(QStringLiteral("given.lps")));
     EXPECT_FALSE(viewer.Draw3D->isWindowModified());
     EXPECT_FALSE(viewer.Menu->UndoAction->isEnabled());

@@ -59,7 +59,7 @@ TEST(SlowPass, AStartEndsTheSweepRunningAndDrawsTheInputsAsTheyStandThen) {
     QTimer::singleShot(0, panel.Start_Button, &QPushButton::click);
     // Well within the first pass's depth sweep, which takes minutes.
     QTimer::singleShot(300, &panel, [&] {
-        viewer.Model.SetText(&PassInputs::Alfa, "45");
+        viewer.Model.SetText(&PassInputs::Alfa, "45", InputModel::Step::Continues);
         panel.Start_Button->click();
     });
     GuardLoop(panel);

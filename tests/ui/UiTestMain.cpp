@@ -64,7 +64,7 @@ int ExitDuringPlay(bool close) {
     Viewer viewer;
     TControl_Panel& panel = *viewer.Control_Panel;
     panel.show();
-    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+T");
+    viewer.Model.SetText(&PassInputs::RovZ, "2*sin(s)+T", InputModel::Step::Continues);
     ConstantsAndExports& more = *viewer.Draw3D->findChild<ConstantsAndExports*>();
     more.ShowConstants();
     more.Panel()->SecondsPerRun->setText(QStringLiteral("0.5"));

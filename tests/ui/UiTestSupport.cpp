@@ -151,10 +151,10 @@ void MakeSlowSurface(Viewer& viewer) {
     std::string z = "2*sin(s)+0*(cos(r/1000)^65536";
     for (int i = 1; i < 25; ++i)
         z += "+cos(r/1000)^65536";
-    viewer.Model.SetText(&PassInputs::RovZ, z + ")");
+    viewer.Model.SetText(&PassInputs::RovZ, z + ")", InputModel::Step::Continues);
     DrawSettings settings = viewer.Model.Inputs().settings;
     settings.mesh = {1000, 250};
-    viewer.Model.SetSettings(settings);
+    viewer.Model.SetSettings(settings, InputModel::Step::Continues);
 }
 
 void Settle(Viewer& viewer) {

@@ -90,7 +90,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {menu.SaveSurfaceAction, "Save Sur&face…", "Ctrl+Shift+S"},
         {menu.ExamplesMenu->menuAction(), "&Examples", ""},
         {nullptr, "", ""},
-        {menu.SavePictureAction, "&Save Picture…", "Ctrl+S"},
+        {menu.SavePictureAction, "&Save Picture…", "Ctrl+Shift+P"},
         {atSize.Action, "Save Picture at Si&ze…", ""},
         {menu.SavePictureSvgAction, "Save Picture as S&VG…", ""},
         {menu.CopyPictureAction, "&Copy Picture", "Ctrl+C"},
@@ -120,9 +120,14 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         EXPECT_EQ(shown[i], row.action);
         EXPECT_EQ(row.action->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(row.action->shortcut(), QKeySequence(QString::fromLatin1(row.keys)));
-        // The shortcuts work in the view window without the menu open.
+        // The shortcuts work in the view window without the menu open; the
+        // keys of Save Surface… are Save Surface As's there, which does the
+        // same.
+        QAction* const answering =
+            row.action == menu.SaveSurfaceAction ? menu.SaveSurfaceAsAction : row.action;
         if (row.action != menu.ExamplesMenu->menuAction()) {
-            EXPECT_TRUE(viewer.Draw3D->actions().contains(row.action));
+            EXPECT_TRUE(viewer.Draw3D->actions().contains(answering));
+            EXPECT_EQ(answering->shortcut(), row.action->shortcut());
         }
     }
     // A right click on the picture opens the menu where it was made.
@@ -336,7 +341,7 @@ TEST(ViewMenu, ASavedSurfaceHoldsTheTextsByteForByteAndOpensToThemAgain) {
     EXPECT_EQ(saved.readAll().toStdString(), SurfaceFileBytes(typed, error).value());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.lps")});
 
-    viewer.Model.SetInputs(PassInputs{});
+    viewer.Model.SetInputs(PassInputs{}, InputModel::Step::Continues);
     Trigger(menu, menu.OpenSurfaceAction, path);
     EXPECT_TRUE(viewer.Model.Inputs() == typed);
     ASSERT_TRUE(viewer.Runner->DrawnInputs());

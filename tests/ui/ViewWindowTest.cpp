@@ -76,7 +76,7 @@ TEST(ViewWindow, ResizingChangesNeitherThePictureNorItsSize) {
     }
 }
 
-TEST(ViewWindow, CtrlSSavesThePictureAsPng) {
+TEST(ViewWindow, CtrlShiftPSavesThePictureAsPng) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Viewer viewer;
@@ -98,7 +98,7 @@ TEST(ViewWindow, CtrlSSavesThePictureAsPng) {
     });
     poll.start();
     MessageBoxWatcher boxes;
-    QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
 
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(boxes.boxes.empty());
