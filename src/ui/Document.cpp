@@ -6,6 +6,7 @@
 #include "ui/InputHistory.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
+#include "ui/SaveBytes.h"
 #include "ui/StartArguments.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <string>
 
@@ -23,20 +23,6 @@ namespace {
 // An embedded example is a Qt resource, no file to save to.
 bool IsExample(const QString& path) {
     return path.startsWith(QLatin1Char(':'));
-}
-
-// Writes the bytes to the file atomically: either the whole new file is
-// there afterwards, or the old one (or none) is. Returns why not, or "".
-QString WriteAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
 }
 
 } // namespace
@@ -81,7 +67,7 @@ bool Document::Save(const QString& path) {
     std::string error;
     const std::optional<std::string> bytes = SurfaceFileBytes(model_.Inputs(), error);
     QString reason = QString::fromStdString(error);
-    if (bytes) reason = WriteAtomically(path, QByteArray::fromStdString(*bytes));
+    if (bytes) reason = SaveBytes(path, QByteArray::fromStdString(*bytes));
     if (reason.isEmpty()) {
         SetCurrentFile(path, QFileInfo(path).fileName(), model_.Inputs());
         return true;

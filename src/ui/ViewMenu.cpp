@@ -11,6 +11,7 @@
 #include "ui/InputHistory.h"
 #include "ui/PassRunner.h"
 #include "ui/PictureAtSize.h"
+#include "ui/SaveBytes.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
@@ -26,10 +27,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -68,26 +67,6 @@ std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, i
     }
     draw.Recorder = nullptr;
     return svg.Finish();
-}
-
-// Writes the bytes to the file atomically: either the whole new file is
-// there afterwards, or the old one (or none) is. Returns why not, or "".
-QString SaveBytes(const QString& path, const QByteArray& bytes) {
-    // A named pipe or a socket would be replaced by a file: it is refused,
-    // as every writer of the engine refuses it.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 &&
-        (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
-        return QStringLiteral("a named pipe or a socket, not a file or a device");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
 }
 
 // The picture as the engine's PNG writer writes it, byte for byte the file
