@@ -15,11 +15,15 @@
 #include "render/UndefinedReport.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/OffscreenDrawing.h"
 
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -33,33 +37,29 @@ enum ExitStatus {
     Usage = 2,
     PassError = 3,
     PassFault = 4,
-    TimedOut = kTimeoutExitStatus
+    TimedOut = kTimeoutExitStatus,
+    OutOfMemory = 6
 };
 
 // Writes the picture after every reported layer as DIR/layer-0001.png, ...
 // The first file that cannot be written ends the frames.
-class RenderHost : public PassHost {
+class LayerFrames {
   public:
-    RenderHost(const TDraw3D& draw, std::filesystem::path framesDir, double timeout)
-        : draw_(draw), framesDir_(std::move(framesDir)), deadline_(timeout) {}
+    explicit LayerFrames(std::filesystem::path framesDir) : framesDir_(std::move(framesDir)) {}
 
-    void LayerDone() override {
+    void Write(const TDraw3D& draw) {
         if (framesDir_.empty() || !frameError_.empty()) return;
         char name[32];
         std::snprintf(name, sizeof name, "layer-%04d.png", ++frame_);
-        frameError_ = WritePng(draw_.Surface, (framesDir_ / name).string());
+        frameError_ = WritePng(draw.Surface, (framesDir_ / name).string());
     }
-    void ShowError(const std::string&) override {}
-    bool Cancelled() override { return deadline_.Passed(); }
 
     const std::string& FrameError() const { return frameError_; }
 
   private:
-    const TDraw3D& draw_;
     std::filesystem::path framesDir_;
     int frame_ = 0;
     std::string frameError_;
-    PassDeadline deadline_;
 };
 
 // Makes the frames' directory and its parents. Returns an empty string, or why not.
@@ -89,10 +89,11 @@ void PrintExplainedFormulas(const PassInputs& inputs) {
 struct PassOutputs {
     std::string framesDir;
     SvgWriter svg;
+    bool svgOpen = false;
     std::vector<std::string> errors; // files that could not be written
 };
 
-void OpenOutputs(const RenderOptions& options, TDraw3D& draw, PassOutputs& outputs) {
+void OpenOutputs(const RenderOptions& options, PassOutputs& outputs) {
     if (!options.framesDir.empty()) {
         if (std::string error = PrepareFramesDir(options.framesDir); !error.empty())
             outputs.errors.push_back(std::move(error));
@@ -103,7 +104,7 @@ void OpenOutputs(const RenderOptions& options, TDraw3D& draw, PassOutputs& outpu
         std::string error = outputs.svg.Begin(options.svgPath, options.width, options.height,
                                               PassColor::Background);
         if (error.empty())
-            draw.Recorder = &outputs.svg;
+            outputs.svgOpen = true;
         else
             outputs.errors.push_back(std::move(error));
     }
@@ -139,49 +140,83 @@ const std::string& FormulaText(const PassInputs& inputs, char letter) {
     return letter == 'x' ? inputs.RovX : letter == 'y' ? inputs.RovY : inputs.RovZ;
 }
 
-PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered, TDraw3D& draw,
-                       RenderHost& host) {
+PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered,
+                       PassOutputs& outputs, LayerFrames& frames,
+                       std::unique_ptr<TDraw3D>& picture) {
+    OffscreenRequest request;
+    request.inputs = gathered.inputs;
+    request.width = options.width;
+    request.height = options.height;
+    // The top bound is completed as the control panel does when a bound
+    // edit is left, and the pass reads it back from that text.
+    request.completeTopBound = gathered.completeTopBound;
+    if (outputs.svgOpen) request.recorder = &outputs.svg;
+    if (!outputs.framesDir.empty())
+        request.layerDone = [&frames](const TDraw3D& draw) { frames.Write(draw); };
+    PassDeadline deadline(options.timeout);
+    JobControl control;
+    control.stopWhen = [&deadline] { return deadline.Passed(); };
+    OffscreenResult drawn = DrawOffscreen(request, control);
+    picture = std::move(drawn.draw);
+
     PassReport report;
-    report.inputs = gathered.inputs;
-    try {
-        // The top bound is completed as the control panel does when a bound
-        // edit is left, and the pass reads it back from that text.
-        report.inputs = PassInputsFor(gathered, draw, options.width, options.height);
-        const PassInputs& inputs = report.inputs;
-        report.exact = inputs.settings.mode == DrawMode::Exact;
-        const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
-        report.undefined = result.undefined;
-        const char failed = result.outcome == PassOutcome::Error && result.formula == 0
-                                ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
-                                : '\0';
-        PassResult shown = result;
-        if (failed != 0)
-            shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
-        if (result.outcome == PassOutcome::Error) {
-            report.outcome = "error";
-            report.message = shown.message;
-            report.status = PassError;
-            report.where = ErrorPlace(result, failed);
-        }
-        if (options.explain) report.explained = ExplainOutcome(shown, failed, report.stats);
-        if (result.outcome == PassOutcome::Cancelled) {
-            report.outcome = "timeout";
-            report.message = TimeoutMessage(options.timeout);
-            report.status = TimedOut;
-            report.explained = "stopped: " + report.message + '\n';
-        }
-    } catch (const FloatFault& fault) {
+    report.inputs = drawn.inputs;
+    report.stats = drawn.stats;
+    const PassInputs& inputs = report.inputs;
+    report.exact = drawn.passStarted && inputs.settings.mode == DrawMode::Exact;
+    if (drawn.outcome == JobOutcome::Fault) {
         report.outcome = "fault";
-        report.message = fault.what();
+        report.message = drawn.message;
         report.status = PassFault;
         report.explained = ExplainFault(report.message);
+        return report;
     }
+    if (drawn.outcome == JobOutcome::OutOfMemory) {
+        report.outcome = "out of memory";
+        report.message = drawn.message;
+        report.status = OutOfMemory;
+        report.explained = "stopped: " + report.message + '\n';
+        return report;
+    }
+    const PassResult& result = drawn.pass;
+    report.undefined = result.undefined;
+    const char failed = result.outcome == PassOutcome::Error && result.formula == 0
+                            ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
+                            : '\0';
+    PassResult shown = result;
+    if (failed != 0) shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
+    if (result.outcome == PassOutcome::Error) {
+        report.outcome = "error";
+        report.message = shown.message;
+        report.status = PassError;
+        report.where = ErrorPlace(result, failed);
+    }
+    if (options.explain) report.explained = ExplainOutcome(shown, failed, report.stats);
+    if (result.outcome == PassOutcome::Cancelled) {
+        report.outcome = "timeout";
+        report.message = TimeoutMessage(options.timeout);
+        report.status = TimedOut;
+        report.explained = "stopped: " + report.message + '\n';
+    }
+    // Any other exception of the pass is told as the program's own failure.
+    if (drawn.outcome == JobOutcome::Error && result.outcome != PassOutcome::Error)
+        throw std::runtime_error(drawn.message);
     return report;
+}
+
+// The line on standard error when memory runs out for the picture.
+std::string OutOfMemoryLine(const RenderOptions& options) {
+    return std::string(kOutOfMemoryMessage) + ": a picture of " + std::to_string(options.width) +
+           "x" + std::to_string(options.height) + " pixels and its pass need more memory than " +
+           "there is; no picture was written";
 }
 
 void PrintReport(const RenderOptions& options, const PassReport& report) {
     if (options.explain) std::fputs(report.explained.c_str(), stdout);
-    if (!report.message.empty()) std::fprintf(stderr, "%s\n", report.message.c_str());
+    if (report.status == OutOfMemory)
+        std::fprintf(stderr, "linpersp-render: %s\n", OutOfMemoryLine(options).c_str());
+    else if (!report.message.empty())
+        std::fprintf(stderr, "%s\n", report.message.c_str());
     if (const std::string holes = UndefinedWarning(report.undefined); !holes.empty())
         std::fprintf(stderr, "linpersp-render: warning: %s\n", holes.c_str());
     if (options.json)
@@ -193,14 +228,18 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
             report.exact ? UndefinedJsonFields(report.undefined).c_str() : "");
 }
 
-// The picture as it stands is written whatever the outcome of the pass.
-void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassReport& report,
-                  const RenderHost& host, PassOutputs& outputs) {
-    if (!host.FrameError().empty()) outputs.errors.push_back(host.FrameError());
-    if (std::string error = outputs.svg.Finish(); !error.empty())
-        outputs.errors.push_back(std::move(error));
+// The picture as it stands is written whatever the outcome of the pass; when
+// memory ran out there is none, and no SVG either.
+void WriteOutputs(const RenderOptions& options, const TDraw3D* draw, const PassReport& report,
+                  const LayerFrames& frames, PassOutputs& outputs) {
+    if (!frames.FrameError().empty()) outputs.errors.push_back(frames.FrameError());
+    if (!draw) return;
+    if (outputs.svgOpen) {
+        if (std::string error = outputs.svg.Finish(); !error.empty())
+            outputs.errors.push_back(std::move(error));
+    }
     if (!options.output.empty()) {
-        if (std::string error = WriteImageFile(draw.Surface, options.output); !error.empty())
+        if (std::string error = WriteImageFile(draw->Surface, options.output); !error.empty())
             outputs.errors.push_back(std::move(error));
     }
     if (!options.saveSurface.empty()) {
@@ -223,10 +262,19 @@ MeshExportResult ExportRequestedMesh(const RenderOptions& options, const PassInp
 int ExportMeshOnly(const RenderOptions& options, const PassInputs& inputs) {
     const MeshExportResult mesh = ExportRequestedMesh(options, inputs);
     const bool written = mesh.outcome == MeshExportOutcome::Written;
+    const bool outOfMemory = mesh.outcome == MeshExportOutcome::OutOfMemory;
     if (options.json)
-        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n", written ? "ok" : "error",
+        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n",
+                    written       ? "ok"
+                    : outOfMemory ? "out of memory"
+                                  : "error",
                     JsonString(mesh.message).c_str(), MeshJsonMember(mesh).c_str());
     if (written) return Ok;
+    if (outOfMemory) {
+        std::fprintf(stderr, "linpersp-render: %s: the mesh needs more memory than there is\n",
+                     kOutOfMemoryMessage);
+        return OutOfMemory;
+    }
     std::fprintf(stderr, "linpersp-render: %s\n", mesh.message.c_str());
     return mesh.outcome == MeshExportOutcome::FileError ? FileError : PassError;
 }
@@ -235,14 +283,12 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     if (!options.exportMesh.empty() && options.output.empty() && options.svgPath.empty() &&
         options.framesDir.empty() && !options.explain && options.saveSurface.empty())
         return ExportMeshOnly(options, gathered.inputs);
-    TDraw3D draw;
-    draw.SetImageSize(options.width, options.height);
     if (options.explain) PrintExplainedFormulas(gathered.inputs);
     PassOutputs outputs;
-    OpenOutputs(options, draw, outputs);
-    RenderHost host(draw, outputs.framesDir, options.timeout);
-    PassReport report = DrawPicture(options, gathered, draw, host);
-    draw.Recorder = nullptr;
+    OpenOutputs(options, outputs);
+    LayerFrames frames(outputs.framesDir);
+    std::unique_ptr<TDraw3D> draw;
+    PassReport report = DrawPicture(options, gathered, outputs, frames, draw);
     // A message of the inputs stops the pass as well, and is told by it.
     if (!options.exportMesh.empty()) {
         const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs);
@@ -250,7 +296,7 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
         report.where += MeshJsonMember(mesh);
     }
     PrintReport(options, report);
-    WriteOutputs(options, draw, report, host, outputs);
+    WriteOutputs(options, draw.get(), report, frames, outputs);
     for (const std::string& error : outputs.errors)
         std::fprintf(stderr, "linpersp-render: %s\n", error.c_str());
     return outputs.errors.empty() ? report.status : FileError;
@@ -289,6 +335,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "linpersp-render: warning: %s\n", warning.text.c_str());
         }
         return Run(*options, *gathered);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "linpersp-render: %s\n", kOutOfMemoryMessage);
+        return OutOfMemory;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

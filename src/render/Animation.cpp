@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/OffscreenDrawing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A frame's pass shows no error box; the report says how it ended.
-class SilentHost : public PassHost {
-  public:
-    void ShowError(const std::string&) override {}
-};
 
 bool ReadFrames(std::string_view text, int& frames) {
     const char* end = text.data() + text.size();
@@ -128,23 +123,32 @@ struct DrawnFrame {
 // A drawing state of its own for every frame, as a single picture has:
 // nothing of one frame's pass can reach the next.
 DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int frame, int width,
-                     int height) {
+                     int height, JobControl& control) {
     DrawnFrame drawn;
-    drawn.draw = std::make_unique<TDraw3D>();
-    TDraw3D& draw = *drawn.draw;
-    draw.SetImageSize(width, height);
-    SilentHost host;
-    try {
-        const PassResult result = RunDrawingPass(draw, FrameInputs(base, sweep, frame), host);
-        if (result.outcome == PassOutcome::Error) {
-            drawn.outcome = FrameOutcome::Error;
-            drawn.message = result.message;
-        }
-    } catch (const FloatFault& fault) {
-        drawn.outcome = FrameOutcome::Fault;
-        drawn.message = fault.what();
+    OffscreenRequest request;
+    request.width = width;
+    request.height = height;
+    // A frame whose angle cannot be turned is the bare picture, at the fault.
+    const JobEnd turned = RunGuarded([&] { request.inputs = FrameInputs(base, sweep, frame); });
+    OffscreenResult result = DrawOffscreen(request, control);
+    drawn.draw = std::move(result.draw);
+    const JobEnd end =
+        turned.outcome != JobOutcome::Finished && result.outcome != JobOutcome::OutOfMemory
+            ? turned
+            : JobEnd{result.outcome, result.message};
+    switch (end.outcome) {
+    case JobOutcome::Finished: break;
+    case JobOutcome::Error: drawn.outcome = FrameOutcome::Error; break;
+    case JobOutcome::Fault: drawn.outcome = FrameOutcome::Fault; break;
+    case JobOutcome::Cancelled: drawn.outcome = FrameOutcome::Cancelled; break;
+    case JobOutcome::OutOfMemory: drawn.outcome = FrameOutcome::OutOfMemory; break;
     }
+    if (drawn.outcome != FrameOutcome::Cancelled) drawn.message = end.message;
     return drawn;
+}
+
+bool TakenBySink(FrameOutcome outcome) {
+    return outcome != FrameOutcome::Cancelled && outcome != FrameOutcome::OutOfMemory;
 }
 
 // Draws the frames on worker threads, as many ahead of the one being handed
@@ -152,9 +156,9 @@ DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int fr
 class FrameWorkers {
   public:
     FrameWorkers(const PassInputs& base, const AnimationSweep& sweep, int width, int height,
-                 FrameSink& sink, int threads)
+                 FrameSink& sink, int threads, JobControl& control)
         : base_(base), sweep_(sweep), width_(width), height_(height), sink_(sink),
-          ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
+          control_(control), ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] { Work(); });
     }
@@ -195,10 +199,10 @@ class FrameWorkers {
                 frame = next_++;
             }
             try {
-                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_);
+                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_, control_);
                 // A sink that takes frames in any order writes them here,
                 // on this thread.
-                if (sink_.TakesFramesAtOnce()) {
+                if (sink_.TakesFramesAtOnce() && TakenBySink(drawn.outcome)) {
                     drawn.sinkError = sink_.Add(frame, drawn.draw->Surface);
                     drawn.draw.reset();
                 }
@@ -216,6 +220,7 @@ class FrameWorkers {
     const AnimationSweep& sweep_;
     int width_, height_;
     FrameSink& sink_;
+    JobControl& control_;
     int ahead_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -235,13 +240,26 @@ int AnimationThreads() {
 
 AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
                                 int height, FrameSink& sink, const AnimationProgress& progress,
-                                int threads) {
+                                int threads, JobControl* control) {
     AnimationReport report;
+    JobControl uncontrolled;
+    JobControl& stop = control ? *control : uncontrolled;
     std::optional<FrameWorkers> workers;
     if (threads > 1 && sweep.frames > 1)
-        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames));
+        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames), stop);
     for (int frame = 0; frame < sweep.frames; ++frame) {
-        DrawnFrame drawn = workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height);
+        DrawnFrame drawn =
+            workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height, stop);
+        // A frame stopped within its pass, or without memory for its
+        // picture, is not handed on; the animation ends before it.
+        if (drawn.outcome == FrameOutcome::Cancelled) {
+            report.stopped = true;
+            break;
+        }
+        if (drawn.outcome == FrameOutcome::OutOfMemory) {
+            report.outOfMemory = true;
+            break;
+        }
         if (drawn.outcome != FrameOutcome::Finished) {
             if (report.failedFrames++ == 0) {
                 report.firstFailedFrame = frame;
@@ -258,6 +276,8 @@ AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sw
             break;
         }
     }
+    // Frames under way on other threads stop where their passes next ask.
+    if (workers && (report.stopped || report.outOfMemory)) stop.cancel = true;
     workers.reset();
     if (std::string error = sink.Finish(); report.sinkError.empty()) report.sinkError = error;
     return report;

@@ -3,16 +3,27 @@
 #include "core/FloatFault.h"
 #include "render/AnimationOutput.h"
 #include "view/Draw3D.h"
+#include "view/OffscreenDrawing.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace {
 
-enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4 };
+// The same statuses as a single picture's (RenderMain.cpp).
+enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4, OutOfMemory = 6 };
+
+// The line on standard error when memory runs out for a frame.
+int OutOfMemoryError() {
+    std::fprintf(stderr,
+                 "linpersp-render: %s: a frame and its pass need more memory than there is\n",
+                 kOutOfMemoryMessage);
+    return OutOfMemory;
+}
 
 int UsageError(const std::string& error) {
     std::fprintf(stderr, "linpersp-render: %s\nTry 'linpersp-render --help'.\n", error.c_str());
@@ -104,6 +115,7 @@ int Report(const AnimationReport& report, const PassInputs& base, const Animatio
         std::fprintf(stderr, "linpersp-render: %s\n", report.sinkError.c_str());
         return FileError;
     }
+    if (report.outOfMemory) return OutOfMemoryError();
     if (report.anyFault) return PassFault;
     return report.failedFrames > 0 ? PassError : Ok;
 }
@@ -149,6 +161,8 @@ int RunAnimationCommand(const RenderOptions& options) {
                             AnimationThreads());
         progress.End();
         return Report(report, base, sweep, sink->QuantizedFrames());
+    } catch (const std::bad_alloc&) {
+        return OutOfMemoryError();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

@@ -7,6 +7,7 @@
 #include "render/JsonText.h"
 #include "render/MeshWriters.h"
 #include "view/Draw3D.h"
+#include "view/OffscreenDrawing.h"
 
 #include <cerrno>
 #include <cmath>
@@ -23,7 +24,7 @@ TVec3 EyeOf(const PassInputs& inputs) {
 } // namespace
 
 MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
-                            const MeshExportOptions& options) {
+                            const MeshExportOptions& options, JobControl* control) {
     MeshExportResult result;
     const auto format = MeshFormatOf(path);
     if (!format) {
@@ -31,30 +32,46 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
         result.message = "cannot write " + path + ": the name must end in .obj, .stl or .ply";
         return result;
     }
-    try {
+    auto stopped = [&] {
+        if (!control || !control->ShouldStop()) return false;
+        result.outcome = MeshExportOutcome::Cancelled;
+        return true;
+    };
+    const JobEnd end = RunGuarded([&] {
         const TVec3 eye = EyeOf(inputs);
         MeshGrid grid;
-        if (std::string message = SampleMeshGrid(inputs, grid); !message.empty()) {
+        if (std::string message = SampleMeshGrid(inputs, grid, control); !message.empty()) {
             result.outcome = MeshExportOutcome::InputError;
             result.message = std::move(message);
-            return result;
+            return;
+        }
+        if (grid.stopped) {
+            result.outcome = MeshExportOutcome::Cancelled;
+            return;
         }
         result.undefined = grid.undefined;
         const SurfaceMesh mesh(std::move(grid), options.thickness);
         result.counts = mesh.Counts();
+        if (stopped()) return;
         AtomicFile file;
         std::string error = file.Open(path);
         if (error.empty()) {
             WriteMesh(file, mesh, *format, eye);
+            // An uncommitted file is discarded.
+            if (stopped()) return;
             error = file.Commit();
         }
         if (!error.empty()) {
             result.outcome = MeshExportOutcome::FileError;
             result.message = std::move(error);
         }
-    } catch (const FloatFault& fault) {
+    });
+    if (end.outcome == JobOutcome::OutOfMemory) {
+        result.outcome = MeshExportOutcome::OutOfMemory;
+        result.message = end.message;
+    } else if (end.outcome != JobOutcome::Finished) {
         result.outcome = MeshExportOutcome::InputError;
-        result.message = fault.what();
+        result.message = end.message;
     }
     return result;
 }

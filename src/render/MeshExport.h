@@ -19,8 +19,10 @@ struct MeshExportOptions {
 
 enum class MeshExportOutcome {
     Written,
-    InputError, // a formula that does not compile, a step too small, an arithmetic fault
-    FileError,  // the file could not be written; whatever was there is left as it was
+    InputError,  // a formula that does not compile, a step too small, an arithmetic fault
+    FileError,   // the file could not be written; whatever was there is left as it was
+    Cancelled,   // stopped by its control; nothing was written
+    OutOfMemory, // memory ran out; nothing was written
 };
 
 struct MeshExportResult {
@@ -32,9 +34,10 @@ struct MeshExportResult {
 
 // Samples the surface of the inputs and writes its mesh to path, in the
 // format of path's ending, atomically. The PLY colours are seen from the eye
-// of the inputs' view (alpha, beta, dist).
+// of the inputs' view (alpha, beta, dist). The control, when given, can stop
+// the export before the file is committed, and is told the rows sampled.
 MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
-                            const MeshExportOptions& options = {});
+                            const MeshExportOptions& options = {}, JobControl* control = nullptr);
 
 // True for a file name that ends in .obj, .stl or .ply (in any case).
 bool HasMeshEnding(std::string_view path);
