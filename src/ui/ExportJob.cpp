@@ -72,6 +72,11 @@ JobEnd RunExportJob(QWidget& window, const QString& title, const QString& label,
     QTimer poll;
     poll.setInterval(kProgressEvery);
     QObject::connect(&poll, &QTimer::timeout, &progress, [&] {
+        // Cancelled also by QProgressDialog::cancel, which emits no signal.
+        if (progress.wasCanceled()) {
+            control.cancel = true;
+            return;
+        }
         // The bar counts in int; a whole beyond it is scaled down.
         const std::int64_t whole = total.load(std::memory_order_relaxed);
         const std::int64_t part = done.load(std::memory_order_relaxed);

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,7 +54,9 @@ TEST(ExportJob, CancelStopsAMeshExportWithNoFileWhileTheWindowAnswers) {
             step = 1;
         } else if (step == 1 && alfa.text() == before + QStringLiteral("5")) {
             typedMeanwhile = true;
-            progress->cancel();
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            cancel->click();
             step = 2;
         }
     });
