@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -68,6 +69,7 @@ void CloseBoxesSoon() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     MeshDensity mesh{kMaxMeshSteps, kMaxMeshSteps};
     std::string why;
@@ -97,9 +99,14 @@ int main(int argc, char** argv) {
             return;
         cancelledAt = clock.nsecsElapsed();
         QCoreApplication::postEvent(&answer, new QEvent(QEvent::User));
-        progress->cancel();
+        if (auto* cancel = progress->findChild<QPushButton*>()) cancel->click();
     });
     watcher.start(1);
+    // The box that tells of a finished export (also of the first, should it
+    // end before Cancel).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] { CloseBoxesSoon(); });
+    closer.start(50);
     exports.ExportMeshAction->trigger();
     const qint64 returnedAt = clock.nsecsElapsed();
     watcher.stop();
@@ -110,10 +117,6 @@ int main(int argc, char** argv) {
                 PeakMemory().c_str());
 
     const qint64 start = clock.nsecsElapsed();
-    CloseBoxesSoon();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] { CloseBoxesSoon(); });
-    closer.start(50);
     exports.ExportMeshAction->trigger();
     std::printf("the whole export: %.2f s, %lld bytes; peak memory:%s\n",
                 (clock.nsecsElapsed() - start) / 1e9, static_cast<long long>(QFile(path).size()),
