@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "ui/ControlPanel.h"
 #include "ui/ExportMenu.h"
+#include "ui/PictureAtSize.h"
 #include "ui/ViewWindow.h"
 #include "ui/Viewer.h"
 
@@ -81,6 +82,29 @@ TEST(ExportJob, CancelStopsAMeshExportWithNoFileWhileTheWindowAnswers) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Information);
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(ExportJob, RunningOutOfMemoryIsAnErrorBoxAndTheInputsStay) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's allocator ends the program at an allocation of exabytes";
+#endif
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    viewer.Model.SetText(&PassInputs::Alfa, "35");
+    const PassInputs inputs = viewer.Model.Inputs();
+    auto* atSize = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(atSize, nullptr);
+    const QString path = dir.filePath(QStringLiteral("huge.png"));
+    MessageBoxWatcher boxes;
+    // Buffers of exabytes: the allocation fails at once.
+    EXPECT_FALSE(atSize->Save(path, QSize(100'000'000, 2'000'000'000)));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("Cannot save the picture to %1: out of memory").arg(path));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(viewer.Model.Inputs(), inputs);
 }
 
 } // namespace

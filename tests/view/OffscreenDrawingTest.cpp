@@ -14,6 +14,14 @@
 
 namespace {
 
+// A sanitizer's allocator ends the program at an allocation of exabytes
+// instead of failing it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHugeAllocationsFail = false;
+#else
+constexpr bool kHugeAllocationsFail = true;
+#endif
+
 TEST(OffscreenDrawing, EveryEndOfTheJobIsItsOutcome) {
     PassInputs badFormula;
     badFormula.RovX = "sin(";
@@ -41,6 +49,7 @@ TEST(OffscreenDrawing, EveryEndOfTheJobIsItsOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.outcome == JobOutcome::OutOfMemory && !kHugeAllocationsFail) continue;
         JobControl control;
         int asked = 0;
         control.stopWhen = [&] {
