@@ -15,12 +15,16 @@
 #include "render/UndefinedReport.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/OffscreenDrawing.h"
 #include "view/PictureMemory.h"
 
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -35,33 +39,28 @@ enum ExitStatus {
     PassError = 3,
     PassFault = 4,
     TimedOut = kTimeoutExitStatus,
-    TooLarge = 6
+    OutOfMemory = 6
 };
 
 // Writes the picture after every reported layer as DIR/layer-0001.png, ...
 // The first file that cannot be written ends the frames.
-class RenderHost : public PassHost {
+class LayerFrames {
   public:
-    RenderHost(const TDraw3D& draw, std::filesystem::path framesDir, double timeout)
-        : draw_(draw), framesDir_(std::move(framesDir)), deadline_(timeout) {}
+    explicit LayerFrames(std::filesystem::path framesDir) : framesDir_(std::move(framesDir)) {}
 
-    void LayerDone() override {
+    void Write(const TDraw3D& draw) {
         if (framesDir_.empty() || !frameError_.empty()) return;
         char name[32];
         std::snprintf(name, sizeof name, "layer-%04d.png", ++frame_);
-        frameError_ = WritePng(draw_.Surface, (framesDir_ / name).string());
+        frameError_ = WritePng(draw.Surface, (framesDir_ / name).string());
     }
-    void ShowError(const std::string&) override {}
-    bool Cancelled() override { return deadline_.Passed(); }
 
     const std::string& FrameError() const { return frameError_; }
 
   private:
-    const TDraw3D& draw_;
     std::filesystem::path framesDir_;
     int frame_ = 0;
     std::string frameError_;
-    PassDeadline deadline_;
 };
 
 // Makes the frames' directory and its parents. Returns an empty string, or why not.
@@ -91,11 +90,12 @@ void PrintExplainedFormulas(const PassInputs& inputs) {
 struct PassOutputs {
     std::string framesDir;
     SvgWriter svg;
+    bool svgOpen = false;
     std::vector<std::string> errors; // files that could not be written
     int status = FileError;          // the exit status when there are errors
 };
 
-void OpenOutputs(const RenderOptions& options, TDraw3D& draw, PassOutputs& outputs) {
+void OpenOutputs(const RenderOptions& options, PassOutputs& outputs) {
     if (!options.framesDir.empty()) {
         if (std::string error = PrepareFramesDir(options.framesDir); !error.empty())
             outputs.errors.push_back(std::move(error));
@@ -106,7 +106,7 @@ void OpenOutputs(const RenderOptions& options, TDraw3D& draw, PassOutputs& outpu
         std::string error = outputs.svg.Begin(options.svgPath, options.width, options.height,
                                               PassColor::Background);
         if (error.empty())
-            draw.Recorder = &outputs.svg;
+            outputs.svgOpen = true;
         else
             outputs.errors.push_back(std::move(error));
     }
@@ -143,49 +143,82 @@ const std::string& FormulaText(const PassInputs& inputs, char letter) {
     return letter == 'x' ? inputs.RovX : letter == 'y' ? inputs.RovY : inputs.RovZ;
 }
 
-PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered, TDraw3D& draw,
-                       RenderHost& host) {
+PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered,
+                       const PassDeadline& deadline, PassOutputs& outputs, LayerFrames& frames,
+                       std::unique_ptr<TDraw3D>& picture) {
+    OffscreenRequest request;
+    request.inputs = gathered.inputs;
+    request.width = options.width;
+    request.height = options.height;
+    // The top bound is completed as the control panel does when a bound
+    // edit is left, and the pass reads it back from that text.
+    request.completeTopBound = gathered.completeTopBound;
+    if (outputs.svgOpen) request.recorder = &outputs.svg;
+    if (!outputs.framesDir.empty())
+        request.layerDone = [&frames](const TDraw3D& draw) { frames.Write(draw); };
+    JobControl control;
+    control.stopWhen = [&deadline] { return deadline.Passed(); };
+    OffscreenResult drawn = DrawOffscreen(request, control);
+    picture = std::move(drawn.draw);
+
     PassReport report;
-    report.inputs = gathered.inputs;
-    try {
-        // The top bound is completed as the control panel does when a bound
-        // edit is left, and the pass reads it back from that text.
-        report.inputs = PassInputsFor(gathered, draw, options.width, options.height);
-        const PassInputs& inputs = report.inputs;
-        report.exact = inputs.settings.mode == DrawMode::Exact;
-        const PassResult result = RunDrawingPass(draw, inputs, host, &report.stats);
-        report.undefined = result.undefined;
-        const char failed = result.outcome == PassOutcome::Error && result.formula == 0
-                                ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
-                                : '\0';
-        PassResult shown = result;
-        if (failed != 0)
-            shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
-        if (result.outcome == PassOutcome::Error) {
-            report.outcome = "error";
-            report.message = shown.message;
-            report.status = PassError;
-            report.where = ErrorPlace(result, failed);
-        }
-        if (options.explain) report.explained = ExplainOutcome(shown, failed, report.stats);
-        if (result.outcome == PassOutcome::Cancelled) {
-            report.outcome = "timeout";
-            report.message = TimeoutMessage(options.timeout);
-            report.status = TimedOut;
-            report.explained = "stopped: " + report.message + '\n';
-        }
-    } catch (const FloatFault& fault) {
+    report.inputs = drawn.inputs;
+    report.stats = drawn.stats;
+    const PassInputs& inputs = report.inputs;
+    report.exact = drawn.passStarted && inputs.settings.mode == DrawMode::Exact;
+    if (drawn.outcome == JobOutcome::Fault) {
         report.outcome = "fault";
-        report.message = fault.what();
+        report.message = drawn.message;
         report.status = PassFault;
         report.explained = ExplainFault(report.message);
+        return report;
     }
+    if (drawn.outcome == JobOutcome::OutOfMemory) {
+        report.outcome = "out of memory";
+        report.message = drawn.message;
+        report.status = OutOfMemory;
+        report.explained = "stopped: " + report.message + '\n';
+        return report;
+    }
+    const PassResult& result = drawn.pass;
+    report.undefined = result.undefined;
+    const char failed = result.outcome == PassOutcome::Error && result.formula == 0
+                            ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
+                            : '\0';
+    PassResult shown = result;
+    if (failed != 0) shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
+    if (result.outcome == PassOutcome::Error) {
+        report.outcome = "error";
+        report.message = shown.message;
+        report.status = PassError;
+        report.where = ErrorPlace(result, failed);
+    }
+    if (options.explain) report.explained = ExplainOutcome(shown, failed, report.stats);
+    if (result.outcome == PassOutcome::Cancelled) {
+        report.outcome = "timeout";
+        report.message = TimeoutMessage(options.timeout);
+        report.status = TimedOut;
+        report.explained = "stopped: " + report.message + '\n';
+    }
+    // Any other exception of the pass is told as the program's own failure.
+    if (drawn.outcome == JobOutcome::Error && result.outcome != PassOutcome::Error)
+        throw std::runtime_error(drawn.message);
     return report;
+}
+
+// The line on standard error when memory runs out for the picture.
+std::string OutOfMemoryLine(const RenderOptions& options) {
+    return std::string(kOutOfMemoryMessage) + ": a picture of " + std::to_string(options.width) +
+           "x" + std::to_string(options.height) + " pixels and its pass need more memory than " +
+           "there is; no picture was written";
 }
 
 void PrintReport(const RenderOptions& options, const PassReport& report) {
     if (options.explain) std::fputs(report.explained.c_str(), stdout);
-    if (!report.message.empty()) std::fprintf(stderr, "%s\n", report.message.c_str());
+    if (report.status == OutOfMemory)
+        std::fprintf(stderr, "linpersp-render: %s\n", OutOfMemoryLine(options).c_str());
+    else if (!report.message.empty())
+        std::fprintf(stderr, "%s\n", report.message.c_str());
     if (const std::string holes = UndefinedWarning(report.undefined); !holes.empty())
         std::fprintf(stderr, "linpersp-render: warning: %s\n", holes.c_str());
     if (options.json)
@@ -198,14 +231,18 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
             report.exact ? UndefinedJsonFields(report.undefined).c_str() : "");
 }
 
-// The picture as it stands is written whatever the outcome of the pass.
-void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassReport& report,
-                  const RenderHost& host, PassOutputs& outputs) {
-    if (!host.FrameError().empty()) outputs.errors.push_back(host.FrameError());
-    if (std::string error = outputs.svg.Finish(); !error.empty())
-        outputs.errors.push_back(std::move(error));
+// The picture as it stands is written whatever the outcome of the pass; when
+// memory ran out there is none, and no SVG either.
+void WriteOutputs(const RenderOptions& options, const TDraw3D* draw, const PassReport& report,
+                  const LayerFrames& frames, PassOutputs& outputs) {
+    if (!frames.FrameError().empty()) outputs.errors.push_back(frames.FrameError());
+    if (!draw) return;
+    if (outputs.svgOpen) {
+        if (std::string error = outputs.svg.Finish(); !error.empty())
+            outputs.errors.push_back(std::move(error));
+    }
     if (!options.output.empty()) {
-        if (std::string error = WriteImageFile(draw.Surface, options.output); !error.empty())
+        if (std::string error = WriteImageFile(draw->Surface, options.output); !error.empty())
             outputs.errors.push_back(std::move(error));
     }
     if (!options.saveSurface.empty()) {
@@ -215,14 +252,19 @@ void WriteOutputs(const RenderOptions& options, const TDraw3D& draw, const PassR
     }
 }
 
-// The mesh of --export-mesh, with a warning for undefined points.
+// The mesh of --export-mesh, with warnings for undefined points and for a
+// solid that is not closed.
 MeshExportResult ExportRequestedMesh(const RenderOptions& options, const PassInputs& inputs,
                                      const PassDeadline& deadline) {
-    MeshExportOptions exportOptions{options.thicken, options.strict};
-    if (options.timeout > 0) exportOptions.cancelled = [&deadline] { return deadline.Passed(); };
-    MeshExportResult mesh = ExportMesh(inputs, options.exportMesh, exportOptions);
+    JobControl control;
+    control.stopWhen = [&deadline] { return deadline.Passed(); };
+    MeshExportResult mesh =
+        ExportMesh(inputs, options.exportMesh, {options.thicken, options.strict}, &control);
     if (mesh.outcome == MeshExportOutcome::Cancelled)
         mesh.message = OutputTimeoutMessage(options.timeout, options.exportMesh);
+    if (mesh.outcome == MeshExportOutcome::OutOfMemory)
+        mesh.message =
+            std::string(kOutOfMemoryMessage) + ": the mesh needs more memory than there is";
     for (const std::string& warning : {MeshUndefinedWarning(options.exportMesh, mesh),
                                        MeshSolidWarning(options.exportMesh, mesh)})
         if (!warning.empty() && mesh.outcome == MeshExportOutcome::Written)
@@ -237,24 +279,30 @@ int MeshStatus(const MeshExportResult& mesh) {
     case MeshExportOutcome::FileError: return FileError;
     case MeshExportOutcome::Refused: return Usage;
     case MeshExportOutcome::Cancelled: return TimedOut;
+    case MeshExportOutcome::OutOfMemory: return OutOfMemory;
     case MeshExportOutcome::InputError: break;
     }
     return PassError;
+}
+
+// The --json outcome of a mesh.
+const char* MeshOutcomeName(const MeshExportResult& mesh) {
+    switch (mesh.outcome) {
+    case MeshExportOutcome::Written: return "ok";
+    case MeshExportOutcome::Cancelled: return "timeout";
+    case MeshExportOutcome::OutOfMemory: return "out of memory";
+    default: return "error";
+    }
 }
 
 // --export-mesh without a picture to write: no pass is run.
 int ExportMeshOnly(const RenderOptions& options, const PassInputs& inputs) {
     const MeshExportResult mesh =
         ExportRequestedMesh(options, inputs, PassDeadline(options.timeout));
-    const bool written = mesh.outcome == MeshExportOutcome::Written;
-    const bool timedOut = mesh.outcome == MeshExportOutcome::Cancelled;
     if (options.json)
-        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n",
-                    written    ? "ok"
-                    : timedOut ? "timeout"
-                               : "error",
+        std::printf("{\"outcome\": \"%s\", \"message\": %s%s}\n", MeshOutcomeName(mesh),
                     JsonString(mesh.message).c_str(), MeshJsonMember(mesh).c_str());
-    if (written) return Ok;
+    if (mesh.outcome == MeshExportOutcome::Written) return Ok;
     std::fprintf(stderr, "linpersp-render: %s\n", mesh.message.c_str());
     return MeshStatus(mesh);
 }
@@ -268,17 +316,19 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
             options.width, options.height, gathered.inputs.settings, !options.svgPath.empty());
         !tooLarge.empty()) {
         std::fprintf(stderr, "linpersp-render: %s\n", tooLarge.c_str());
-        return TooLarge;
+        if (options.json)
+            std::printf("{\"outcome\": \"out of memory\", \"message\": %s, \"layers\": 0, "
+                        "\"quads\": 0}\n",
+                        JsonString(tooLarge).c_str());
+        return OutOfMemory;
     }
     const PassDeadline deadline(options.timeout);
-    TDraw3D draw;
-    draw.SetImageSize(options.width, options.height);
     if (options.explain) PrintExplainedFormulas(gathered.inputs);
     PassOutputs outputs;
-    OpenOutputs(options, draw, outputs);
-    RenderHost host(draw, outputs.framesDir, options.timeout);
-    PassReport report = DrawPicture(options, gathered, draw, host);
-    draw.Recorder = nullptr;
+    OpenOutputs(options, outputs);
+    LayerFrames frames(outputs.framesDir);
+    std::unique_ptr<TDraw3D> draw;
+    PassReport report = DrawPicture(options, gathered, deadline, outputs, frames, draw);
     if (!options.exportMesh.empty()) {
         const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs, deadline);
         // An input error stopped the pass as well, and is told by it.
@@ -289,7 +339,7 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
         }
         report.where += MeshJsonMember(mesh);
     }
-    WriteOutputs(options, draw, report, host, outputs);
+    WriteOutputs(options, draw.get(), report, frames, outputs);
     // "ok" only when every output was written.
     if (!outputs.errors.empty() && report.status == Ok) {
         report.outcome = outputs.status == TimedOut ? "timeout" : "error";
@@ -334,6 +384,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "linpersp-render: warning: %s\n", warning.text.c_str());
         }
         return Run(*options, *gathered);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "linpersp-render: %s\n", kOutOfMemoryMessage);
+        return OutOfMemory;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/OffscreenDrawing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A frame's pass shows no error box; the report says how it ended.
-class SilentHost : public PassHost {
-  public:
-    explicit SilentHost(const AnimationCancelled& cancelled) : cancelled_(cancelled) {}
-    void ShowError(const std::string&) override {}
-    bool Cancelled() override { return cancelled_ && cancelled_(); }
-
-  private:
-    const AnimationCancelled& cancelled_;
-};
 
 bool ReadFrames(std::string_view text, int& frames) {
     const char* end = text.data() + text.size();
@@ -128,30 +118,37 @@ struct DrawnFrame {
     std::string message;
     std::unique_ptr<TDraw3D> draw;
     std::string sinkError;
-    bool cancelled = false; // stopped by the cancel check: not to be handed on
 };
 
 // A drawing state of its own for every frame, as a single picture has:
 // nothing of one frame's pass can reach the next.
 DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int frame, int width,
-                     int height, const AnimationCancelled& cancelled) {
+                     int height, JobControl& control) {
     DrawnFrame drawn;
-    drawn.draw = std::make_unique<TDraw3D>();
-    TDraw3D& draw = *drawn.draw;
-    draw.SetImageSize(width, height);
-    SilentHost host(cancelled);
-    try {
-        const PassResult result = RunDrawingPass(draw, FrameInputs(base, sweep, frame), host);
-        drawn.cancelled = result.outcome == PassOutcome::Cancelled;
-        if (result.outcome == PassOutcome::Error) {
-            drawn.outcome = FrameOutcome::Error;
-            drawn.message = result.message;
-        }
-    } catch (const FloatFault& fault) {
-        drawn.outcome = FrameOutcome::Fault;
-        drawn.message = fault.what();
+    OffscreenRequest request;
+    request.width = width;
+    request.height = height;
+    // A frame whose angle cannot be turned is the bare picture, at the fault.
+    const JobEnd turned = RunGuarded([&] { request.inputs = FrameInputs(base, sweep, frame); });
+    OffscreenResult result = DrawOffscreen(request, control);
+    drawn.draw = std::move(result.draw);
+    const JobEnd end =
+        turned.outcome != JobOutcome::Finished && result.outcome != JobOutcome::OutOfMemory
+            ? turned
+            : JobEnd{result.outcome, result.message};
+    switch (end.outcome) {
+    case JobOutcome::Finished: break;
+    case JobOutcome::Error: drawn.outcome = FrameOutcome::Error; break;
+    case JobOutcome::Fault: drawn.outcome = FrameOutcome::Fault; break;
+    case JobOutcome::Cancelled: drawn.outcome = FrameOutcome::Cancelled; break;
+    case JobOutcome::OutOfMemory: drawn.outcome = FrameOutcome::OutOfMemory; break;
     }
+    if (drawn.outcome != FrameOutcome::Cancelled) drawn.message = end.message;
     return drawn;
+}
+
+bool TakenBySink(FrameOutcome outcome) {
+    return outcome != FrameOutcome::Cancelled && outcome != FrameOutcome::OutOfMemory;
 }
 
 // Draws the frames on worker threads, as many ahead of the one being handed
@@ -159,9 +156,9 @@ DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int fr
 class FrameWorkers {
   public:
     FrameWorkers(const PassInputs& base, const AnimationSweep& sweep, int width, int height,
-                 FrameSink& sink, int threads, const AnimationCancelled& cancelled)
+                 FrameSink& sink, int threads, JobControl& control)
         : base_(base), sweep_(sweep), width_(width), height_(height), sink_(sink),
-          cancelled_(cancelled), ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
+          control_(control), ahead_(2 * threads), slots_(static_cast<std::size_t>(ahead_)) {
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] { Work(); });
     }
@@ -202,10 +199,10 @@ class FrameWorkers {
                 frame = next_++;
             }
             try {
-                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_, cancelled_);
+                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_, control_);
                 // A sink that takes frames in any order writes them here,
                 // on this thread.
-                if (sink_.TakesFramesAtOnce() && !drawn.cancelled) {
+                if (sink_.TakesFramesAtOnce() && TakenBySink(drawn.outcome)) {
                     drawn.sinkError = sink_.Add(frame, drawn.draw->Surface);
                     drawn.draw.reset();
                 }
@@ -223,7 +220,7 @@ class FrameWorkers {
     const AnimationSweep& sweep_;
     int width_, height_;
     FrameSink& sink_;
-    const AnimationCancelled& cancelled_;
+    JobControl& control_;
     int ahead_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -243,21 +240,24 @@ int AnimationThreads() {
 
 AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
                                 int height, FrameSink& sink, const AnimationProgress& progress,
-                                int threads, const AnimationCancelled& cancelled) {
+                                int threads, JobControl* control) {
     AnimationReport report;
+    JobControl uncontrolled;
+    JobControl& stop = control ? *control : uncontrolled;
     std::optional<FrameWorkers> workers;
     if (threads > 1 && sweep.frames > 1)
-        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames),
-                        cancelled);
+        workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames), stop);
     for (int frame = 0; frame < sweep.frames; ++frame) {
-        if (cancelled && cancelled()) {
-            report.cancelled = true;
+        DrawnFrame drawn =
+            workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height, stop);
+        // A frame stopped within its pass, or without memory for its
+        // picture, is not handed on; the animation ends before it.
+        if (drawn.outcome == FrameOutcome::Cancelled) {
+            report.stopped = true;
             break;
         }
-        DrawnFrame drawn =
-            workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height, cancelled);
-        if (drawn.cancelled) {
-            report.cancelled = true;
+        if (drawn.outcome == FrameOutcome::OutOfMemory) {
+            report.outOfMemory = true;
             break;
         }
         if (drawn.outcome != FrameOutcome::Finished) {
@@ -276,6 +276,8 @@ AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sw
             break;
         }
     }
+    // Frames under way on other threads stop where their passes next ask.
+    if (workers && (report.stopped || report.outOfMemory)) stop.cancel = true;
     workers.reset();
     if (std::string error = sink.Finish(); report.sinkError.empty()) report.sinkError = error;
     return report;

@@ -8,6 +8,7 @@
 // it, the renderer for --animate and --orbit and the window for its export.
 #pragma once
 
+#include "core/JobControl.h"
 #include "raster/PixelSurface.h"
 #include "render/UserConstants.h"
 #include "view/PassInputs.h"
@@ -69,7 +70,8 @@ class FrameSink {
 };
 
 // How a frame's pass ended.
-enum class FrameOutcome { Finished, Error, Fault };
+// Cancelled and OutOfMemory frames are not handed to the sink.
+enum class FrameOutcome { Finished, Error, Fault, Cancelled, OutOfMemory };
 
 struct AnimationReport {
     int framesDone = 0;    // frames drawn and taken by the sink
@@ -81,17 +83,14 @@ struct AnimationReport {
     FrameOutcome firstFailure = FrameOutcome::Finished;
     std::string failureMessage;
     int failedFrames = 0;
-    bool anyFault = false;  // some frame ended at an arithmetic fault
-    bool cancelled = false; // the cancel check stopped it before its last frame
+    bool anyFault = false; // some frame ended at an arithmetic fault
+    // Memory ran out for a frame; the animation ended before it.
+    bool outOfMemory = false;
 };
 
 // Told after each frame: frames done and the total. Returning false stops
 // the animation after that frame.
 using AnimationProgress = std::function<bool(int done, int total)>;
-
-// Asked from every frame's pass, on any thread, and between frames: true
-// stops the animation, and the frame under way is not handed on.
-using AnimationCancelled = std::function<bool()>;
 
 // One thread per processor.
 int AnimationThreads();
@@ -101,7 +100,9 @@ int AnimationThreads();
 // error or a fault (as the renderer writes a single picture). With more than
 // one thread the frames are drawn side by side; they reach the sink in order
 // unless it takes them at once, and progress is told in order either way.
-// Ends with sink.Finish(). Returns once every thread has ended.
+// Ends with sink.Finish(). Returns once every thread has ended. The
+// control's flag stops the animation also within a frame's pass (that frame
+// is not handed on), and then report.stopped is set.
 AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sweep, int width,
                                 int height, FrameSink& sink, const AnimationProgress& progress = {},
-                                int threads = 1, const AnimationCancelled& cancelled = {});
+                                int threads = 1, JobControl* control = nullptr);

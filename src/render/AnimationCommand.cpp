@@ -4,6 +4,7 @@
 #include "render/AnimationOutput.h"
 #include "render/PassTimeout.h"
 #include "view/Draw3D.h"
+#include "view/OffscreenDrawing.h"
 #include "view/PictureMemory.h"
 
 #include <unistd.h>
@@ -11,10 +12,20 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace {
 
-enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4, TooLarge = 6 };
+// The same statuses as a single picture's (RenderMain.cpp).
+enum ExitStatus { Ok = 0, FileError = 1, Usage = 2, PassError = 3, PassFault = 4, OutOfMemory = 6 };
+
+// The line on standard error when memory runs out for a frame.
+int OutOfMemoryError() {
+    std::fprintf(stderr,
+                 "linpersp-render: %s: a frame and its pass need more memory than there is\n",
+                 kOutOfMemoryMessage);
+    return OutOfMemory;
+}
 
 int UsageError(const std::string& error) {
     std::fprintf(stderr, "linpersp-render: %s\nTry 'linpersp-render --help'.\n", error.c_str());
@@ -105,12 +116,13 @@ int Report(const AnimationReport& report, const PassInputs& base, const Animatio
                      quantized);
     // A GIF that the time left without a frame is not written, as the
     // timeout tells.
-    const bool nothingWritten = report.cancelled && report.framesDone == 0;
+    const bool nothingWritten = report.stopped && report.framesDone == 0;
     if (!report.sinkError.empty() && !nothingWritten) {
         std::fprintf(stderr, "linpersp-render: %s\n", report.sinkError.c_str());
         return FileError;
     }
-    if (report.cancelled) {
+    if (report.outOfMemory) return OutOfMemoryError();
+    if (report.stopped) {
         std::fprintf(stderr, "%s\n",
                      AnimationTimeoutMessage(timeout, report.framesDone, sweep.frames).c_str());
         return kTimeoutExitStatus;
@@ -129,8 +141,8 @@ int RunAnimationCommand(const RenderOptions& options) {
     if (std::string error = CombinationError(options); !error.empty()) return UsageError(error);
     const AnimationSweep& sweep = *options.constants.sweep;
     const PassDeadline deadline(options.timeout);
-    AnimationCancelled timedOut;
-    if (options.timeout > 0) timedOut = [&deadline] { return deadline.Passed(); };
+    JobControl control;
+    if (options.timeout > 0) control.stopWhen = [&deadline] { return deadline.Passed(); };
     try {
         std::string error;
         const auto gathered = GatherRenderInputs(options, error);
@@ -146,7 +158,7 @@ int RunAnimationCommand(const RenderOptions& options) {
                 PictureFitMessage(options.width, options.height, gathered->inputs.settings, false);
             !tooLarge.empty()) {
             std::fprintf(stderr, "linpersp-render: %s\n", tooLarge.c_str());
-            return TooLarge;
+            return OutOfMemory;
         }
         PassInputs base;
         try {
@@ -168,9 +180,11 @@ int RunAnimationCommand(const RenderOptions& options) {
         const AnimationReport report =
             RenderAnimation(base, sweep, options.width, options.height, *sink,
                             terminal ? AnimationProgress(std::ref(progress)) : AnimationProgress(),
-                            AnimationThreads(), timedOut);
+                            AnimationThreads(), &control);
         progress.End();
         return Report(report, base, sweep, sink->QuantizedFrames(), options.timeout);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemoryError();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "linpersp-render: %s\n", e.what());
         return FileError;

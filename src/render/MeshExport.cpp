@@ -7,16 +7,11 @@
 #include "render/JsonText.h"
 #include "render/MeshWriters.h"
 #include "view/Draw3D.h"
+#include "view/OffscreenDrawing.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <memory>
-#include <optional>
-#include <thread>
 
 namespace {
 
@@ -26,61 +21,10 @@ TVec3 EyeOf(const PassInputs& inputs) {
     return d.Eye();
 }
 
-// The mesh of the inputs, welded, and checked when thickened; or the
-// message that stops the sampling.
-struct BuiltMesh {
-    std::string message;
-    UndefinedPoints undefined;
-    std::optional<SurfaceMesh> mesh;
-    std::optional<SolidCheck> solid;
-};
-
-BuiltMesh BuildMesh(const PassInputs& inputs, double thickness, MeshFormat format) {
-    BuiltMesh built;
-    MeshGrid grid;
-    built.message = SampleMeshGrid(inputs, grid);
-    if (!built.message.empty()) return built;
-    built.undefined = grid.undefined;
-    built.mesh.emplace(std::move(grid), thickness);
-    if (built.mesh->Thickened()) built.solid = CheckSolid(*built.mesh, format);
-    return built;
-}
-
-// Builds the mesh on a thread of its own, so that cancelled is answered
-// while the formulas are evaluated and the points welded, which nothing can
-// stop: on a cancel the thread is left to end on its own, its mesh is
-// dropped, and nothing is returned. Rethrows the building's exceptions.
-std::optional<BuiltMesh> BuildUnlessCancelled(const PassInputs& inputs, double thickness,
-                                              MeshFormat format,
-                                              const std::function<bool()>& cancelled) {
-    struct Job {
-        PassInputs inputs;
-        BuiltMesh built;
-        std::exception_ptr failure;
-        std::atomic<bool> done{false};
-    };
-    auto job = std::make_shared<Job>();
-    job->inputs = inputs;
-    std::thread([job, thickness, format] {
-        try {
-            job->built = BuildMesh(job->inputs, thickness, format);
-        } catch (...) {
-            job->failure = std::current_exception();
-        }
-        job->done.store(true, std::memory_order_release);
-    }).detach();
-    while (!job->done.load(std::memory_order_acquire)) {
-        if (cancelled()) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (job->failure) std::rethrow_exception(job->failure);
-    return std::move(job->built);
-}
-
 } // namespace
 
 MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
-                            const MeshExportOptions& options) {
+                            const MeshExportOptions& options, JobControl* control) {
     MeshExportResult result;
     const auto format = MeshFormatOf(path);
     if (!format) {
@@ -88,54 +32,54 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
         result.message = "cannot write " + path + ": the name must end in .obj, .stl or .ply";
         return result;
     }
-    try {
+    const auto shouldStop = [control] { return control && control->ShouldStop(); };
+    const auto stop = [&] {
+        result.outcome = MeshExportOutcome::Cancelled;
+        result.message = "the export was stopped; " + path + " was not written";
+    };
+    const JobEnd end = RunGuarded([&] {
         const TVec3 eye = EyeOf(inputs);
-        auto stop = [&] {
-            result.outcome = MeshExportOutcome::Cancelled;
-            result.message = "the export was stopped; " + path + " was not written";
-            return result;
-        };
-        std::optional<BuiltMesh> built =
-            options.cancelled
-                ? BuildUnlessCancelled(inputs, options.thickness, *format, options.cancelled)
-                : BuildMesh(inputs, options.thickness, *format);
-        if (!built) return stop();
-        if (!built->message.empty()) {
+        MeshGrid grid;
+        if (std::string message = SampleMeshGrid(inputs, grid, control); !message.empty()) {
             result.outcome = MeshExportOutcome::InputError;
-            result.message = std::move(built->message);
-            return result;
+            result.message = std::move(message);
+            return;
         }
-        result.undefined = built->undefined;
-        const SurfaceMesh& mesh = *built->mesh;
+        if (grid.stopped) return stop();
+        result.undefined = grid.undefined;
+        const SurfaceMesh mesh(std::move(grid), options.thickness);
         result.counts = mesh.Counts();
-        result.solid = built->solid;
+        if (mesh.Thickened()) result.solid = CheckSolid(mesh, *format);
+        if (shouldStop()) return stop();
         if (result.solid && !result.solid->finite) {
             result.outcome = MeshExportOutcome::Refused;
             result.message = "the thickness " + ShortestText(options.thickness) +
                              " is too large: the solid's coordinates overflow";
-            return result;
+            return;
         }
         if (result.solid && options.closedOnly && !result.solid->Closed()) {
             result.outcome = MeshExportOutcome::Refused;
             result.message = "not written: " + SolidWarning(*result.solid);
-            return result;
+            return;
         }
         AtomicFile file;
         std::string error = file.Open(path);
         if (error.empty()) {
-            if (!WriteMesh(file, mesh, *format, eye, options.cancelled)) {
-                file.Discard();
-                return stop();
-            }
+            // An uncommitted file is discarded.
+            if (!WriteMesh(file, mesh, *format, eye, shouldStop)) return stop();
             error = file.Commit();
         }
         if (!error.empty()) {
             result.outcome = MeshExportOutcome::FileError;
             result.message = std::move(error);
         }
-    } catch (const FloatFault& fault) {
+    });
+    if (end.outcome == JobOutcome::OutOfMemory) {
+        result.outcome = MeshExportOutcome::OutOfMemory;
+        result.message = end.message;
+    } else if (end.outcome != JobOutcome::Finished) {
         result.outcome = MeshExportOutcome::InputError;
-        result.message = fault.what();
+        result.message = end.message;
     }
     return result;
 }

@@ -4,12 +4,12 @@
 // into a printable solid. See MeshGrid.h, SurfaceMesh.h and MeshWriters.h.
 #pragma once
 
+#include "core/JobControl.h"
 #include "render/MeshGrid.h"
 #include "render/SolidCheck.h"
 #include "render/SurfaceMesh.h"
 #include "view/PassInputs.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,18 +21,16 @@ struct MeshExportOptions {
     // A solid that is not closed is refused instead of written with a
     // warning.
     bool closedOnly = false;
-    // Asked between the stages of the export and while the file is written:
-    // true stops it (Cancelled), and nothing is written.
-    std::function<bool()> cancelled = {};
 };
 
 enum class MeshExportOutcome {
     Written,
-    InputError, // a formula that does not compile, a step too small, an arithmetic fault
-    FileError,  // the file could not be written; whatever was there is left as it was
-    Refused,    // a thickness that makes coordinates overflow, or a solid that is not
-                // closed under closedOnly; nothing was written
-    Cancelled,  // options.cancelled stopped it; nothing was written
+    InputError,  // a formula that does not compile, a step too small, an arithmetic fault
+    FileError,   // the file could not be written; whatever was there is left as it was
+    Refused,     // a thickness that makes coordinates overflow, or a solid that is not
+                 // closed under closedOnly; nothing was written
+    Cancelled,   // stopped by its control; nothing was written
+    OutOfMemory, // memory ran out; nothing was written
 };
 
 struct MeshExportResult {
@@ -45,9 +43,11 @@ struct MeshExportResult {
 
 // Samples the surface of the inputs and writes its mesh to path, in the
 // format of path's ending, atomically. The PLY colours are seen from the eye
-// of the inputs' view (alpha, beta, dist).
+// of the inputs' view (alpha, beta, dist). The control, when given, can stop
+// the export at any point of the sampling, between the stages and while the
+// file is written (nothing is then written), and is told the rows sampled.
 MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
-                            const MeshExportOptions& options = {});
+                            const MeshExportOptions& options = {}, JobControl* control = nullptr);
 
 // True for a file name that ends in .obj, .stl or .ply (in any case).
 bool HasMeshEnding(std::string_view path);

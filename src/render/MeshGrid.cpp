@@ -32,7 +32,7 @@ std::vector<double> SweepValues(const TParamRange& p) {
 
 } // namespace
 
-std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid) {
+std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobControl* control) {
     TDraw3D d;
     const DrawSettings& settings = inputs.settings;
     d.VarK = settings.k.value;
@@ -80,8 +80,15 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid) {
         return 0;
     };
     for (std::size_t i = 0; i < grid.rows; ++i) {
+        if (control) control->Report(std::int64_t(i), std::int64_t(grid.rows));
         d.ParR.Value = rValues[i];
         for (std::size_t j = 0; j < grid.columns; ++j) {
+            // Asked at every point: one point of a costly formula can take
+            // milliseconds.
+            if (control && control->ShouldStop()) {
+                grid.stopped = true;
+                return {};
+            }
             d.ParS.Value = sValues[j];
             const char failed = evalPoint(grid.points[grid.Index(i, j)]);
             grid.defined[grid.Index(i, j)] = failed == 0 ? 1 : 0;

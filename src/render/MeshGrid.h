@@ -10,6 +10,7 @@
 // draws it.
 #pragma once
 
+#include "core/JobControl.h"
 #include "core/Types.h"
 #include "view/PassInputs.h"
 #include "view/UndefinedPoints.h"
@@ -32,6 +33,8 @@ struct MeshGrid {
     // limits: its far corners more than half a step past the upper limit.
     bool lastQuadRowPast = false;
     bool lastQuadColumnPast = false;
+    // The sampling was stopped by its control; the grid is incomplete.
+    bool stopped = false;
 
     std::size_t Index(std::size_t i, std::size_t j) const { return i * columns + j; }
     std::size_t QuadRows() const { return rows - 1; }
@@ -43,4 +46,7 @@ struct MeshGrid {
 // message that stops the pass before it draws (a formula that does not
 // compile, a step too small to move the parameter). Arithmetic faults of the
 // limits raise FloatFault; those of an evaluation make the point undefined.
-std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid);
+// The control, when given, is asked before each point and told the rows done;
+// when it stops the sampling, grid.stopped is set.
+std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid,
+                           const JobControl* control = nullptr);

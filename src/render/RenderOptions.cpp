@@ -412,7 +412,8 @@ Inputs:
                      pass where it stopped: "stopped in formula x at r = ...,
                      s = ...: MESSAGE" for an error in a formula
   --json             print one line: {"outcome": "ok"|"error"|"fault"|
-                     "timeout", "message": ..., "layers": N, "quads": N};
+                     "timeout"|"out of memory", "message": ..., "layers": N,
+                     "quads": N};
                      after an error also "formula": "x"|"y"|"z"|null and
                      "r", "s" (numbers, or null) where it happened
   --save-surface FILE
@@ -454,8 +455,8 @@ error (the message goes to standard error, the picture as it stands is
 written); 4 at an arithmetic fault (likewise); 2 for a bad command line or
 a surface file that cannot be read; 5 when the time of --timeout ran out
 (likewise); 1 when a file or the frames' directory cannot be written (every
-other output is written all the same); 6 when the picture cannot fit in
-memory (nothing is drawn).
+other output is written all the same); 6 when memory runs out, or a picture
+cannot fit in memory (refused before it is drawn; no picture is written).
 )";
     return text;
 }

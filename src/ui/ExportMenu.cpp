@@ -5,6 +5,7 @@
 #include "render/MeshExport.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ErrorBox.h"
+#include "ui/ExportJob.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 
@@ -80,12 +80,16 @@ ConstantsAndExports::ConstantsAndExports(ViewWindow& view, InputModel& model, Pa
     ConstantsAction =
         addAction("Constants", QStringLiteral("Co&nstants…"), [this] { ShowConstants(); });
     ExportMeshAction = addAction("ExportMesh", QStringLiteral("Export &Mesh…"), [this] {
-        if (const std::optional<MeshExportRequest> request = AskMesh()) ExportMesh(*request);
+        RunHandler(&view_, [this] {
+            if (const std::optional<MeshExportRequest> request = AskMesh()) ExportMesh(*request);
+        });
     });
     ExportAnimationAction =
         addAction("ExportAnimation", QStringLiteral("Export &Animation…"), [this] {
-            if (const std::optional<AnimationExportRequest> request = AskAnimation())
-                ExportAnimation(*request);
+            RunHandler(&view_, [this] {
+                if (const std::optional<AnimationExportRequest> request = AskAnimation())
+                    ExportAnimation(*request);
+            });
         });
 }
 
@@ -148,7 +152,19 @@ bool ConstantsAndExports::ExportMesh(const MeshExportRequest& request) {
     MeshExportOptions options;
     options.thickness = request.thickness;
     const std::string path = QFile::encodeName(request.path).toStdString();
-    const MeshExportResult result = ::ExportMesh(ShownInputs(), path, options);
+    // The job reads copies of its own, on its own thread.
+    const PassInputs inputs = ShownInputs();
+    MeshExportResult result;
+    bool cancelled = false;
+    const JobEnd end = RunExportJob(
+        view_, title, QStringLiteral("Sampling the surface…"),
+        [&](JobControl& control) { result = ::ExportMesh(inputs, path, options, &control); },
+        cancelled);
+    if (cancelled || result.outcome == MeshExportOutcome::Cancelled) return false;
+    if (end.outcome != JobOutcome::Finished) {
+        result.outcome = MeshExportOutcome::InputError;
+        result.message = end.message;
+    }
     if (result.outcome != MeshExportOutcome::Written) {
         ShowErrorBox(&view_, QStringLiteral("Cannot export the mesh to %1: %2")
                                  .arg(request.path, QString::fromStdString(result.message)));
@@ -179,23 +195,28 @@ bool ConstantsAndExports::ExportAnimation(const AnimationExportRequest& request)
         return false;
     }
 
-    QProgressDialog progress(QStringLiteral("Drawing the frames…"), QStringLiteral("Cancel"), 0,
-                             frames, &view_);
-    progress.setWindowTitle(QStringLiteral("Export Animation"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    // Frames are drawn one after the other on this thread, so that the
-    // progress dialog (and Cancel) is served between them.
-    const AnimationReport report = RenderAnimation(
-        base, request.sweep, width, height, *sink,
-        [&progress](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
+    // The frames are drawn one after the other on a thread of their own;
+    // Cancel stops the frame under way, and the frames before it stay.
+    AnimationReport report;
+    bool cancelled = false;
+    const JobEnd end = RunExportJob(
+        view_, QStringLiteral("Export Animation"), QStringLiteral("Drawing the frames…"),
+        [&](JobControl& control) {
+            report = RenderAnimation(
+                base, request.sweep, width, height, *sink,
+                [&control](int done, int total) {
+                    control.Report(done, total);
+                    return !control.cancel.load();
+                },
+                1, &control);
         },
-        1);
-    progress.reset();
-
+        cancelled);
+    if (end.outcome != JobOutcome::Finished) {
+        ShowErrorBox(&view_, QStringLiteral("Cannot export the animation to %1: %2")
+                                 .arg(request.target, QString::fromStdString(end.message)));
+        return false;
+    }
+    if (report.outOfMemory && report.sinkError.empty()) report.sinkError = kOutOfMemoryMessage;
     if (!report.sinkError.empty()) {
         ShowErrorBox(&view_, QStringLiteral("Cannot export the animation to %1: %2")
                                  .arg(request.target, QString::fromStdString(report.sinkError)));

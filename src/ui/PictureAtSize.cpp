@@ -1,13 +1,13 @@
 #include "ui/PictureAtSize.h"
 
-#include "core/FloatFault.h"
 #include "render/ImageFile.h"
 #include "ui/ErrorBox.h"
+#include "ui/ExportJob.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewMenu.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
-#include "view/DrawingPass.h"
+#include "view/OffscreenDrawing.h"
 #include "view/PictureMemory.h"
 
 #include <QAction>
@@ -18,12 +18,6 @@
 #include <QSpinBox>
 
 namespace {
-
-// A pass drawn again for a file: its error box has been shown already.
-class QuietHost final : public PassHost {
-  public:
-    void ShowError(const std::string&) override {}
-};
 
 QSpinBox* MakeSide(QWidget* parent, const char* name, int value) {
     auto* box = new QSpinBox(parent);
@@ -36,22 +30,22 @@ QSpinBox* MakeSide(QWidget* parent, const char* name, int value) {
 } // namespace
 
 std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int width, int height,
-                               const std::string& path) {
-    TDraw3D draw;
-    draw.SetImageSize(width, height);
-    draw.ClearImage(Color{255, 255, 255});
-    if (inputs) {
-        PassInputs sized = *inputs;
-        QuietHost host;
-        try {
-            sized.Y2 = CompleteTopBound(draw, sized.X1, sized.X2, sized.Y1, width, height);
-            RunDrawingPass(draw, sized, host);
-        } catch (const FloatFault&) {
-            // The picture stops where the fault stopped the pass, as on
-            // screen.
-        }
-    }
-    return WritePng(draw.Surface, path);
+                               const std::string& path, JobControl& control) {
+    OffscreenRequest request;
+    request.inputs = inputs;
+    request.width = width;
+    request.height = height;
+    request.clearWhite = true;
+    request.completeTopBound = true;
+    // The pass's error box has been shown on screen already; the picture
+    // stops where the error or the fault stopped the pass, as on screen.
+    const OffscreenResult drawn = DrawOffscreen(request, control);
+    if (drawn.outcome == JobOutcome::Cancelled) return {};
+    const bool ofThePass =
+        drawn.outcome == JobOutcome::Fault ||
+        (drawn.outcome == JobOutcome::Error && drawn.pass.outcome == PassOutcome::Error);
+    if (!drawn.draw || (drawn.outcome != JobOutcome::Finished && !ofThePass)) return drawn.message;
+    return WritePng(drawn.draw->Surface, path);
 }
 
 PictureSizeDialog::PictureSizeDialog(QWidget* parent, QSize current) : QDialog(parent) {
@@ -87,11 +81,13 @@ PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, ViewMenu& files, Pass
     Action->setObjectName(QStringLiteral("SavePictureAtSize"));
     view_.addAction(Action);
     connect(Action, &QAction::triggered, this, [this] {
-        const PixelSurface& shown = view_.State.Surface;
-        const std::optional<QSize> size = AskSize(QSize(shown.Width(), shown.Height()));
-        if (!size || Refused(*size)) return;
-        const QString path = files_.AskPath(ViewMenu::FileQuestion::SavePicture);
-        if (!path.isEmpty()) Save(path, *size);
+        RunHandler(&view_, [this] {
+            const PixelSurface& shown = view_.State.Surface;
+            const std::optional<QSize> size = AskSize(QSize(shown.Width(), shown.Height()));
+            if (!size || Refused(*size)) return;
+            const QString path = files_.AskPath(ViewMenu::FileQuestion::SavePicture);
+            if (!path.isEmpty()) Save(path, *size);
+        });
     });
 }
 
@@ -106,8 +102,19 @@ bool PictureAtSizeAction::Refused(QSize size) {
 
 bool PictureAtSizeAction::Save(const QString& path, QSize size) {
     if (Refused(size)) return false;
-    const std::string error = WritePictureAtSize(runner_.DrawnInputs(), size.width(), size.height(),
-                                                 QFile::encodeName(path).toStdString());
+    // The job reads copies of its own, on its own thread.
+    const std::optional<PassInputs> inputs = runner_.DrawnInputs();
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::string error;
+    bool cancelled = false;
+    const JobEnd end = RunExportJob(
+        view_, QStringLiteral("Save Picture at Size"), QStringLiteral("Drawing the picture…"),
+        [&](JobControl& control) {
+            error = WritePictureAtSize(inputs, size.width(), size.height(), file, control);
+        },
+        cancelled);
+    if (cancelled) return false;
+    if (end.outcome != JobOutcome::Finished) error = end.message;
     if (error.empty()) return true;
     ShowErrorBox(&view_, QStringLiteral("Cannot save the picture to %1: %2")
                              .arg(path, QString::fromStdString(error)));

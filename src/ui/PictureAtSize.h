@@ -6,6 +6,7 @@
 // proportions.
 #pragma once
 
+#include "core/JobControl.h"
 #include "view/PassInputs.h"
 
 #include <QDialog>
@@ -29,9 +30,10 @@ inline constexpr int kMaxPictureSide = 16384;
 // Draws the inputs at width x height, the top bound completed for that
 // size, and writes the PNG to path. Without inputs (nothing drawn yet) the
 // picture is white. Returns an empty string, or why the file was not
-// written.
+// written (memory that ran out among the reasons). A drawing stopped by the
+// control writes nothing and returns an empty string.
 std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int width, int height,
-                               const std::string& path);
+                               const std::string& path, JobControl& control);
 
 // The dialog that asks for the size: two spin boxes from 1 to the largest.
 class PictureSizeDialog : public QDialog {
@@ -60,9 +62,10 @@ class PictureAtSizeAction : public QObject {
     // PictureFitMessage unless replaced (as the tests do).
     std::function<std::string(QSize, const DrawSettings&)> FitMessage;
 
-    // Writes the picture of the surface shown at the size; an error box and
-    // false on failure. A picture that cannot fit is refused before it is
-    // drawn.
+    // Writes the picture of the surface shown at the size, drawn on a
+    // thread of its own with a progress box; an error box and false on
+    // failure, false and no file when the user cancels. A picture that
+    // cannot fit is refused before it is drawn.
     bool Save(const QString& path, QSize size);
 
   private:

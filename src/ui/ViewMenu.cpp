@@ -1,11 +1,11 @@
 #include "ui/ViewMenu.h"
 
-#include "core/FloatFault.h"
 #include "render/ImageFile.h"
 #include "render/SvgWriter.h"
 #include "ui/Document.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"
+#include "ui/ExportJob.h"
 #include "ui/ExportMenu.h"
 #include "ui/HelpTexts.h"
 #include "ui/InputHistory.h"
@@ -15,6 +15,7 @@
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/OffscreenDrawing.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -29,24 +30,18 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
-
 #include <optional>
 #include <string>
 
 namespace {
 
-// A pass drawn again for its SVG: its error box has been shown already.
-class QuietHost final : public PassHost {
-  public:
-    void ShowError(const std::string&) override {}
-};
-
 // Draws the pass of the inputs again on a drawing state of its own, with an
 // SVG writer recording every triangle and segment, into the file at path.
 // Without inputs (nothing drawn yet) the SVG is the white of the empty
-// picture. Returns an empty string, or why the file cannot be written.
+// picture. Returns an empty string, or why the file cannot be written; a
+// drawing stopped by the control leaves no file and returns "".
 std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, int height,
-                           const std::string& path) {
+                           const std::string& path, JobControl& control) {
     SvgWriter svg;
     if (!inputs) {
         if (std::string error = svg.Begin(path, width, height, Color{255, 255, 255});
@@ -54,18 +49,20 @@ std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, i
             return error;
         return svg.Finish();
     }
-    TDraw3D draw;
-    draw.SetImageSize(width, height);
     if (std::string error = svg.Begin(path, width, height, PassColor::Background); !error.empty())
         return error;
-    draw.Recorder = &svg;
-    QuietHost host;
-    try {
-        RunDrawingPass(draw, *inputs, host);
-    } catch (const FloatFault&) {
-        // The picture stops where the fault stopped the pass; so does the SVG.
-    }
-    draw.Recorder = nullptr;
+    OffscreenRequest request;
+    request.inputs = inputs;
+    request.width = width;
+    request.height = height;
+    request.recorder = &svg;
+    // The pass's error box has been shown on screen already; the SVG stops
+    // where the error or the fault stopped the pass, as the picture does.
+    const OffscreenResult drawn = DrawOffscreen(request, control);
+    if (drawn.outcome == JobOutcome::Cancelled) return {};
+    if (drawn.outcome == JobOutcome::OutOfMemory ||
+        (drawn.outcome == JobOutcome::Error && drawn.pass.outcome != PassOutcome::Error))
+        return drawn.message;
     return svg.Finish();
 }
 
@@ -155,8 +152,10 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
         });
     SavePictureSvgAction =
         addAction("SavePictureSvg", QStringLiteral("Save Picture as S&VG…"), {}, [this] {
-            Ask(FileQuestion::SavePictureSvg,
-                [this](const QString& path) { return SavePictureSvg(path); });
+            RunHandler(&view_, [this] {
+                Ask(FileQuestion::SavePictureSvg,
+                    [this](const QString& path) { return SavePictureSvg(path); });
+            });
         });
     CopyPictureAction = addAction("CopyPicture", QStringLiteral("&Copy Picture"), {keys("Ctrl+C")},
                                   [this] { CopyPicture(); });
@@ -369,8 +368,20 @@ bool ViewMenu::SavePictureSvg(const QString& path) {
     } else {
         const QString drawn = scratch.filePath(QStringLiteral("picture.svg"));
         const PixelSurface& surface = view_.State.Surface;
-        error = QString::fromStdString(WriteSvgOfPass(runner_.DrawnInputs(), surface.Width(),
-                                                      surface.Height(), drawn.toStdString()));
+        // The job reads copies of its own, on its own thread.
+        const std::optional<PassInputs> inputs = runner_.DrawnInputs();
+        const int width = surface.Width();
+        const int height = surface.Height();
+        std::string written;
+        bool cancelled = false;
+        const JobEnd end = RunExportJob(
+            view_, QStringLiteral("Save Picture as SVG"), QStringLiteral("Drawing the picture…"),
+            [&](JobControl& control) {
+                written = WriteSvgOfPass(inputs, width, height, drawn.toStdString(), control);
+            },
+            cancelled);
+        if (cancelled) return false;
+        error = QString::fromStdString(end.outcome == JobOutcome::Finished ? written : end.message);
         if (error.isEmpty()) {
             QFile svg(drawn);
             if (!svg.open(QIODevice::ReadOnly))
