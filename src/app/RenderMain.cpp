@@ -243,10 +243,16 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     RenderHost host(draw, outputs.framesDir, options.timeout);
     PassReport report = DrawPicture(options, gathered, draw, host);
     draw.Recorder = nullptr;
-    // A message of the inputs stops the pass as well, and is told by it.
+    // A message of the inputs stops the pass as well, and is told by it; a
+    // mesh with no face is told here when the pass drew.
     if (!options.exportMesh.empty()) {
         const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs);
         if (mesh.outcome == MeshExportOutcome::FileError) outputs.errors.push_back(mesh.message);
+        if (mesh.outcome == MeshExportOutcome::InputError && report.status == Ok) {
+            report.outcome = "error";
+            report.message = mesh.message;
+            report.status = PassError;
+        }
         report.where += MeshJsonMember(mesh);
     }
     PrintReport(options, report);

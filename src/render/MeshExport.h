@@ -19,8 +19,10 @@ struct MeshExportOptions {
 
 enum class MeshExportOutcome {
     Written,
-    InputError, // a formula that does not compile, a step too small, an arithmetic fault
-    FileError,  // the file could not be written; whatever was there is left as it was
+    // A formula that does not compile, limits the sweeps refuse, an
+    // arithmetic fault, or a surface with no face; nothing is written.
+    InputError,
+    FileError, // the file could not be written; whatever was there is left as it was
 };
 
 struct MeshExportResult {

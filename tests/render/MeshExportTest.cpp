@@ -256,6 +256,32 @@ TEST_F(MeshExportTest, RendererWarnsOfUndefinedPoints) {
     EXPECT_EQ(ReadObj(Path("m.obj")).faces.size(), 2u * 81u * 20u - 40u);
 }
 
+// A mesh with no face is not written: the renderer tells why, with the
+// status of an error of the inputs, alone or beside a picture. Limits both
+// views refuse are refused here too.
+TEST_F(MeshExportTest, RendererWritesNoMeshWithoutFaces) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--fx", "ln(0-1)"}, "Nepřípustný argument logaritmu"},
+        {{"--fx", "0", "--fy", "0", "--fz", "0"},
+         "the surface has no faces to write: each has two corners welded into one"},
+        {{"--r1", "6.28", "--r2", "0"}, PassMessage::RLimitsReversed},
+    };
+    for (const auto& c : cases)
+        for (const bool picture : {false, true}) {
+            SCOPED_TRACE(c.message + (picture ? " beside a picture" : ""));
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--export-mesh", Path("m.obj")});
+            if (picture) args.insert(args.end(), {"-o", Path("p.png")});
+            const auto o = RenderArgs(args);
+            EXPECT_EQ(o.status, 3);
+            EXPECT_NE(o.err.find(c.message + "\n"), std::string::npos) << o.err;
+            EXPECT_FALSE(fs::exists(Path("m.obj")));
+        }
+}
+
 TEST_F(MeshExportTest, RendererRefusesBadMeshOptions) {
     struct Case {
         std::vector<std::string> args;
