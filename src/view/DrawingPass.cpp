@@ -202,6 +202,7 @@ bool Pass::DrawLayers() {
         const bool counted = ReachesSurface(level, LayerSpacing(d_));
         bool cut = false;
         if (!DrawLayer(level, cut)) return false;
+        ++stats_.levels;
         if (counted) ++stats_.layers;
         host_.LayerDone();
         if (cut && host_.RedrawCutLayer()) continue;
@@ -363,24 +364,28 @@ const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
 // nothing: the run of them is passed at once, reported with one LayerDone.
 bool Pass::PassEmptyLayers(double& level) {
     const double band = LayerSpacing(d_);
-    std::int64_t passed = 0;
+    std::int64_t passed = 0, levels = 0;
     do {
         double next = 0.0;
         if (!NextLevel(level, next)) {
             stats_.layers += passed;
+            stats_.levels += levels;
             return FailStuckLevel();
         }
+        ++levels;
         if (ReachesSurface(level, band)) ++passed;
         level = next;
         if (level < greatest_) {
             const double from = level;
             const double to = std::min(greatest_, CountChange(from, band));
             const std::int64_t jumped = shortcuts_.JumpEmptyLayers(level, band, to);
+            levels += jumped;
             if (ReachesSurface(from, band)) passed += jumped;
         }
     } while (level < greatest_ && shortcuts_.IsEmptyLayer(level, band));
     shortcuts_.LeaveAsEmptyLayer();
     stats_.layers += passed;
+    stats_.levels += levels;
     host_.LayerDone();
     return true;
 }

@@ -449,6 +449,7 @@ void ExactDrawing::RecordFaces() {
 bool ExactDrawing::BatchDone() {
     buffer_.Resolve(d_.Surface);
     ++stats_.layers;
+    ++stats_.levels;
     host_.LayerDone();
     return d_.Surface.Width() == buffer_.Width() && d_.Surface.Height() == buffer_.Height();
 }

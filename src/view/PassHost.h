@@ -37,6 +37,9 @@ struct PassStats {
     // Layers completed; in the classic view those within a layer spacing of
     // the surface's depths, the ones that could draw it.
     std::int64_t layers = 0;
+    // Every level the layers went through, counted or not: the layers a pass
+    // without shortcuts would draw one by one.
+    std::int64_t levels = 0;
     std::int64_t quads = 0; // quads that passed the band test
 };
 

@@ -310,6 +310,7 @@ TEST(DrawingPass, OnlyLayersWithinReachOfTheSurfaceAreCounted) {
     RunPass(far, inputs);
     EXPECT_EQ(far.result.message, PassMessage::DepthStepTooSmall);
     EXPECT_EQ(far.stats.layers, 0);
+    EXPECT_GT(far.stats.levels, 1'000'000'000'000'000); // passed at once, all empty
 }
 
 // A second Start during a pass runs a whole pass inside the first; the first
