@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/DrawSettings.h"
+#include "view/GridSteps.h"
 #include "view/ParameterSweep.h"
 
 #include <cmath>
@@ -18,8 +19,7 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid) {
     d.ParR.Hi = ReadNumber(inputs.R2);
     d.ParS.Lo = ReadNumber(inputs.S1);
     d.ParS.Hi = ReadNumber(inputs.S2);
-    d.ParR.Step = CheckFinite(MeshStepR(CheckFinite(d.ParR.Hi - d.ParR.Lo), settings.mesh.r));
-    d.ParS.Step = CheckFinite(MeshStepS(CheckFinite(d.ParS.Hi - d.ParS.Lo), settings.mesh.s));
+    SetGridSteps(d, settings.mesh);
 
     std::string message;
     TFormulaProgram px, py, pz;

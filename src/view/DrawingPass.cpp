@@ -104,21 +104,21 @@ class Pass {
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     std::string failedMessage_;
-    // The layers run between these: the surface's depths, but from no
-    // farther than 1e10 and to no nearer than -1e10.
+    // The layers run between these: the surface's least and greatest depth,
+    // but starting at 1e10 at the latest and ending at -1e10 at the earliest.
     double least_ = 1e10;
     double greatest_ = -1e10;
     // The surface's own depths. Layers out of a spacing's reach of them (the
-    // run from 1e10 to a surface wholly nearer than that) draw nothing of it
-    // and are not counted.
+    // run from 1e10 up to a surface whose depths all exceed it, or from a
+    // surface below -1e10 up to -1e10) draw nothing of it and are not counted.
     double surfaceLeast_ = INFINITY;
     double surfaceGreatest_ = -INFINITY;
     bool ReachesSurface(double level, double band) const {
         return band > surfaceLeast_ - level && band > level - surfaceGreatest_;
     }
-    // The level from which the next run of empty layers is counted
-    // otherwise than the layer at level; runs of layers passed at once stop
-    // short of it.
+    // Where ReachesSurface next changes from what it is at level (or
+    // greatest_): runs of layers passed at once stop short of it, so that
+    // each is counted whole or not at all.
     double CountChange(double level, double band) const;
 
     // The first evaluation of the first sweep that met a message.
