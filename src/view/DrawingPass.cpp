@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -111,8 +112,8 @@ class Pass {
     // The surface's own depths. Layers out of a spacing's reach of them (the
     // run from 1e10 up to a surface whose depths all exceed it, or from a
     // surface below -1e10 up to -1e10) draw nothing of it and are not counted.
-    double surfaceLeast_ = INFINITY;
-    double surfaceGreatest_ = -INFINITY;
+    double surfaceLeast_ = std::numeric_limits<double>::infinity();
+    double surfaceGreatest_ = -std::numeric_limits<double>::infinity();
     bool ReachesSurface(double level, double band) const {
         return band > surfaceLeast_ - level && band > level - surfaceGreatest_;
     }
