@@ -329,11 +329,16 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     LayerFrames frames(outputs.framesDir);
     std::unique_ptr<TDraw3D> draw;
     PassReport report = DrawPicture(options, gathered, deadline, outputs, frames, draw);
+    // A message of the inputs stops the pass as well, and is told by it; a
+    // mesh with no face is told here when the pass drew.
     if (!options.exportMesh.empty()) {
         const MeshExportResult mesh = ExportRequestedMesh(options, report.inputs, deadline);
-        // An input error stopped the pass as well, and is told by it.
-        if (mesh.outcome != MeshExportOutcome::Written &&
-            mesh.outcome != MeshExportOutcome::InputError) {
+        if (mesh.outcome == MeshExportOutcome::InputError && report.status == Ok) {
+            report.outcome = "error";
+            report.message = mesh.message;
+            report.status = PassError;
+        } else if (mesh.outcome != MeshExportOutcome::Written &&
+                   mesh.outcome != MeshExportOutcome::InputError) {
             outputs.errors.push_back(mesh.message);
             outputs.status = MeshStatus(mesh);
         }

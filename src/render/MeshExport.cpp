@@ -21,6 +21,33 @@ TVec3 EyeOf(const PassInputs& inputs) {
     return d.Eye();
 }
 
+bool AnyQuadDefined(const MeshGrid& grid) {
+    for (std::size_t i = 0; i < grid.QuadRows(); ++i)
+        for (std::size_t j = 0; j < grid.QuadColumns(); ++j)
+            if (grid.defined[grid.Index(i, j)] && grid.defined[grid.Index(i, j + 1)] &&
+                grid.defined[grid.Index(i + 1, j + 1)] && grid.defined[grid.Index(i + 1, j)])
+                return true;
+    return false;
+}
+
+// Why a mesh has no face: with every quad at an undefined point, the first
+// point's message, as the drawing ends such a surface (a value that is not
+// finite has no message of its own, and gets the fault's); otherwise every
+// face has two corners welded into one.
+std::string NoFaceMessage(const MeshGrid& grid) {
+    if (AnyQuadDefined(grid))
+        return "the surface has no faces to write: each has two corners welded into one";
+    const UndefinedPoints& first = grid.undefined;
+    if (!first.message.empty()) return first.message;
+    std::size_t index = 0;
+    while (grid.defined[index])
+        ++index;
+    const TVec3& p = grid.points[index];
+    const double value = first.formula == 'x' ? p.x : first.formula == 'y' ? p.y : p.z;
+    return FloatFaultText(std::isnan(value) ? FloatFaultKind::InvalidOperation
+                                            : FloatFaultKind::Overflow);
+}
+
 } // namespace
 
 MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
@@ -47,8 +74,14 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
         }
         if (grid.stopped) return stop();
         result.undefined = grid.undefined;
+        std::string noFace = NoFaceMessage(grid);
         const SurfaceMesh mesh(std::move(grid), options.thickness);
         result.counts = mesh.Counts();
+        if (result.counts.faces == 0) {
+            result.outcome = MeshExportOutcome::InputError;
+            result.message = std::move(noFace);
+            return;
+        }
         if (mesh.Thickened()) result.solid = CheckSolid(mesh, *format);
         if (shouldStop()) return stop();
         if (result.solid && !result.solid->finite) {

@@ -25,7 +25,9 @@ struct MeshExportOptions {
 
 enum class MeshExportOutcome {
     Written,
-    InputError,  // a formula that does not compile, a step too small, an arithmetic fault
+    // A formula that does not compile, limits the sweeps refuse, an
+    // arithmetic fault, or a surface with no face; nothing is written.
+    InputError,
     FileError,   // the file could not be written; whatever was there is left as it was
     Refused,     // a thickness that makes coordinates overflow, or a solid that is not
                  // closed under closedOnly; nothing was written

@@ -4,33 +4,10 @@
 #include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/DrawSettings.h"
-#include "view/DrawingPass.h"
+#include "view/GridSteps.h"
+#include "view/ParameterSweep.h"
 
 #include <cmath>
-
-namespace {
-
-// More values than any density gives; a sweep that reaches it has a step that
-// hardly moves the parameter.
-constexpr std::size_t kMostValues = 2 * kMaxMeshSteps + 8;
-
-// The values a sweep gives a parameter, as the pass reaches them, plus the
-// one beyond; empty when the step does not move the value (as the pass
-// reports it) or there would be far too many.
-std::vector<double> SweepValues(const TParamRange& p) {
-    std::vector<double> values;
-    double value = p.Lo;
-    do {
-        values.push_back(value);
-        const double next = CheckFinite(value + p.Step);
-        if ((next == value && !(next > p.Hi)) || values.size() > kMostValues) return {};
-        value = next;
-    } while (!(value > p.Hi));
-    values.push_back(value);
-    return values;
-}
-
-} // namespace
 
 std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobControl* control) {
     TDraw3D d;
@@ -42,8 +19,7 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobCo
     d.ParR.Hi = ReadNumber(inputs.R2);
     d.ParS.Lo = ReadNumber(inputs.S1);
     d.ParS.Hi = ReadNumber(inputs.S2);
-    d.ParR.Step = CheckFinite(MeshStepR(CheckFinite(d.ParR.Hi - d.ParR.Lo), settings.mesh.r));
-    d.ParS.Step = CheckFinite(MeshStepS(CheckFinite(d.ParS.Hi - d.ParS.Lo), settings.mesh.s));
+    SetGridSteps(d, settings.mesh);
 
     std::string message;
     TFormulaProgram px, py, pz;
@@ -52,10 +28,8 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobCo
         d.CompileFormula(*text, message, *program);
         if (!message.empty()) return message;
     }
-    const std::vector<double> rValues = SweepValues(d.ParR);
-    if (rValues.empty()) return PassMessage::RStepTooSmall;
-    const std::vector<double> sValues = SweepValues(d.ParS);
-    if (sValues.empty()) return PassMessage::SStepTooSmall;
+    std::vector<double> rValues, sValues;
+    if (const char* stop = SweepGrid(d.ParR, d.ParS, rValues, sValues)) return stop;
 
     grid.lastQuadRowPast = rValues.back() - d.ParR.Hi > 0.5 * d.ParR.Step;
     grid.lastQuadColumnPast = sValues.back() - d.ParS.Hi > 0.5 * d.ParS.Step;

@@ -1,10 +1,10 @@
 // The surface points a mesh is made of: the parameter grid the drawing pass
 // sweeps, evaluated once.
 //
-// r starts at its lower limit and the step is added again and again until the
-// value passes the upper limit, exactly as the pass's first sweep does; the
-// values so reached are the rows, and one row more, a step beyond the last,
-// holds the far corners of the last quads. s gives the columns the same way.
+// r and s take the values of the drawing's sweeps (view/ParameterSweep.h),
+// and refuse the same limits with the same messages; the values of r are the
+// rows, and one row more, a step beyond the last, holds the far corners of
+// the last quads. s gives the columns the same way.
 // Quad (i, j) has the corners A (i, j), B (i, j + 1), C (i + 1, j + 1) and
 // D (i + 1, j), and is cut into the triangles A B C and C D A, as the pass
 // draws it.
@@ -44,7 +44,7 @@ struct MeshGrid {
 // Evaluates the formulas of the inputs over their grid, at the density and
 // with the constants of inputs.settings. Returns an empty string, or the
 // message that stops the pass before it draws (a formula that does not
-// compile, a step too small to move the parameter). Arithmetic faults of the
+// compile, limits or a step the sweeps refuse). Arithmetic faults of the
 // limits raise FloatFault; those of an evaluation make the point undefined.
 // The control, when given, is asked before each point and told the rows done;
 // when it stops the sampling, grid.stopped is set.

@@ -5,25 +5,16 @@
 #include "view/Draw3D.h"
 #include "view/ExactPass.h"
 #include "view/GridSteps.h"
+#include "view/ParameterSweep.h"
 #include "view/PassSetup.h"
 #include "view/PassShortcuts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
-
-// Adds the step to a grid parameter. The sweeps stop only once the value
-// passes its upper limit, so a sum that does not make the value grow (a zero
-// step, one below the value's precision, or a negative one that has not
-// passed the limit, as with reversed limits and one step) would loop for
-// ever: report it.
-bool Advance(double& value, double step, double hi) {
-    const double next = CheckFinite(value + step);
-    const bool stuck = !(next > value) && !(next > hi);
-    value = next;
-    return !stuck;
-}
 
 // Which of the three formulas met a message at a point, if any.
 enum class FailedFormula { None, X, Y, Z };
@@ -91,8 +82,10 @@ class Pass {
     // then FailStuckLevel ends the pass.
     bool NextLevel(double level, double& next) const;
     bool FailStuckLevel();
-    bool AdvanceR();
-    bool AdvanceS();
+    // The next value of r or s, as the sweep gives it; taken is how many
+    // values the sweep has given.
+    bool AdvanceR(std::size_t taken);
+    bool AdvanceS(std::size_t taken);
     double Depth(const TVec3& p) const {
         const TVec3& n = d_.ViewDir();
         return CheckFinite(n.x * p.x + n.y * p.y + n.z * p.z);
@@ -112,8 +105,22 @@ class Pass {
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     std::string failedMessage_;
+    // The layers run between these: the surface's least and greatest depth,
+    // but starting at 1e10 at the latest and ending at -1e10 at the earliest.
     double least_ = 1e10;
     double greatest_ = -1e10;
+    // The surface's own depths. Layers out of a spacing's reach of them (the
+    // run from 1e10 up to a surface whose depths all exceed it, or from a
+    // surface below -1e10 up to -1e10) draw nothing of it and are not counted.
+    double surfaceLeast_ = std::numeric_limits<double>::infinity();
+    double surfaceGreatest_ = -std::numeric_limits<double>::infinity();
+    bool ReachesSurface(double level, double band) const {
+        return band > surfaceLeast_ - level && band > level - surfaceGreatest_;
+    }
+    // Where ReachesSurface next changes from what it is at level (or
+    // greatest_): runs of layers passed at once stop short of it, so that
+    // each is counted whole or not at all.
+    double CountChange(double level, double band) const;
 
     // The first evaluation of the first sweep that met a message.
     struct SweepFailure {
@@ -146,7 +153,7 @@ bool Pass::FindDepthRange() {
     std::size_t rows = 0, columns = 0;
     d.ParR.Value = d.ParR.Lo;
     do {
-        if (!SweepDepthRow(rows, columns) || !AdvanceR()) return false;
+        if (!SweepDepthRow(rows, columns) || !AdvanceR(rows + 1)) return false;
         ++rows;
     } while (!(d.ParR.Value > d.ParR.Hi));
     shortcuts_.EndSweep(rows, columns);
@@ -169,8 +176,10 @@ bool Pass::SweepDepthRow(std::size_t i, std::size_t& columns) {
         shortcuts_.SweptPoint(place, kept, depth, failed != FailedFormula::None);
         if (depth < least_) least_ = depth;
         if (depth > greatest_) greatest_ = depth;
+        if (depth < surfaceLeast_) surfaceLeast_ = depth;
+        if (depth > surfaceGreatest_) surfaceGreatest_ = depth;
         ++place.j;
-        if (!AdvanceS()) return false;
+        if (!AdvanceS(place.j)) return false;
     } while (!(d.ParS.Value > d.ParS.Hi));
     columns = place.j;
     return true;
@@ -191,9 +200,11 @@ bool Pass::DrawLayers() {
         }
         double next = 0.0;
         if (!NextLevel(level, next)) return FailStuckLevel();
+        const bool counted = ReachesSurface(level, LayerSpacing(d_));
         bool cut = false;
         if (!DrawLayer(level, cut)) return false;
-        ++stats_.layers;
+        ++stats_.levels;
+        if (counted) ++stats_.layers;
         host_.LayerDone();
         if (cut && host_.RedrawCutLayer()) continue;
         level = next;
@@ -222,10 +233,10 @@ bool Pass::DrawLayer(double level, bool& cut) {
                 failed != FailedFormula::None)
                 return Fail(message_, failed);
             ++place.j;
-            if (!AdvanceS()) return false;
+            if (!AdvanceS(place.j)) return false;
         } while (!(d.ParS.Value > d.ParS.Hi));
         ++place.i;
-        if (!AdvanceR()) return false;
+        if (!AdvanceR(place.i)) return false;
     } while (!(d.ParR.Value > d.ParR.Hi));
     return true;
 }
@@ -354,21 +365,36 @@ const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
 // nothing: the run of them is passed at once, reported with one LayerDone.
 bool Pass::PassEmptyLayers(double& level) {
     const double band = LayerSpacing(d_);
-    std::int64_t passed = 0;
+    std::int64_t passed = 0, levels = 0;
     do {
         double next = 0.0;
         if (!NextLevel(level, next)) {
             stats_.layers += passed;
+            stats_.levels += levels;
             return FailStuckLevel();
         }
+        ++levels;
+        if (ReachesSurface(level, band)) ++passed;
         level = next;
-        ++passed;
-        if (level < greatest_) passed += shortcuts_.JumpEmptyLayers(level, band, greatest_);
+        if (level < greatest_) {
+            const double from = level;
+            const double to = std::min(greatest_, CountChange(from, band));
+            const std::int64_t jumped = shortcuts_.JumpEmptyLayers(level, band, to);
+            levels += jumped;
+            if (ReachesSurface(from, band)) passed += jumped;
+        }
     } while (level < greatest_ && shortcuts_.IsEmptyLayer(level, band));
     shortcuts_.LeaveAsEmptyLayer();
     stats_.layers += passed;
+    stats_.levels += levels;
     host_.LayerDone();
     return true;
+}
+
+double Pass::CountChange(double level, double band) const {
+    if (!(band > surfaceLeast_ - level)) return surfaceLeast_ - band;
+    if (band > level - surfaceGreatest_) return surfaceGreatest_ + band;
+    return greatest_;
 }
 
 bool Pass::Eval(const TFormulaProgram& program, double& value) {
@@ -418,15 +444,16 @@ bool Pass::FailStuckLevel() {
     return Fail(d_.ParR.Step < 0 ? PassMessage::RLimitsReversed : PassMessage::DepthStepTooSmall);
 }
 
-bool Pass::AdvanceR() {
+bool Pass::AdvanceR(std::size_t taken) {
     TDraw3D& d = d_;
-    return Advance(d.ParR.Value, d.ParR.Step, d.ParR.Hi) ||
-           Fail(d.ParR.Step < 0 ? PassMessage::RLimitsReversed : PassMessage::RStepTooSmall);
+    const char* message = AdvanceSweep(SweepParameter::R, d.ParR.Value, d.ParR, taken);
+    return !message || Fail(message);
 }
 
-bool Pass::AdvanceS() {
+bool Pass::AdvanceS(std::size_t taken) {
     TDraw3D& d = d_;
-    return Advance(d.ParS.Value, d.ParS.Step, d.ParS.Hi) || Fail(PassMessage::SStepTooSmall);
+    const char* message = AdvanceSweep(SweepParameter::S, d.ParS.Value, d.ParS, taken);
+    return !message || Fail(message);
 }
 
 bool Pass::Fail(const std::string& message, FailedFormula formula) {
@@ -456,8 +483,4 @@ PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& hos
     PassStats local;
     Pass pass(draw, host, stats ? *stats : local, tuning);
     return pass.Run(inputs);
-}
-
-void PassHost::ShowErrorAt(const PassResult& result) {
-    ShowError(result.message);
 }

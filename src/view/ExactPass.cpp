@@ -1,12 +1,15 @@
 #include "view/ExactPass.h"
 
 #include "core/FloatFault.h"
+#include "core/Messages.h"
 #include "geometry/Projection.h"
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
+#include "view/ParameterSweep.h"
+#include "view/PassColor.h"
 #include "view/PassSetup.h"
 #include "view/PictureMemory.h"
 
@@ -29,9 +32,6 @@ constexpr double kEdgeSlopePixels = 1.0;
 constexpr double kEdgeDepthShare = 1e-7;
 // The near plane lies this share of the eye's distance in front of the eye.
 constexpr double kNearShare = 1e-3;
-// More values of a parameter than any mesh density gives: the steps are too
-// small to be told apart from rounding.
-constexpr std::size_t kMostValues = 4 * static_cast<std::size_t>(kMaxMeshSteps) + 4;
 
 double Dot(const TVec3& a, const TVec3& b) {
     return (a.x * b.x + a.y * b.y) + a.z * b.z;
@@ -136,8 +136,8 @@ class ExactDrawing {
   private:
     void Prepare(const PassInputs& in);
     bool CompileFormulas(const PassInputs& in);
-    bool ParameterValues(std::vector<double>& values, const TParamRange& p, const char* stuck);
     bool EvaluateGrid();
+    bool AnyQuadDefined();
     void EvaluatePoint(GridPoint& point, double r, double s);
     void NoteUndefined(char formula, double r, double s);
     bool DrawBands();
@@ -155,6 +155,7 @@ class ExactDrawing {
     void JoinBandEdges();
     bool BatchDone();
     bool Fail(const std::string& message);
+    bool FailAtFirstUndefined();
     bool Cancel();
 
     GridPoint& Point(std::size_t i, std::size_t j) { return grid_[i * (sValues_.size()) + j]; }
@@ -207,14 +208,18 @@ class ExactDrawing {
 PassResult ExactDrawing::Run(const PassInputs& in) {
     Prepare(in);
     if (!CompileFormulas(in)) return result_;
-    if (d_.ParR.Step < 0) {
-        Fail(PassMessage::RLimitsReversed);
+    if (const char* message = SweepGrid(d_.ParR, d_.ParS, rValues_, sValues_)) {
+        Fail(message);
         return result_;
     }
-    if (!ParameterValues(rValues_, d_.ParR, PassMessage::RStepTooSmall) ||
-        !ParameterValues(sValues_, d_.ParS, PassMessage::SStepTooSmall))
+    if (!EvaluateGrid()) return result_;
+    // A surface defined nowhere ends as the classic view ends it, at the
+    // first point's message, not as an empty picture.
+    if (!AnyQuadDefined()) {
+        FailAtFirstUndefined();
         return result_;
-    if (EvaluateGrid() && DrawBands()) RecordFaces();
+    }
+    if (DrawBands()) RecordFaces();
     return result_;
 }
 
@@ -236,35 +241,31 @@ bool ExactDrawing::CompileFormulas(const PassInputs& in) {
     return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
 }
 
-// The values the classic sweep gives the parameter, by repeated addition of
-// the step until it passes the upper limit, and one step more.
-bool ExactDrawing::ParameterValues(std::vector<double>& values, const TParamRange& p,
-                                   const char* stuck) {
-    double value = p.Lo;
-    do {
-        values.push_back(value);
-        const double next = CheckFinite(value + p.Step);
-        if ((next == value && !(next > p.Hi)) || values.size() > kMostValues) return Fail(stuck);
-        value = next;
-    } while (!(value > p.Hi));
-    values.push_back(value);
-    return true;
-}
-
 bool ExactDrawing::EvaluateGrid() {
     grid_.resize(rValues_.size() * sValues_.size());
     for (std::size_t i = 0; i < rValues_.size(); ++i)
         for (std::size_t j = 0; j < sValues_.size(); ++j) {
+            // The parameters are set before the host is asked, as the
+            // classic sweep has them then.
+            d_.ParR.Value = rValues_[i];
+            d_.ParS.Value = sValues_[j];
             if (host_.Cancelled()) return Cancel();
             EvaluatePoint(Point(i, j), rValues_[i], sValues_[j]);
         }
     return true;
 }
 
+bool ExactDrawing::AnyQuadDefined() {
+    for (std::size_t i = 0; i + 1 < rValues_.size(); ++i)
+        for (std::size_t j = 0; j + 1 < sValues_.size(); ++j)
+            if (Point(i, j).defined && Point(i, j + 1).defined && Point(i + 1, j + 1).defined &&
+                Point(i + 1, j).defined)
+                return true;
+    return false;
+}
+
 void ExactDrawing::EvaluatePoint(GridPoint& point, double r, double s) {
     TDraw3D& d = d_;
-    d.ParR.Value = r;
-    d.ParS.Value = s;
     const TFormulaProgram* programs[3] = {&px_, &py_, &pz_};
     double* coordinates[3] = {&point.point.x, &point.point.y, &point.point.z};
     for (int k = 0; k < 3; ++k) {
@@ -562,6 +563,7 @@ void ExactDrawing::JoinBandEdges() {
 bool ExactDrawing::BatchDone() {
     buffer_.Resolve(d_.Surface);
     ++stats_.layers;
+    ++stats_.levels;
     host_.LayerDone();
     return d_.Surface.Width() == buffer_.Width() && d_.Surface.Height() == buffer_.Height();
 }
@@ -575,8 +577,17 @@ bool ExactDrawing::Cancel() {
 bool ExactDrawing::Fail(const std::string& message) {
     result_.outcome = PassOutcome::Error;
     result_.message = message;
-    host_.ShowError(message);
+    host_.ShowErrorAt(result_);
     return false;
+}
+
+// With every quad left out, the first point left out ends the pass there.
+bool ExactDrawing::FailAtFirstUndefined() {
+    const UndefinedPoints& first = result_.undefined;
+    result_.formula = first.formula;
+    result_.r = first.r;
+    result_.s = first.s;
+    return Fail(first.message);
 }
 
 } // namespace

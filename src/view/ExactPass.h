@@ -13,7 +13,9 @@
 //   is seen), plus a ten-millionth of the depth for rounding.
 // - Holes: a quad with a corner where a formula meets a message or a value
 //   is not finite is left out; the rest is drawn. The points are counted in
-//   the result, and the first one is named; no error box.
+//   the result, and the first one is named; no error box. When every quad is
+//   left out, the pass ends instead at the first point's message, with an
+//   error box, as the classic view ends it.
 // - Shading (settings.shading): a triangle's colour is its classic one
 //   (orange in front, light blue behind) times 0.35 + 0.65 |cos a|, with a
 //   the angle between its quad's normal (the cross product of the quad's
@@ -35,7 +37,11 @@
 // same visibility.
 #pragma once
 
-#include "view/DrawingPass.h"
+#include "raster/Color.h"
+#include "view/PassHost.h"
+#include "view/PassInputs.h"
+
+class TDraw3D;
 
 // Runs one pass of the exact view, in bands of bandRows rows of the picture
 // (0: as many as PictureMemoryFor allows).

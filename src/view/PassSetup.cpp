@@ -2,8 +2,9 @@
 
 #include "core/NumberText.h"
 #include "view/Draw3D.h"
-#include "view/DrawingPass.h"
 #include "view/GridSteps.h"
+#include "view/PassColor.h"
+#include "view/PassHost.h"
 
 #include <utility>
 

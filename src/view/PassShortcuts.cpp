@@ -2,25 +2,26 @@
 
 #include "core/FloatFault.h"
 #include "view/GridSteps.h"
+#include "view/ParameterSweep.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// How many values a sweep gives a parameter, or 0 when that is not known
-// beforehand or is more than a grid should hold.
-std::size_t CountValues(const TParamRange& p) {
+// How many values a sweep gives a parameter, or 0 when the sweep ends the
+// pass or gives more than a grid should hold.
+std::size_t CountValues(SweepParameter parameter, const TParamRange& p) {
     constexpr std::size_t kMost = 4096;
-    std::size_t n = 0;
-    double value = p.Lo;
-    do {
-        const double next = value + p.Step;
-        if (!std::isfinite(next) || next == value || ++n > kMost) return 0;
-        value = next;
-    } while (!(value > p.Hi));
-    return n;
+    std::vector<double> values;
+    try {
+        if (SweepValues(parameter, p, values)) return 0;
+    } catch (const FloatFault&) {
+        return 0; // the sweep itself meets the fault
+    }
+    const std::size_t n = values.size() - 1;
+    return n > kMost ? 0 : n;
 }
 
 bool SameBits(double a, double b) {
@@ -42,8 +43,8 @@ bool PassShortcuts::SweepState::operator==(const SweepState& o) const {
 // column beyond them, where the quads' far corners lie.
 void PassShortcuts::StartSweep() {
     if (!tuning_.reusePoints && !tuning_.skipEmptyLayers) return;
-    const std::size_t rows = CountValues(d_.ParR);
-    const std::size_t columns = CountValues(d_.ParS);
+    const std::size_t rows = CountValues(SweepParameter::R, d_.ParR);
+    const std::size_t columns = CountValues(SweepParameter::S, d_.ParS);
     if (rows > 0 && columns > 0) {
         grid_.Reset(rows + 1, columns + 1);
         sweptDepths_.reserve(rows * columns);

@@ -138,7 +138,8 @@ void CheckRun(const Run& run, std::string_view data) {
                        RLimitsReversed, DepthStepTooSmall}),
                 "unknown message", data);
     }
-    Require(run.host.layersDone <= run.stats.layers, "more layers shown than drawn", data);
+    Require(run.host.layersDone <= run.stats.levels, "more layers shown than drawn", data);
+    Require(run.stats.layers <= run.stats.levels, "more layers counted than passed", data);
 
     bool passColours = false;
     bool uniform = false;
@@ -160,9 +161,20 @@ void CheckExactRun(const Run& run, std::string_view data) {
         Require(run.host.errorBoxes == 1, "exact: not exactly one error box", data);
         Require(run.host.lastError == run.result.message, "exact: error box and result disagree",
                 data);
-        Require(OneOf(run.result.message,
-                      {BadExpression, BadNumber, RStepTooSmall, SStepTooSmall, RLimitsReversed}),
+        // Besides the inputs' messages, a surface with no face ends at its
+        // first hole's message.
+        const bool atHole = !OneOf(run.result.message, {BadExpression, BadNumber, RStepTooSmall,
+                                                        SStepTooSmall, RLimitsReversed});
+        Require(!atHole || OneOf(run.result.message,
+                                 {BadExpressionEval, DivisionByZero, BadPowerBase, BadLogArgument,
+                                  UndefinedTangent, NegativeSqrtArgument, BadArcSinArgument,
+                                  BadArcCosArgument, BadFactorialArgument,
+                                  FloatFaultMessage::DivisionByZero, FloatFaultMessage::Overflow,
+                                  FloatFaultMessage::InvalidOperation}),
                 "exact: unknown message", data);
+        Require(!atHole || (run.result.undefined.count > 0 &&
+                            run.result.undefined.message == run.result.message),
+                "exact: an error at no hole", data);
     }
     Require(run.host.layersDone <= run.stats.layers, "exact: more batches shown than drawn", data);
     const UndefinedPoints& holes = run.result.undefined;
@@ -211,12 +223,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunPass(fast, inputs, PassTuning{});
     CheckRun(fast, text);
 
-    if (fast.stats.layers <= kComparedLayers) {
+    if (fast.stats.levels <= kComparedLayers) {
         Run plain(FreshDraw(plainDraw));
         RunPass(plain, inputs, PassTuning{false, false});
         CheckRun(plain, text);
         Require(SameEnd(fast, plain), "shortcuts change how the pass ends", text);
         Require(fast.stats.layers == plain.stats.layers, "shortcuts change the layers", text);
+        Require(fast.stats.levels == plain.stats.levels, "shortcuts change the levels", text);
         Require(fast.stats.quads == plain.stats.quads, "shortcuts change the quads", text);
         Require(SamePicture(fast.draw.Surface, plain.draw.Surface), "shortcuts change the picture",
                 text);

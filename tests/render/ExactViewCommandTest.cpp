@@ -108,6 +108,23 @@ TEST_F(ExactViewCommand, OptionsReplaceTheFilesViewAndTheHolesAreReported) {
     EXPECT_EQ(whole.err, "");
 }
 
+// A surface defined nowhere ends in the exact view as in the classic one:
+// the same message, place and status, then the exact view's count of holes.
+TEST_F(ExactViewCommand, ASurfaceDefinedNowhereIsTheClassicError) {
+    const Outcome classic = RenderArgs({"--fx", "ln(0-1)", "-o", File("c.png"), "--json"});
+    const Outcome exact =
+        RenderArgs({"--fx", "ln(0-1)", "--view", "exact", "-o", File("e.png"), "--json"});
+    EXPECT_EQ(classic.status, 3);
+    EXPECT_EQ(exact.status, 3);
+    EXPECT_EQ(classic.out, "{\"outcome\": \"error\", \"message\": \"Nepřípustný argument "
+                           "logaritmu\", \"layers\": 0, \"quads\": 0, \"formula\": \"x\", "
+                           "\"r\": 0, \"s\": 3.14}\n");
+    const std::string common = classic.out.substr(0, classic.out.size() - 2);
+    EXPECT_EQ(exact.out.substr(0, common.size()), common);
+    EXPECT_NE(exact.out.find("\"undefined\": 1701"), std::string::npos) << exact.out;
+    EXPECT_EQ(exact.err.substr(0, classic.err.size()), classic.err);
+}
+
 TEST_F(ExactViewCommand, FramesFollowTheBatchesAndEndWithThePicture) {
     const Outcome o = RenderArgs(
         {"--view", "exact", "--smooth", "--frames", File("frames"), "-o", File("last.png")});

@@ -256,6 +256,32 @@ TEST_F(MeshExportTest, RendererWarnsOfUndefinedPoints) {
     EXPECT_EQ(ReadObj(Path("m.obj")).faces.size(), 2u * 81u * 20u - 40u);
 }
 
+// A mesh with no face is not written: the renderer tells why, with the
+// status of an error of the inputs, alone or beside a picture. Limits both
+// views refuse are refused here too.
+TEST_F(MeshExportTest, RendererWritesNoMeshWithoutFaces) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--fx", "ln(0-1)"}, "Nepřípustný argument logaritmu"},
+        {{"--fx", "0", "--fy", "0", "--fz", "0"},
+         "the surface has no faces to write: each has two corners welded into one"},
+        {{"--r1", "6.28", "--r2", "0"}, PassMessage::RLimitsReversed},
+    };
+    for (const auto& c : cases)
+        for (const bool picture : {false, true}) {
+            SCOPED_TRACE(c.message + (picture ? " beside a picture" : ""));
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--export-mesh", Path("m.obj")});
+            if (picture) args.insert(args.end(), {"-o", Path("p.png")});
+            const auto o = RenderArgs(args);
+            EXPECT_EQ(o.status, 3);
+            EXPECT_NE(o.err.find(c.message + "\n"), std::string::npos) << o.err;
+            EXPECT_FALSE(fs::exists(Path("m.obj")));
+        }
+}
+
 TEST_F(MeshExportTest, RendererRefusesBadMeshOptions) {
     struct Case {
         std::vector<std::string> args;
@@ -304,10 +330,6 @@ TEST_F(MeshExportTest, RendererWarnsOfSolidsThatAreNotClosed) {
          "is not closed: 2 crowded edges",
          "\"solid\": {\"closed\": false, \"open_edges\": 0, \"crowded_edges\": 2, "
          "\"misoriented_edges\": 0}"},
-        {{"--fx", "r", "--fy", "0", "--fz", "0"},
-         "is empty: the surface has no area to thicken",
-         "\"solid\": {\"closed\": false, \"open_edges\": 0, \"crowded_edges\": 0, "
-         "\"misoriented_edges\": 0}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
@@ -326,6 +348,13 @@ TEST_F(MeshExportTest, RendererWarnsOfSolidsThatAreNotClosed) {
         EXPECT_EQ(strict.err, "linpersp-render: not written: the solid " + c.warning + "\n");
         EXPECT_FALSE(fs::exists(Path("m.stl")));
     }
+    // A line has no area to thicken: no face, an error, no file.
+    const auto line = RenderArgs({"--fx", "r", "--fy", "0", "--fz", "0", "--export-mesh",
+                                  Path("m.stl"), "--thicken", "0.1"});
+    EXPECT_EQ(line.status, 3) << line.err;
+    EXPECT_EQ(line.err, "linpersp-render: the surface has no faces to write: each has two "
+                        "corners welded into one\n");
+    EXPECT_FALSE(fs::exists(Path("m.stl")));
     const auto o = RenderArgs({"--export-mesh", Path("big.stl"), "--thicken", "1e308"});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "linpersp-render: the thickness 1e+308 is too large: the solid's coordinates "

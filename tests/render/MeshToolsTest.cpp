@@ -128,7 +128,7 @@ PassInputs Formulas(const char* x, const char* y, const char* z) {
 // Thickened surfaces that meet themselves in a point (a pole, a cone's tip,
 // a shell's apex), fold back onto themselves or are one-sided come out as
 // closed, consistently oriented solids, as admesh and the export's own check
-// see them; a surface without area gives no solid, and the export says so.
+// see them; a surface without area gives no face, and the export is an error.
 TEST_F(MeshToolsTest, ThickenedSurfacesAreClosedSolidsWhereverTheSurfaceAllows) {
     PassInputs sphere = ExampleInputs("sphere");
     sphere.R2 = kFullTurn;
@@ -153,15 +153,19 @@ TEST_F(MeshToolsTest, ThickenedSurfacesAreClosedSolidsWhereverTheSurfaceAllows) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        render_test::fs::remove(Path("m.stl"));
         const MeshExportResult result = ExportMesh(c.inputs, Path("m.stl"), {0.2});
-        ASSERT_EQ(result.message, "");
-        ASSERT_TRUE(result.solid.has_value());
-        EXPECT_EQ(result.solid->Closed(), c.closed) << MeshSolidWarning("m.stl", result);
         if (!c.closed) {
-            EXPECT_EQ(MeshSolidWarning("m.stl", result),
-                      "warning: the solid of m.stl is empty: the surface has no area to thicken");
+            // No face to write: an error, and no file.
+            EXPECT_EQ(result.outcome, MeshExportOutcome::InputError);
+            EXPECT_EQ(result.message,
+                      "the surface has no faces to write: each has two corners welded into one");
+            EXPECT_FALSE(render_test::fs::exists(Path("m.stl")));
             continue;
         }
+        ASSERT_EQ(result.message, "");
+        ASSERT_TRUE(result.solid.has_value());
+        EXPECT_TRUE(result.solid->Closed()) << MeshSolidWarning("m.stl", result);
         EXPECT_EQ(MeshSolidWarning("m.stl", result), "");
         int status = 0;
         const std::string report = Capture("admesh '" + Path("m.stl") + "'", status);

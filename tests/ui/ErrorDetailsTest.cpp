@@ -26,6 +26,7 @@ TEST(ErrorBox, SaysWhatTheMessageMeansAndWhereAndMarksTheFieldsAtFault) {
         const char* message;
         const char* details;
         std::vector<const char*> marked;
+        DrawMode mode = DrawMode::Classic;
     };
     const Case cases[] = {
         {"evaluation",
@@ -48,17 +49,35 @@ TEST(ErrorBox, SaysWhatTheMessageMeansAndWhereAndMarksTheFieldsAtFault) {
          "Krok parametru s je nulový nebo příliš malý",
          "Step of s is zero or too small.\nIn the limits of s: from 1 to 1.",
          {"EditS1", "EditS2"}},
+        // The exact view's boxes say the same of the same errors.
+        {"exact: defined nowhere",
+         {{"EditRovX", "ln(0-1)"}},
+         "Nepřípustný argument logaritmu",
+         "Logarithm of a value ≤ 0.\nIn x(r,s) = ln(0-1), at r = 0, s = 3.14.",
+         {"EditRovX"},
+         DrawMode::Exact},
+        {"exact: reversed limits of r",
+         {{"EditR1", "7"}},
+         "Dolní mez parametru r je větší než horní",
+         "Lower limit of r above the upper one.\nIn the limits of r: from 7 to 6.28.",
+         {"EditR1", "EditR2"},
+         DrawMode::Exact},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Viewer viewer;
         TControl_Panel& panel = *viewer.Control_Panel;
+        DrawSettings settings;
+        settings.mode = c.mode;
+        viewer.Model.SetSettings(settings, InputModel::Step::Ends);
         for (const auto& [edit, text] : c.typed)
             panel.findChild<QLineEdit*>(QString::fromLatin1(edit))
                 ->setText(QString::fromUtf8(text));
         MessageBoxWatcher watcher;
         panel.Start_Button->click();
         ASSERT_EQ(watcher.boxes.size(), 1u);
+        ASSERT_TRUE(viewer.Runner->DrawnInputs());
+        EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.mode, c.mode);
         EXPECT_EQ(watcher.boxes[0].text.toStdString(), c.message);
         EXPECT_EQ(watcher.boxes[0].informative.toStdString(), c.details);
         for (const char* name : c.marked) {

@@ -285,6 +285,34 @@ TEST(DrawingPass, EndlessLoopsEndWithAMessage) {
     }
 }
 
+// The layers run from no farther than a depth of 1e10, and to no nearer than
+// -1e10, so a surface wholly beyond either is reached through a long run of
+// layers that cannot draw it; those are not counted. A constant of 1e308 in x
+// puts the surface so far that the layers stop moving long before it: no
+// layer is counted.
+TEST(DrawingPass, OnlyLayersWithinReachOfTheSurfaceAreCounted) {
+    PassRun torus;
+    RunPass(torus, PassInputs{});
+    for (const char* fx :
+         {"sin(r)*(4+2*cos(s))+100000000000", "sin(r)*(4+2*cos(s))-100000000000"}) {
+        SCOPED_TRACE(fx);
+        PassRun run;
+        PassInputs inputs;
+        inputs.RovX = fx;
+        RunPass(run, inputs);
+        EXPECT_EQ(run.result.outcome, PassOutcome::Finished);
+        EXPECT_NEAR(run.stats.layers, torus.stats.layers, 2);
+    }
+    PassRun far;
+    PassInputs inputs;
+    inputs.RovX = "sin(r)*(4+2*cos(s))+k";
+    inputs.settings.k.value = 1e308;
+    RunPass(far, inputs);
+    EXPECT_EQ(far.result.message, PassMessage::DepthStepTooSmall);
+    EXPECT_EQ(far.stats.layers, 0);
+    EXPECT_GT(far.stats.levels, 1'000'000'000'000'000); // passed at once, all empty
+}
+
 // A second Start during a pass runs a whole pass inside the first; the first
 // then draws its remaining layers over the inner pass's picture.
 TEST(DrawingPass, NestedPassWithTheSameInputsGivesTheSamePicture) {

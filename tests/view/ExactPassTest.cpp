@@ -363,6 +363,58 @@ TEST(ExactPass, FormulaThatDoesNotCompileIsStillAnError) {
     EXPECT_EQ(host.errors, std::vector<std::string>{"Chybny vyraz"});
 }
 
+// Keeps what each error box is told: the result, with the place, and any
+// message shown without one.
+class ErrorPlaceHost : public PassHost {
+  public:
+    void ShowError(const std::string& message) override { bare.push_back(message); }
+    void ShowErrorAt(const PassResult& result) override { told.push_back(result); }
+
+    std::vector<std::string> bare;
+    std::vector<PassResult> told;
+};
+
+// The exact view's error boxes are told what the classic view's are, so that
+// they show the same gloss and the same inputs at fault; a surface defined
+// nowhere ends there too, at its first point, and not as an empty picture.
+TEST(ExactPass, ErrorsAreToldWithTheirPlaceAsInTheClassicView) {
+    const struct {
+        const char* what;
+        Surface surface;
+        char formula; // where the error is placed, or 0
+    } cases[] = {
+        {"does not compile", {"sin(", "r", "s", "0", "1", "0", "1"}, 0},
+        {"reversed limits of r", {"r", "s", "r*s", "1", "0", "0", "1"}, 0},
+        {"no step of s", {"r", "s", "r*s", "0", "1", "2", "2"}, 0},
+        {"defined nowhere", {"ln(0-1)", "s", "r", "0", "1", "0", "1"}, 'x'},
+        {"defined at one corner only", {"r", "s", "sqrt(0-r-s)", "0", "1", "0", "1"}, 'z'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassInputs inputs = ExactInputs(c.surface, {4, 4});
+        ErrorPlaceHost exactHost, classicHost;
+        TDraw3D exactDraw = MakeDraw(), classicDraw = MakeDraw();
+        const PassResult exact = RunDrawingPass(exactDraw, inputs, exactHost);
+        inputs.settings.mode = DrawMode::Classic;
+        const PassResult classic = RunDrawingPass(classicDraw, inputs, classicHost);
+
+        ASSERT_EQ(classic.outcome, PassOutcome::Error);
+        EXPECT_EQ(exact.outcome, PassOutcome::Error);
+        EXPECT_TRUE(exactHost.bare.empty());
+        ASSERT_EQ(exactHost.told.size(), 1u);
+        ASSERT_EQ(classicHost.told.size(), 1u);
+        const PassResult& told = exactHost.told[0];
+        EXPECT_EQ(told.message, classic.message);
+        EXPECT_EQ(told.formula, c.formula);
+        EXPECT_EQ(told.formula, classic.formula);
+        if (c.formula != 0) {
+            EXPECT_EQ(told.r, classic.r);
+            EXPECT_EQ(told.s, classic.s);
+        }
+        EXPECT_EQ(exact.message, told.message);
+    }
+}
+
 int Brightness(Color c) {
     return c.red + c.green + c.blue;
 }

@@ -129,6 +129,7 @@ TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
                 RunDrawingPass(plain, inputs, plainHost, &plainStats, PassTuning{false, false});
             EXPECT_EQ(a.message, b.message);
             EXPECT_EQ(fastStats.layers, plainStats.layers);
+            EXPECT_EQ(fastStats.levels, plainStats.levels);
             EXPECT_EQ(fastStats.quads, plainStats.quads);
             EXPECT_TRUE(SamePicture(fast.Surface, plain.Surface));
             const double fastState[] = {fast.ParR.Value, fast.ParS.Value, fast.CornerA.x,
@@ -172,6 +173,7 @@ TEST(PassShortcuts, NestedPassesThatChangeTheViewLeaveThePictureAsThePlainSweeps
         const PixelSurface plain = run(PassTuning{false, false}, plainStats);
         EXPECT_TRUE(SamePicture(fast, plain));
         EXPECT_EQ(fastStats.layers, plainStats.layers);
+        EXPECT_EQ(fastStats.levels, plainStats.levels);
         EXPECT_EQ(fastStats.quads, plainStats.quads);
     }
 }

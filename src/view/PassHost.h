@@ -1,0 +1,67 @@
+// What a drawing pass (classic or exact) needs of the program that shows it,
+// and what it tells that program: how it ended and what it counted.
+#pragma once
+
+#include "view/UndefinedPoints.h"
+
+#include <cstdint>
+#include <string>
+
+enum class PassOutcome {
+    // After the last layer, also when no layer runs because the surface has
+    // one depth only.
+    Finished,
+    // At an error box: a formula that does not compile, an evaluation error
+    // at a corner A of a layer, an evaluation error of the depth sweep when
+    // no layer runs, or inputs whose loops would never end.
+    Error,
+    // Where the host's Cancelled said so; no message, no error box.
+    Cancelled,
+};
+
+struct PassResult {
+    PassOutcome outcome = PassOutcome::Finished;
+    std::string message;
+    // Where an evaluation error stopped the pass: 'x', 'y' or 'z' and the
+    // parameters at which it was met; 0 when the pass did not stop at an
+    // evaluation.
+    char formula = 0;
+    double r = 0.0;
+    double s = 0.0;
+    // The exact view: the points left out as holes (none in the classic one).
+    UndefinedPoints undefined;
+};
+
+// Counted as the pass goes, so that they are there even after a fault.
+struct PassStats {
+    // Layers completed; in the classic view those within a layer spacing of
+    // the surface's depths, the ones that could draw it.
+    std::int64_t layers = 0;
+    // Every level the layers went through, counted or not: the layers a pass
+    // without shortcuts would draw one by one.
+    std::int64_t levels = 0;
+    std::int64_t quads = 0; // quads that passed the band test
+};
+
+class PassHost {
+  public:
+    virtual ~PassHost() = default;
+    // Make the view visible (before the picture is cleared).
+    virtual void ShowView() {}
+    // After each layer: put the picture on screen and handle waiting input.
+    virtual void LayerDone() {}
+    // Show an error box with the message and return when it is closed.
+    virtual void ShowError(const std::string& message) = 0;
+    // Asked before each grid point of the depth sweep and each quad the
+    // layers evaluate: true ends the pass there, the picture as it stands.
+    virtual bool Cancelled() { return false; }
+    // Asked before each quad a layer evaluates, before Cancelled: true ends
+    // the layer there, and LayerDone follows as after a whole layer. Then
+    // RedrawCutLayer says whether to draw that layer again from its start
+    // (over what it drew) before going on with the next.
+    virtual bool CutLayer() { return false; }
+    virtual bool RedrawCutLayer() { return false; }
+    // The same, told also where the pass stopped (the result as it will be
+    // returned); ShowError(result.message) unless the host says more.
+    virtual void ShowErrorAt(const PassResult& result) { ShowError(result.message); }
+};
