@@ -83,7 +83,7 @@ PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, ViewMenu& files, Pass
     Action->setObjectName(QStringLiteral("SavePictureAtSize"));
     view_.addAction(Action);
     connect(Action, &QAction::triggered, this, [this] {
-        const PixelSurface& shown = view_.State.Surface;
+        const PixelSurface& shown = view_.State().Surface;
         const std::optional<QSize> size = AskSize(QSize(shown.Width(), shown.Height()));
         if (!size) return;
         const QString path = files_.AskPath(ViewMenu::FileQuestion::SavePicture);
