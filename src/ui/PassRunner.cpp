@@ -190,6 +190,9 @@ void PassRunner::Start() {
         if (state_.waiting == RunnerWaiting::Nothing) state_.waiting = RunnerWaiting::HeldStart;
         return;
     }
+    // It draws the inputs as they stand: a Start that waited for the loop
+    // would draw the same.
+    if (state_.waiting == RunnerWaiting::Start) state_.waiting = RunnerWaiting::Nothing;
     ReportTiming("start");
     ++state_.startDepth;
     ++startPasses_;
@@ -277,16 +280,25 @@ void PassRunner::LetEventsThrough() {
 }
 
 void PassRunner::StartPendingLater() {
-    // From the message loop, once the pass has returned all the way: the
+    // From the message loop, once the passes have returned all the way: the
     // pass that ends here is done before the next one starts.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // A closed view window is the program ending: nothing to draw.
-            if (state_.waiting == RunnerWaiting::Start && screen_.Window().isVisible())
-                StartWhenIdle();
-        },
-        Qt::QueuedConnection);
+        this, [this] { RunWaitingStart(); }, Qt::QueuedConnection);
+}
+
+void PassRunner::RunWaitingStart() {
+    // A closed view window is the program ending: nothing to draw.
+    if (state_.waiting != RunnerWaiting::Start || !screen_.Window().isVisible()) return;
+    // A Start pass queues this again as it returns.
+    if (state_.startDepth > 0) return;
+    if (state_.activity != RunnerActivity::Idle) {
+        // A hand's redraw, which gives way to the Start where it next lets
+        // events through.
+        StartPendingLater();
+        return;
+    }
+    state_.waiting = RunnerWaiting::Nothing;
+    Start();
 }
 
 void PassRunner::StartWhenIdle() {
@@ -298,7 +310,6 @@ void PassRunner::StartWhenIdle() {
         if (!Drawing()) StartPendingLater();
         return;
     }
-    state_.waiting = RunnerWaiting::Nothing;
     Start();
 }
 
@@ -327,7 +338,7 @@ void PassRunner::Released() {
 
 void PassRunner::Redraw() {
     if (ViewClosed()) return;
-    if (Drawing()) {
+    if (state_.startDepth > 0) {
         // Not inside a Start pass, whose loop is in the drawing state that
         // the redraw's picture may replace: that pass stops, and the redraw
         // runs once it has returned.

@@ -178,6 +178,7 @@ class PassRunner : public QObject, public HandChanges {
     QWidget& MessageParent() const;
     // The Start of StartWhenIdle, once the event loop is back.
     void StartPendingLater();
+    void RunWaitingStart();
     void Redraw();
     // The redraws asked for by hand until now are not drawn.
     void DropRedraws();

@@ -6,10 +6,8 @@
 // marked while the inputs differ from it.
 //
 // Opening a surface (a file, an example, a dropped file) fills the input
-// model and draws it, as a click of Start would. While a drawing pass is
-// running, the inputs are filled at once and the running pass, whose picture
-// is now out of date, stops where it next lets events through; the opened
-// surface is then drawn on its own, once the pass has returned.
+// model at once and draws it, as a click of Start would, through the pass
+// runner's StartWhenIdle (PassRunner.h tells how it meets a running pass).
 #pragma once
 
 #include "ui/RecentFiles.h"

@@ -215,6 +215,8 @@ TEST(SlowPass, ADragDuringARedrawTurnsThePictureByTheWholeDrag) {
         EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "80");
         EXPECT_FALSE(viewer.Draw3D->Dragging());
         EXPECT_FALSE(viewer.Runner->Drawing());
+        // The redraw's one pass, superseded by the drag.
+        EXPECT_EQ(viewer.Runner->StartPasses(), 1);
     }
 }
 
