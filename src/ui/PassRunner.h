@@ -34,8 +34,8 @@
 // it; if the texts fail, Start runs and shows its error box.
 //
 // One error box at a time: before a pass shows one, ErrorShown tells the
-// sources that repeat changes (Play) to stop, and the redraws asked for by
-// hand until the box is closed are dropped.
+// sources that repeat changes (Play, a key held down) to stop; when the box
+// is a hand's redraw's, the redraws asked for until it is closed are dropped.
 #pragma once
 
 #include "ui/HandChanges.h"

@@ -272,6 +272,8 @@ void ViewWindow::wheelEvent(QWheelEvent* event) {
 
 void ViewWindow::keyPressEvent(QKeyEvent* event) {
     if (!runner_) return QWidget::keyPressEvent(event);
+    if (event->isAutoRepeat() && keyRepeatsStopped_) return;
+    keyRepeatsStopped_ = false;
     const double pixels = kDegreesPerKey / kDegreesPerPixel;
     switch (event->key()) {
     // An arrow turns as a drag in its direction would.

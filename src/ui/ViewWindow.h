@@ -84,6 +84,10 @@ class ViewWindow : public QWidget, public PassScreen {
     // True once the window has been closed.
     bool Closed() const override { return closed_; }
 
+    // A pass has shown an error box: a key held down repeats no more until
+    // it is pressed again, so that one box is shown, not one per repeat.
+    void StopKeyRepeats() { keyRepeatsStopped_ = true; }
+
     // True while the left button, pressed on the picture, is held.
     bool Dragging() const { return dragging_; }
     // The message of the last off-screen pass that stopped, shown over the
@@ -146,6 +150,7 @@ class ViewWindow : public QWidget, public PassScreen {
     bool dragging_ = false;
     bool closed_ = false;
     bool dragChanged_ = false; // the drag has changed the angles
+    bool keyRepeatsStopped_ = false;
     QPointF pressPosition_;
     ViewAngles pressAngles_;
     // The last complete picture of a drag, shown while the mouse is held.

@@ -183,6 +183,26 @@ TEST(Interaction, KeysTurnZoomAndGoHome) {
     EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == ReferencePicture(initial));
 }
 
+TEST(Interaction, AKeyHeldOnAFailingSurfaceShowsOneBoxUntilPressedAgain) {
+    Viewer viewer;
+    viewer.Model.SetText(&PassInputs::RovX, "ln(r)");
+    MessageBoxWatcher watcher;
+    const auto press = [&](bool repeat) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(viewer.Draw3D.get(), &key);
+        Settle(viewer);
+    };
+    press(false);
+    for (int i = 0; i < 5; ++i)
+        press(true);
+    EXPECT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "35");
+    // Pressed again, it turns and tells again.
+    press(false);
+    EXPECT_EQ(watcher.boxes.size(), 2u);
+    EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "40");
+}
+
 TEST(Interaction, ABurstOfMovesDrawsOnceForTheLastAngles) {
     Viewer viewer;
     TControl_Panel& panel = *viewer.Control_Panel;
