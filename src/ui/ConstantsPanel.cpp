@@ -148,6 +148,9 @@ ConstantsPanel::ConstantsPanel(InputModel& model, PassRunner& runner, QWidget* p
     });
     playTimer_.setInterval(kPlayIntervalMs);
     connect(&playTimer_, &QTimer::timeout, this, &ConstantsPanel::PlayStep);
+    // Play stops at its first error: one box, and Pause, Exit and the close
+    // stay within reach.
+    connect(&runner_, &PassRunner::ErrorShown, this, &ConstantsPanel::Pause);
 
     connect(&model_, &InputModel::SettingsChanged, this, &ConstantsPanel::ShowSettings);
     ShowSettings();

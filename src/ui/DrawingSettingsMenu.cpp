@@ -99,7 +99,7 @@ void DrawingSettingsMenu::FitToWindow() {
     if (!FitPictureAction->isChecked()) return;
     const int width = std::max(1, view_.ClientWidth());
     const int height = std::max(1, view_.ClientHeight());
-    const PixelSurface& picture = view_.State.Surface;
+    const PixelSurface& picture = view_.State().Surface;
     if (picture.Width() == width && picture.Height() == height) return;
     if (runner_.Drawing() || view_.Dragging()) {
         // A running pass draws into the picture: it stops at the end of its

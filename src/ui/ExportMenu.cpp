@@ -183,8 +183,8 @@ bool ConstantsAndExports::ExportMesh(const MeshExportRequest& request) {
 
 bool ConstantsAndExports::ExportAnimation(const AnimationExportRequest& request) {
     const PassInputs base = ShownInputs();
-    const int width = view_.State.Surface.Width();
-    const int height = view_.State.Surface.Height();
+    const int width = view_.State().Surface.Width();
+    const int height = view_.State().Surface.Height();
     const int frames = request.sweep.frames;
     std::string error;
     const std::unique_ptr<AnimationSink> sink = OpenAnimationOutput(

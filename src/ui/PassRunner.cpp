@@ -71,19 +71,21 @@ class WindowHost final : public PassHost {
 
     void ShowError(const std::string& message) override {
         screen_.UpdateDrawn();
+        runner_.NoteErrorBox();
         ShowErrorBox(&messageParent_, QString::fromUtf8(message));
     }
 
     // The message as it is, and below it what it means and where.
     void ShowErrorAt(const PassResult& result) override {
         screen_.UpdateDrawn();
+        runner_.NoteErrorBox();
         ShowErrorBox(&messageParent_, QString::fromUtf8(result.message),
                      QString::fromStdString(PassErrorDetails(result, inputs_)));
     }
 
   private:
-    // The view was turned or zoomed by hand meanwhile: this picture is out
-    // of date.
+    // The passes running were superseded meanwhile: this picture is out of
+    // date.
     void ThrowIfSuperseded() const {
         if (runner_.Generation() != generation_) throw PassSuperseded{};
     }
@@ -104,7 +106,7 @@ std::chrono::nanoseconds CoarseNow() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The processor time this thread has used.
+// The processor time this thread has used: a preview's work.
 std::chrono::nanoseconds WorkDone() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -115,7 +117,9 @@ std::chrono::nanoseconds WorkDone() {
 // kept, not shown in a box. Events are let through as in a Start pass. A
 // picture that has taken kGiveWayAfter stops once its inputs are no longer
 // the newest, so that the newest are drawn next; a quicker one is finished,
-// so that a drag or Play shows every picture it can.
+// so that a drag or Play shows every picture it can. The work is counted in
+// processor time, so that a busy machine does not change which pictures are
+// finished.
 class PreviewHost final : public PassHost {
   public:
     static constexpr std::chrono::seconds kGiveWayAfter{1};
@@ -126,9 +130,9 @@ class PreviewHost final : public PassHost {
     void ShowError(const std::string& text) override { message = text; }
 
     bool Cancelled() override {
-        if (runner_.StartHeld() || runner_.ViewClosed()) return true;
+        if (runner_.StartWaiting() || runner_.ViewClosed()) return true;
         if (!runner_.LetEventsThroughWhenDue()) return false;
-        if (runner_.StartHeld() || runner_.ViewClosed()) return true;
+        if (runner_.StartWaiting() || runner_.ViewClosed()) return true;
         return WorkDone() - started_ >= kGiveWayAfter && model_.Inputs() != inputs_;
     }
 
@@ -139,6 +143,23 @@ class PreviewHost final : public PassHost {
     const InputModel& model_;
     const PassInputs& inputs_;
     std::chrono::nanoseconds started_;
+};
+
+// Sets what the runner does for as long as it lives, and then puts back what
+// it did before: the passes nest, and so do these.
+class ActivityScope {
+  public:
+    ActivityScope(RunnerState& state, RunnerActivity activity)
+        : state_(state), before_(state.activity) {
+        state_.activity = activity;
+    }
+    ~ActivityScope() { state_.activity = before_; }
+    ActivityScope(const ActivityScope&) = delete;
+    ActivityScope& operator=(const ActivityScope&) = delete;
+
+  private:
+    RunnerState& state_;
+    RunnerActivity before_;
 };
 
 } // namespace
@@ -153,38 +174,55 @@ QWidget& PassRunner::MessageParent() const {
     return messageParent_ ? *messageParent_ : screen_.Window();
 }
 
+void PassRunner::Supersede(Then then) {
+    ++state_.generation;
+    if (then == Then::Start) state_.waiting = RunnerWaiting::Start;
+    if (then == Then::Redraw) state_.redrawWaiting = true;
+}
+
 void PassRunner::Start() {
-    if (lettingThrough_ > 0) {
-        // Within a layer, or a drag's pass: the running pass's loop is in the
-        // drawing state. The Start runs where the pass lets it.
-        startHeld_ = true;
+    // A closed view window is the program ending: nothing more is drawn.
+    if (ViewClosed()) return;
+    if (state_.activity == RunnerActivity::WithinLayer ||
+        state_.activity == RunnerActivity::Previewing) {
+        // The running pass's loop is in the drawing state (or a hand's
+        // redraw is on its way): the Start runs where the pass lets it.
+        if (state_.waiting == RunnerWaiting::Nothing) state_.waiting = RunnerWaiting::HeldStart;
         return;
     }
+    // It draws the inputs as they stand: a Start that waited for the loop
+    // would draw the same.
+    if (state_.waiting == RunnerWaiting::Start) state_.waiting = RunnerWaiting::Nothing;
     ReportTiming("start");
-    ++passDepth_;
+    ++state_.startDepth;
+    ++startPasses_;
     PassReport report;
-    try {
-        const PassInputs inputs = model_.Inputs();
-        drawnInputs_ = inputs;
-        WindowHost host(screen_, MessageParent(), *this, inputs);
-        emit PassStarted();
-        RestartEventClock();
-        report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
-        if (report.result.outcome == PassOutcome::Cancelled)
+    {
+        const ActivityScope drawing(state_, RunnerActivity::Drawing);
+        try {
+            const PassInputs inputs = model_.Inputs();
+            drawnInputs_ = inputs;
+            WindowHost host(screen_, MessageParent(), *this, inputs);
+            emit PassStarted();
+            eventsLetThrough_ = CoarseNow();
+            report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
+            if (report.result.outcome == PassOutcome::Cancelled)
+                report.end = PassEnd::Superseded;
+            else if (report.result.outcome != PassOutcome::Finished)
+                report.end = PassEnd::Error;
+        } catch (const PassSuperseded&) {
+            // A newer picture is on its way.
             report.end = PassEnd::Superseded;
-        else if (report.result.outcome != PassOutcome::Finished)
-            report.end = PassEnd::Error;
-    } catch (const PassSuperseded&) {
-        // A newer picture is on its way.
-        report.end = PassEnd::Superseded;
-    } catch (const std::exception& fault) {
-        // The arithmetic faults, or anything else that ends a pass.
-        report.end = PassEnd::Fault;
-        report.result.message = fault.what();
-        const QString text = QString::fromUtf8(fault.what());
-        ShowErrorBox(&MessageParent(), text, MessageMeaning(text));
+        } catch (const std::exception& fault) {
+            // The arithmetic faults, or anything else that ends a pass.
+            report.end = PassEnd::Fault;
+            report.result.message = fault.what();
+            const QString text = QString::fromUtf8(fault.what());
+            NoteErrorBox();
+            ShowErrorBox(&MessageParent(), text, MessageMeaning(text));
+        }
     }
-    --passDepth_;
+    --state_.startDepth;
     lastPass_ = report;
     ReportTiming("shown");
     emit PassEnded();
@@ -192,22 +230,31 @@ void PassRunner::Start() {
         shownUndefined_ = report.result.undefined;
         emit PictureShown();
     }
-    if (startPending_ && !Drawing()) StartPendingLater();
-    // The pass ended for a Start held in it: that Start runs where this pass
-    // ran, which was a place for it.
+    if (Drawing()) {
+        // The pass ended for a Start held in it: that Start runs where this
+        // pass ran, which was a place for it.
+        RunHeldStart();
+        return;
+    }
+    // Every pass has returned: what waited for them runs.
+    if (state_.redrawWaiting) {
+        state_.redrawWaiting = false;
+        scheduler_.Request();
+    }
+    if (state_.waiting == RunnerWaiting::Start) StartPendingLater();
     RunHeldStart();
 }
 
 void PassRunner::RunHeldStart() {
-    if (!startHeld_ || ViewClosed()) return;
-    startHeld_ = false;
+    if (state_.waiting != RunnerWaiting::HeldStart || ViewClosed()) return;
+    state_.waiting = RunnerWaiting::Nothing;
     Start();
 }
 
 void PassRunner::StartHeldWhenIdle() {
-    if (!startHeld_ || Drawing() || lettingThrough_ > 0) return;
-    startHeld_ = false;
-    startPending_ = true;
+    if (state_.waiting != RunnerWaiting::HeldStart || state_.activity != RunnerActivity::Idle)
+        return;
+    state_.waiting = RunnerWaiting::Start;
     StartPendingLater();
 }
 
@@ -216,50 +263,53 @@ bool PassRunner::ViewClosed() const {
 }
 
 bool PassRunner::LetEventsThroughWhenDue() {
-    const std::chrono::nanoseconds now = CoarseNow();
-    // The clock first: it is cheap, and the work can be no more than it.
-    if (now - eventsLetThrough_ < kEventsEvery || WorkDone() - workAtEvents_ < kEventsEvery)
-        return false;
+    // The wall clock, not the work done: however little of the processor a
+    // busy machine leaves the pass, the window answers within kEventsEvery.
+    // The processor time a pass has had can be no more than it.
+    if (CoarseNow() - eventsLetThrough_ < kEventsEvery) return false;
     // What is drawn so far, at once: the picture grows within a slow layer.
     screen_.RepaintDrawn();
-    ++lettingThrough_;
+    const ActivityScope within(state_, RunnerActivity::WithinLayer);
     LetEventsThrough();
-    --lettingThrough_;
     return true;
 }
 
 void PassRunner::LetEventsThrough() {
     QCoreApplication::processEvents();
-    RestartEventClock();
-}
-
-void PassRunner::RestartEventClock() {
     eventsLetThrough_ = CoarseNow();
-    workAtEvents_ = WorkDone();
 }
 
 void PassRunner::StartPendingLater() {
-    // From the message loop, once the pass has returned all the way: the
+    // From the message loop, once the passes have returned all the way: the
     // pass that ends here is done before the next one starts.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // A closed view window is the program ending: nothing to draw.
-            if (startPending_ && screen_.Window().isVisible()) StartWhenIdle();
-        },
-        Qt::QueuedConnection);
+        this, [this] { RunWaitingStart(); }, Qt::QueuedConnection);
+}
+
+void PassRunner::RunWaitingStart() {
+    // A closed view window is the program ending: nothing to draw.
+    if (state_.waiting != RunnerWaiting::Start || !screen_.Window().isVisible()) return;
+    // A Start pass queues this again as it returns.
+    if (state_.startDepth > 0) return;
+    if (state_.activity != RunnerActivity::Idle) {
+        // A hand's redraw, which gives way to the Start where it next lets
+        // events through.
+        StartPendingLater();
+        return;
+    }
+    state_.waiting = RunnerWaiting::Nothing;
+    Start();
 }
 
 void PassRunner::StartWhenIdle() {
-    if (Drawing()) {
+    if (Drawing() || state_.activity != RunnerActivity::Idle) {
         // The running passes draw what the inputs no longer are: they stop
         // where they next let events through, however slow they are, and
         // this one runs once the loop is back.
-        ++generation_;
-        startPending_ = true;
+        Supersede(Then::Start);
+        if (!Drawing()) StartPendingLater();
         return;
     }
-    startPending_ = false;
     Start();
 }
 
@@ -276,9 +326,9 @@ bool PassRunner::CompleteTopBound() {
 }
 
 void PassRunner::ChangedByHand() {
-    // A Start pass still drawing draws an older picture: it stops where it
-    // next lets events through.
-    ++generation_;
+    // A pass still drawing draws an older picture: it stops where it next
+    // lets events through.
+    Supersede(Then::Nothing);
     scheduler_.Request();
 }
 
@@ -287,6 +337,14 @@ void PassRunner::Released() {
 }
 
 void PassRunner::Redraw() {
+    if (ViewClosed()) return;
+    if (state_.startDepth > 0) {
+        // Not inside a Start pass, whose loop is in the drawing state that
+        // the redraw's picture may replace: that pass stops, and the redraw
+        // runs once it has returned.
+        Supersede(Then::Redraw);
+        return;
+    }
     const PassInputs inputs = model_.Inputs();
     const bool fresh = !previewDrawn_ || inputs != previewInputs_;
     if (fresh && !RunPreview(inputs)) {
@@ -301,12 +359,19 @@ void PassRunner::Redraw() {
     screen_.HidePreviewMessage();
     if (previewFinished_) {
         Adopt();
-    } else {
-        // As Start would: the error box, and the picture as the pass leaves it.
-        ++generation_;
-        previewDrawn_ = false;
-        Start();
+        return;
     }
+    // As Start would: the error box, and the picture as the pass leaves it.
+    previewDrawn_ = false;
+    Supersede(Then::Nothing);
+    Start();
+    // Changes asked for while its box was open come from a source that
+    // repeats them (Play), which the box has stopped: one box is enough.
+    if (lastPass_.end == PassEnd::Error || lastPass_.end == PassEnd::Fault) DropRedraws();
+}
+
+void PassRunner::DropRedraws() {
+    scheduler_.Drop();
 }
 
 bool PassRunner::RunPreview(const PassInputs& inputs) {
@@ -318,7 +383,8 @@ bool PassRunner::RunPreview(const PassInputs& inputs) {
     if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
         preview_.SetImageSize(shown.Width(), shown.Height());
     PreviewHost host(*this, model_, previewInputs_);
-    RestartEventClock();
+    const ActivityScope previewing(state_, RunnerActivity::Previewing);
+    eventsLetThrough_ = CoarseNow();
     std::string message;
     try {
         const PassResult result = RunDrawingPass(preview_, inputs, host);
@@ -347,12 +413,13 @@ void PassRunner::ShowPreview() {
 }
 
 void PassRunner::Adopt() {
+    // Any Start pass still running would draw over it (none runs: a hand's
+    // redraw waits for them).
+    Supersede(Then::Nothing);
     screen_.Adopt(preview_);
     // The picture is now that of these inputs, for whatever is made of the
     // last drawing (the SVG of the view window's menu).
     drawnInputs_ = previewInputs_;
-    // Any Start pass still running would draw over it.
-    ++generation_;
     shownUndefined_ = previewUndefined_;
     emit PictureShown();
 }

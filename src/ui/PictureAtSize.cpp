@@ -82,7 +82,7 @@ PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, ViewMenu& files, Pass
     view_.addAction(Action);
     connect(Action, &QAction::triggered, this, [this] {
         RunHandler(&view_, [this] {
-            const PixelSurface& shown = view_.State.Surface;
+            const PixelSurface& shown = view_.State().Surface;
             const std::optional<QSize> size = AskSize(QSize(shown.Width(), shown.Height()));
             if (!size || Refused(*size)) return;
             const QString path = files_.AskPath(ViewMenu::FileQuestion::SavePicture);

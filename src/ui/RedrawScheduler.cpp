@@ -15,6 +15,11 @@ void RedrawScheduler::Request() {
         timer_.start();
 }
 
+void RedrawScheduler::Drop() {
+    timer_.stop();
+    again_ = false;
+}
+
 void RedrawScheduler::Fire() {
     if (running_) {
         again_ = true;

@@ -16,6 +16,8 @@ class RedrawScheduler : public QObject {
     // A redraw once the event loop next gets to its timers, after the input
     // events already waiting.
     void Request();
+    // The redraws asked for until now are not run (the one running goes on).
+    void Drop();
     bool Pending() const { return timer_.isActive() || again_; }
     bool Running() const { return running_; }
     // Redraws run so far.

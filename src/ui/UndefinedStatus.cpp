@@ -29,8 +29,8 @@ void UndefinedStatus::Show() {
     }
     label_->setText(QString::fromStdString(text));
     // Across the bottom of the picture, as large as it is now.
-    const int width = view_.State.Surface.Width();
-    const int height = view_.State.Surface.Height();
+    const int width = view_.State().Surface.Width();
+    const int height = view_.State().Surface.Height();
     label_->setFixedWidth(std::max(1, width - 2));
     label_->adjustSize();
     label_->move(1, std::max(0, height - 1 - label_->height()));

@@ -353,7 +353,7 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
 
 bool ViewMenu::SavePicture(const QString& path) {
     QString error;
-    if (const std::optional<QByteArray> png = PngBytes(view_.State.Surface, error))
+    if (const std::optional<QByteArray> png = PngBytes(view_.State().Surface, error))
         error = SaveBytes(path, *png);
     if (error.isEmpty()) return true;
     ShowErrorBox(&view_, QStringLiteral("Cannot save the picture to %1: %2").arg(path, error));
@@ -367,7 +367,7 @@ bool ViewMenu::SavePictureSvg(const QString& path) {
         error = scratch.errorString();
     } else {
         const QString drawn = scratch.filePath(QStringLiteral("picture.svg"));
-        const PixelSurface& surface = view_.State.Surface;
+        const PixelSurface& surface = view_.State().Surface;
         // The job reads copies of its own, on its own thread.
         const std::optional<PassInputs> inputs = runner_.DrawnInputs();
         const int width = surface.Width();
@@ -398,10 +398,10 @@ bool ViewMenu::SavePictureSvg(const QString& path) {
 void ViewMenu::CopyPicture() {
     auto* data = new QMimeData;
     // A copy of its own: the clipboard keeps the picture as it is now.
-    data->setImageData(WrapSurface(view_.State.Surface).convertToFormat(QImage::Format_RGB32));
+    data->setImageData(WrapSurface(view_.State().Surface).convertToFormat(QImage::Format_RGB32));
     // Asked for as PNG, the file Save Picture writes.
     QString error;
-    if (const std::optional<QByteArray> png = PngBytes(view_.State.Surface, error))
+    if (const std::optional<QByteArray> png = PngBytes(view_.State().Surface, error))
         data->setData(QStringLiteral("image/png"), *png);
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -3,7 +3,9 @@
 // with the same keys wherever it appears. They ask for file names and hand
 // opening, saving, Undo and Redo to the document; they share the picture and
 // bring back a closed control panel. Dropping a surface file on the view
-// window opens it.
+// window opens it. Opening a surface fills the input model at once and draws
+// it, as a click of Start would, through the pass runner's StartWhenIdle
+// (PassRunner.h tells how it meets a running pass).
 #pragma once
 
 #include "ui/RecentFiles.h"

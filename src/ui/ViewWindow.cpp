@@ -1,8 +1,8 @@
 #include "ui/ViewWindow.h"
 
+#include "ui/HandChanges.h"
 #include "ui/InputModel.h"
 #include "ui/NavigationSteps.h"
-#include "ui/PassRunner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,7 +83,7 @@ ViewWindow::ViewWindow() {
     resize(kPictureSize, kPictureSize);
     Realign();
     SetImageAlign(ControlAlign::None);
-    State.Recorder = &repaints_;
+    state_.Recorder = &repaints_;
     SetImageSize(kPictureSize, kPictureSize);
 
     message_ = MakePreviewMessage(*Panel, kPictureSize);
@@ -99,7 +99,7 @@ ViewWindow::ViewWindow() {
 
 ViewWindow::~ViewWindow() = default;
 
-void ViewWindow::Attach(InputModel& model, PassRunner& runner) {
+void ViewWindow::Attach(InputModel& model, HandChanges& runner) {
     model_ = &model;
     runner_ = &runner;
 }
@@ -134,17 +134,20 @@ void ViewWindow::Realign() {
     if (imageAlign_ == ControlAlign::Client) Image->setGeometry(Panel->contentsRect());
 }
 
-void ViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
+bool ViewWindow::SetImageSize(std::int32_t W, std::int32_t H) {
+    // The running pass's loop and picture are in the drawing state.
+    if (runner_ && runner_->Drawing()) return false;
     SetPanelAlign(ControlAlign::None);
     Panel->resize(W, H);
     SetImageAlign(ControlAlign::None);
-    State.SetImageSize(W, H);
+    state_.SetImageSize(W, H);
     repaints_.SetSize(W, H);
     // Nothing has been drawn yet: show white, like the window around it.
-    ClearSurface(State.Surface, Color{255, 255, 255});
-    Image->SetSurface(&State.Surface);
+    ClearSurface(state_.Surface, Color{255, 255, 255});
+    Image->SetSurface(&state_.Surface);
     Image->resize(W, H);
     Image->show();
+    return true;
 }
 
 void ViewWindow::resizeEvent(QResizeEvent* event) {
@@ -165,7 +168,7 @@ void ViewWindow::closeEvent(QCloseEvent* event) {
 
 void ViewWindow::ShowDrawingState() {
     show();
-    if (Image->Surface() != &State.Surface) Image->SetSurface(&State.Surface);
+    if (Image->Surface() != &state_.Surface) Image->SetSurface(&state_.Surface);
     // The picture is about to be cleared.
     repaints_.MarkAll();
 }
@@ -187,7 +190,7 @@ void ViewWindow::ShowPreview(const PixelSurface& picture) {
 void ViewWindow::ShowPreviewMessage(const std::string& message) {
     message_->setText(QString::fromStdString(message));
     message_->adjustSize();
-    message_->resize(State.Surface.Width() - 12, message_->height());
+    message_->resize(state_.Surface.Width() - 12, message_->height());
     message_->show();
     message_->raise();
 }
@@ -198,12 +201,12 @@ void ViewWindow::HidePreviewMessage() {
 
 void ViewWindow::Adopt(const TDraw3D& draw) {
     // The drawing state as the pass left draw, picture and all.
-    DrawRecorder* const recorder = State.Recorder;
-    State = draw;
-    State.Recorder = recorder;
+    DrawRecorder* const recorder = state_.Recorder;
+    state_ = draw;
+    state_.Recorder = recorder;
     repaints_.Take();
     show();
-    Image->SetSurface(&State.Surface);
+    Image->SetSurface(&state_.Surface);
 }
 
 // Input.
@@ -269,6 +272,8 @@ void ViewWindow::wheelEvent(QWheelEvent* event) {
 
 void ViewWindow::keyPressEvent(QKeyEvent* event) {
     if (!runner_) return QWidget::keyPressEvent(event);
+    if (event->isAutoRepeat() && keyRepeatsStopped_) return;
+    keyRepeatsStopped_ = false;
     const double pixels = kDegreesPerKey / kDegreesPerPixel;
     switch (event->key()) {
     // An arrow turns as a drag in its direction would.
@@ -278,7 +283,7 @@ void ViewWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: return Turn(0, pixels);
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        return Zoom(State.Surface.Width() / 2.0, State.Surface.Height() / 2.0,
+        return Zoom(state_.Surface.Width() / 2.0, state_.Surface.Height() / 2.0,
                     event->key() == Qt::Key_Plus ? 1 / kZoomPerNotch : kZoomPerNotch);
     case Qt::Key_Home: return Home();
     default: return QWidget::keyPressEvent(event);
@@ -294,7 +299,7 @@ void ViewWindow::Turn(double dx, double dy) {
 }
 
 void ViewWindow::Zoom(double column, double row, double factor) {
-    if (!ZoomInputs(*model_, column, row, State.Surface.Width(), State.Surface.Height(), factor))
+    if (!ZoomInputs(*model_, column, row, state_.Surface.Width(), state_.Surface.Height(), factor))
         return;
     // The top bound follows from the others, as when one leaves their edits.
     runner_->CompleteTopBound();

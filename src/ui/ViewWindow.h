@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <string>
 
+class HandChanges;
 class InputModel;
-class PassRunner;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -44,13 +44,13 @@ class ViewWindow : public QWidget, public PassScreen {
     ~ViewWindow() override;
 
     // What the window's input writes, and who draws it.
-    void Attach(InputModel& model, PassRunner& runner);
+    void Attach(InputModel& model, HandChanges& runner);
     // The menu a right click opens.
     void SetContextMenu(QMenu* menu) { contextMenu_ = menu; }
 
     // The drawing state: camera, picture window, quad corners, parameters,
-    // and the picture itself, which Image shows.
-    TDraw3D State;
+    // and the picture itself, which Image shows. Only the passes change it.
+    const TDraw3D& State() const { return state_; }
 
     QFrame* Panel = nullptr;
     SurfaceImage* Image = nullptr;
@@ -75,28 +75,24 @@ class ViewWindow : public QWidget, public PassScreen {
 
     // A new W x H picture. The panel and the image stop following the window,
     // so that resizing it later changes neither the picture nor its size.
-    void SetImageSize(std::int32_t W, std::int32_t H);
+    // False, and nothing changed, while a pass draws on the drawing state.
+    bool SetImageSize(std::int32_t W, std::int32_t H);
+
+    // The size of the client area, below the menu bar.
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return ClientRect().height(); }
+    // True once the window has been closed.
+    bool Closed() const override { return closed_; }
+
+    // A pass has shown an error box: a key held down repeats no more until
+    // it is pressed again, so that one box is shown, not one per repeat.
+    void StopKeyRepeats() { keyRepeatsStopped_ = true; }
 
     // True while the left button, pressed on the picture, is held.
     bool Dragging() const { return dragging_; }
     // The message of the last off-screen pass that stopped, shown over the
     // picture while the mouse is held.
     QLabel* Message() const { return message_; }
-
-    // PassScreen.
-    QWidget& Window() override { return *this; }
-    TDraw3D& DrawingState() override { return State; }
-    int ClientWidth() const override { return width(); }
-    int ClientHeight() const override { return ClientRect().height(); }
-    void ShowDrawingState() override;
-    void RepaintDrawn() override;
-    void UpdateDrawn() override;
-    bool Closed() const override { return closed_; }
-    bool Held() const override { return dragging_; }
-    void ShowPreview(const PixelSurface& picture) override;
-    void ShowPreviewMessage(const std::string& message) override;
-    void HidePreviewMessage() override;
-    void Adopt(const TDraw3D& draw) override;
 
   signals:
     // A surface file was dropped on the window, and the drop answered.
@@ -116,6 +112,18 @@ class ViewWindow : public QWidget, public PassScreen {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // PassScreen: the pass runner's, through that interface only.
+    QWidget& Window() override { return *this; }
+    TDraw3D& DrawingState() override { return state_; }
+    void ShowDrawingState() override;
+    void RepaintDrawn() override;
+    void UpdateDrawn() override;
+    bool Held() const override { return dragging_; }
+    void ShowPreview(const PixelSurface& picture) override;
+    void ShowPreviewMessage(const std::string& message) override;
+    void HidePreviewMessage() override;
+    void Adopt(const TDraw3D& draw) override;
+
     void Realign();
     // The position in the picture's pixels, and whether it lies on the part
     // of the picture shown.
@@ -128,11 +136,12 @@ class ViewWindow : public QWidget, public PassScreen {
     void ScaleDistance(double factor);
     void Home();
 
+    TDraw3D state_;
     ControlAlign panelAlign_ = ControlAlign::Client;
     ControlAlign imageAlign_ = ControlAlign::Client;
     int barHeight_ = 0;
     InputModel* model_ = nullptr;
-    PassRunner* runner_ = nullptr;
+    HandChanges* runner_ = nullptr;
     QMenu* contextMenu_ = nullptr;
 
     // The part of the picture drawn since the last repaint.
@@ -141,6 +150,7 @@ class ViewWindow : public QWidget, public PassScreen {
     bool dragging_ = false;
     bool closed_ = false;
     bool dragChanged_ = false; // the drag has changed the angles
+    bool keyRepeatsStopped_ = false;
     QPointF pressPosition_;
     ViewAngles pressAngles_;
     // The last complete picture of a drag, shown while the mouse is held.

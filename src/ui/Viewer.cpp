@@ -14,6 +14,8 @@ Viewer::Viewer()
     // Error boxes of drawing and of the top bound appear over the panel.
     Runner->SetMessageParent(Control_Panel.get());
     Draw3D->Attach(Model, *Runner);
+    QObject::connect(Runner.get(), &PassRunner::ErrorShown, Draw3D.get(),
+                     &ViewWindow::StopKeyRepeats);
     const QIcon icon(QStringLiteral(":/icons/linpersp.png"));
     Draw3D->setWindowIcon(icon);
     Control_Panel->setWindowIcon(icon);

@@ -97,16 +97,16 @@ TEST(Constants, ASliderDrawsPreviewsWhileHeldAndEndsWithThePictureOfItsValue) {
     Settle(viewer);
     // Held: a preview is shown, the window's own picture is still Start's.
     EXPECT_GT(viewer.Runner->PreviewPasses(), previews);
-    EXPECT_NE(view.Image->Surface(), &view.State.Surface);
+    EXPECT_NE(view.Image->Surface(), &view.State().Surface);
     EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.k.value, 0.0);
     slider.setSliderDown(false);
     Settle(viewer);
 
     EXPECT_EQ(viewer.Model.Inputs().settings.k.value, 2.5);
     EXPECT_EQ(panel.Rows[0].value->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
+    EXPECT_EQ(view.Image->Surface(), &view.State().Surface);
     EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.k.value, 2.5);
-    EXPECT_EQ(PictureBytes(view.State.Surface),
+    EXPECT_EQ(PictureBytes(view.State().Surface),
               RenderedPicture({QStringLiteral("--fz"), QStringLiteral("K*sin(s)"),
                                QStringLiteral("--k"), QStringLiteral("2.5")}));
 }
@@ -210,7 +210,8 @@ TEST(Constants, TypedValuesDrawAndBadTextsAreMarkedAndNotTaken) {
     emit n.value->editingFinished();
     Settle(viewer);
     EXPECT_EQ(viewer.Model.Inputs().settings.n.value, 1.5);
-    EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface), ReferencePicture(viewer.Model.Inputs()));
+    EXPECT_EQ(PictureBytes(viewer.Draw3D->State().Surface),
+              ReferencePicture(viewer.Model.Inputs()));
 
     struct Case {
         QLineEdit* edit;
@@ -268,10 +269,35 @@ TEST(Constants, PlayRunsTOverItsRangeAndPauseStopsIt) {
         }
         const double last = viewer.Model.Inputs().settings.t.value;
         EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.t.value, last);
-        EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface),
+        EXPECT_EQ(PictureBytes(viewer.Draw3D->State().Surface),
                   ReferencePicture(viewer.Model.Inputs()));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         EXPECT_EQ(viewer.Model.Inputs().settings.t.value, last);
+    }
+}
+
+TEST(Constants, PlayStopsAtItsFirstErrorWithOneBox) {
+    const struct {
+        const char* x;
+        const char* z;
+    } cases[] = {{"ln(r)", "2*sin(s)+t"}, {"ln(r-t*3)", "2*sin(s)+t"}, {nullptr, "fa(171)+t"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        Viewer viewer;
+        viewer.Control_Panel->show();
+        if (c.x) viewer.Model.SetText(&PassInputs::RovX, c.x, InputModel::Step::Ends);
+        viewer.Model.SetText(&PassInputs::RovZ, c.z, InputModel::Step::Ends);
+        ConstantsPanel& panel = OpenPanel(viewer);
+        MessageBoxWatcher watcher;
+        panel.Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.boxes.empty(); }, 20000));
+        EXPECT_FALSE(panel.Playing());
+        // Ticks enough for several more boxes, had Play gone on.
+        QTest::qWait(10 * ConstantsPanel::kPlayIntervalMs);
+        Settle(viewer);
+        EXPECT_EQ(watcher.boxes.size(), 1u);
+        EXPECT_FALSE(panel.Playing());
+        EXPECT_EQ(panel.PlayButton->text(), QStringLiteral("Play T"));
     }
 }
 

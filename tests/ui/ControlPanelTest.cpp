@@ -164,9 +164,9 @@ TEST(ControlPanelForm, BothWindowsStartWhereAndAsTheyShould) {
     EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
     EXPECT_EQ(view.ImageAlign(), ControlAlign::None);
     EXPECT_TRUE(view.Image->isVisible());
-    EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
-    EXPECT_EQ(view.State.Surface.Width(), 500);
-    EXPECT_EQ(view.State.Surface.Height(), 500);
+    EXPECT_EQ(view.Image->Surface(), &view.State().Surface);
+    EXPECT_EQ(view.State().Surface.Width(), 500);
+    EXPECT_EQ(view.State().Surface.Height(), 500);
     // The picture is the panel's only image.
     EXPECT_EQ(view.Panel->findChildren<SurfaceImage*>().size(), 1);
 }
@@ -245,9 +245,9 @@ TEST(ControlPanel, ClickingStartCompletesATypedBoundBeforeThePassReadsIt) {
     QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
 
     EXPECT_EQ(panel.EditY2->text(), QStringLiteral("10.50"));
-    EXPECT_EQ(viewer.Draw3D->State.WinX2, 10.0);
-    EXPECT_EQ(viewer.Draw3D->State.WinY2, 10.5);
-    EXPECT_GT(viewer.Draw3D->State.ParR.Value, 6.28); // the pass ran to its end
+    EXPECT_EQ(viewer.Draw3D->State().WinX2, 10.0);
+    EXPECT_EQ(viewer.Draw3D->State().WinY2, 10.5);
+    EXPECT_GT(viewer.Draw3D->State().ParR.Value, 6.28); // the pass ran to its end
     EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -284,7 +284,7 @@ TEST(ControlPanel, ClosingThePanelOnlyHidesItAndClosingTheViewEndsThePassAndTheL
     EXPECT_TRUE(passReturned);
     // The pass stopped at the close, its picture unfinished.
     EXPECT_EQ(viewer.Runner->LastPass().end, PassEnd::Superseded);
-    EXPECT_NE(PictureBytes(viewer.Draw3D->State.Surface), ReferencePicture(PassInputs{}));
+    EXPECT_NE(PictureBytes(viewer.Draw3D->State().Surface), ReferencePicture(PassInputs{}));
 }
 
 } // namespace

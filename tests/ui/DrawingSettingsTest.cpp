@@ -82,7 +82,7 @@ TEST(DrawingSettings, TheStartArgumentsDrawWhatTheRendererDrawsForTheSameSetting
         EXPECT_EQ(viewer.Model.Inputs().settings, request->inputs.settings);
         WaitForStart(viewer);
         EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == expected);
 
         // A change by hand draws its preview and adopts it with the same
         // settings.
@@ -90,7 +90,7 @@ TEST(DrawingSettings, TheStartArgumentsDrawWhatTheRendererDrawsForTheSameSetting
         viewer.Runner->ChangedByHand();
         Settle(viewer);
         EXPECT_EQ(viewer.Runner->PreviewPasses(), 1);
-        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) ==
                     ReferencePicture(viewer.Model.Inputs()));
     }
 }
@@ -123,7 +123,7 @@ TEST(DrawingSettings, ASavedSurfaceKeepsTheSettingsAndOpensToThemAgain) {
     EXPECT_EQ(viewer.Model.Inputs(), inputs);
     ASSERT_TRUE(viewer.Runner->DrawnInputs());
     EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, inputs.settings);
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(inputs));
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == ReferencePicture(inputs));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -152,7 +152,7 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
         WaitForStart(viewer);
         ASSERT_TRUE(viewer.Runner->DrawnInputs());
         EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, viewer.Model.Inputs().settings);
-        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == RenderedPicture(step.args));
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == RenderedPicture(step.args));
     }
     EXPECT_EQ(viewer.Runner->LastPass().end, PassEnd::Finished);
     EXPECT_TRUE(boxes.boxes.empty());
@@ -204,7 +204,7 @@ TEST(DrawingSettings, TheMeshDialogsDensityReachesThePass) {
     // The last density drawn, one step of r by 2000 of s.
     WaitForStart(viewer);
     EXPECT_EQ(viewer.Runner->DrawnInputs()->settings.mesh, (MeshDensity{1, kMaxMeshSteps}));
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) ==
                 RenderedPicture({"--mesh", "1x2000"}));
 
     // Restore Defaults: the classic 80 x 20.
@@ -231,19 +231,20 @@ TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
         // The window's client area, below its menu bar, is the size.
         const int bar = viewer.Draw3D->height() - viewer.Draw3D->ClientHeight();
         viewer.Draw3D->resize(size.width, size.height + bar);
-        const PixelSurface& picture = viewer.Draw3D->State.Surface;
+        const PixelSurface& picture = viewer.Draw3D->State().Surface;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return picture.Width() == size.width && picture.Height() == size.height; }));
         Settle(viewer);
         const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
-        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == RenderedPicture({"--size", wxh}));
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) ==
+                    RenderedPicture({"--size", wxh}));
         EXPECT_EQ(viewer.Draw3D->Image->size(), QSize(size.width, size.height));
     }
     // Off: the picture keeps its size.
     menu.FitPictureAction->trigger();
     viewer.Draw3D->resize(500, 500);
     QTest::qWait(50);
-    EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 300);
+    EXPECT_EQ(viewer.Draw3D->State().Surface.Width(), 300);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -264,7 +265,7 @@ TEST(DrawingSettings, TheHolesOfTheExactViewAreToldInAStatusLineUntilAPictureHas
     EXPECT_TRUE(line.isVisibleTo(viewer.Draw3D.get()));
     EXPECT_EQ(line.text(), told);
     // Across the bottom of the picture.
-    EXPECT_EQ(line.geometry().bottom(), viewer.Draw3D->State.Surface.Height() - 2);
+    EXPECT_EQ(line.geometry().bottom(), viewer.Draw3D->State().Surface.Height() - 2);
 
     struct Step {
         const char* r1; // the lower limit of r
@@ -342,7 +343,7 @@ TEST(DrawingSettings, SavePictureAtSizeWritesTheRenderersFileForThatSize) {
     ASSERT_TRUE(rendered.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == rendered.readAll());
     // The window's picture is as it was.
-    EXPECT_EQ(viewer.Draw3D->State.Surface.Width(), 500);
+    EXPECT_EQ(viewer.Draw3D->State().Surface.Width(), 500);
     EXPECT_TRUE(boxes.boxes.empty());
 
     // The size dialog: each side from 1 to the largest.

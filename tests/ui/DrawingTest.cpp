@@ -43,7 +43,7 @@ TEST(Drawing, StartWithTheInitialTextsDrawsWhatTheRendererDraws) {
     panel.Start_Button->click();
 
     EXPECT_TRUE(watcher.boxes.empty());
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == expected);
 }
 
 TEST(Drawing, AnErrorShowsItsMessageInAnErrorBoxAndLeavesThePictureCleared) {
@@ -81,7 +81,7 @@ TEST(Drawing, AnErrorShowsItsMessageInAnErrorBoxAndLeavesThePictureCleared) {
         EXPECT_EQ(watcher.boxes[0].title, QStringLiteral("Error"));
         EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
         EXPECT_EQ(watcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_TRUE(AllPixels(viewer.Draw3D->State.Surface, PassColor::Background));
+        EXPECT_TRUE(AllPixels(viewer.Draw3D->State().Surface, PassColor::Background));
     }
 }
 
@@ -116,7 +116,7 @@ TEST(Drawing, AFaultShowsItsTextAndALaterStartWorks) {
         SetText(panel, c.edit, original);
         panel.Start_Button->click();
         EXPECT_EQ(watcher.boxes.size(), 1u);
-        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == reference);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == reference);
     }
 }
 
@@ -141,8 +141,8 @@ TEST(Drawing, StartClickedDuringAPassRunsAWholePassNestedInIt) {
     EXPECT_TRUE(nestedReturned);
     EXPECT_TRUE(watcher.boxes.empty());
     // The outer pass went on to its end over the nested one's picture.
-    EXPECT_GT(viewer.Draw3D->State.ParR.Value, 6.28);
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(PassInputs{}));
+    EXPECT_GT(viewer.Draw3D->State().ParR.Value, 6.28);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == ReferencePicture(PassInputs{}));
 }
 
 } // namespace

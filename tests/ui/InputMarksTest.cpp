@@ -298,9 +298,9 @@ TEST(ControlPanelKeys, ReturnInAnEditStartsADrawing) {
         QTest::keyClick(edit, c.key);
 
         EXPECT_EQ(panel.EditY2->text().toStdString(), c.y2);
-        EXPECT_EQ(viewer.Draw3D->State.WinY2, ReadNumber(c.y2));
-        EXPECT_GT(viewer.Draw3D->State.ParR.Step, 0.0); // the pass ran
-        EXPECT_GT(viewer.Draw3D->State.ParR.Value, viewer.Draw3D->State.ParR.Hi);
+        EXPECT_EQ(viewer.Draw3D->State().WinY2, ReadNumber(c.y2));
+        EXPECT_GT(viewer.Draw3D->State().ParR.Step, 0.0); // the pass ran
+        EXPECT_GT(viewer.Draw3D->State().ParR.Value, viewer.Draw3D->State().ParR.Hi);
         EXPECT_TRUE(watcher.boxes.empty());
         EXPECT_EQ(QApplication::focusWidget(), edit); // the focus stays
     }
@@ -316,7 +316,7 @@ TEST(ControlPanelKeys, AFaultCompletingTheBoundOnReturnStartsNoDrawing) {
     QTest::keyClick(panel.EditX1, Qt::Key_Return);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Floating point overflow"));
-    EXPECT_EQ(viewer.Draw3D->State.ParR.Step, 0.0); // no pass
+    EXPECT_EQ(viewer.Draw3D->State().ParR.Step, 0.0); // no pass
 }
 
 TEST(ControlPanelKeys, ReturnOnAFocusedButtonPressesIt) {
@@ -326,7 +326,7 @@ TEST(ControlPanelKeys, ReturnOnAFocusedButtonPressesIt) {
     MessageBoxWatcher watcher;
     panel.Start_Button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(panel.Start_Button, Qt::Key_Return);
-    EXPECT_GT(viewer.Draw3D->State.ParR.Value, 6.28);
+    EXPECT_GT(viewer.Draw3D->State().ParR.Value, 6.28);
     EXPECT_TRUE(watcher.boxes.empty());
 
     // Exit would end the test program: count its clicks instead.

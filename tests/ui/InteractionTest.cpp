@@ -34,8 +34,8 @@ PassInputs WithAngles(const char* alfa, const char* beta) {
 void ExpectStartsPicture(Viewer& viewer) {
     ViewWindow& view = *viewer.Draw3D;
     const std::vector<std::uint8_t> expected = ReferencePicture(viewer.Model.Inputs());
-    EXPECT_EQ(view.Image->Surface(), &view.State.Surface);
-    EXPECT_TRUE(PictureBytes(view.State.Surface) == expected);
+    EXPECT_EQ(view.Image->Surface(), &view.State().Surface);
+    EXPECT_TRUE(PictureBytes(view.State().Surface) == expected);
     EXPECT_FALSE(viewer.Draw3D->Message()->isVisible());
 }
 
@@ -180,7 +180,27 @@ TEST(Interaction, KeysTurnZoomAndGoHome) {
                 viewer.Model.Inputs().X2 == initial.X2 && viewer.Model.Inputs().Y1 == initial.Y1 &&
                 viewer.Model.Inputs().Y2 == initial.Y2);
     ExpectStartsPicture(viewer);
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(initial));
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == ReferencePicture(initial));
+}
+
+TEST(Interaction, AKeyHeldOnAFailingSurfaceShowsOneBoxUntilPressedAgain) {
+    Viewer viewer;
+    viewer.Model.SetText(&PassInputs::RovX, "ln(r)", InputModel::Step::Ends);
+    MessageBoxWatcher watcher;
+    const auto press = [&](bool repeat) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(viewer.Draw3D.get(), &key);
+        Settle(viewer);
+    };
+    press(false);
+    for (int i = 0; i < 5; ++i)
+        press(true);
+    EXPECT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "35");
+    // Pressed again, it turns and tells again.
+    press(false);
+    EXPECT_EQ(watcher.boxes.size(), 2u);
+    EXPECT_EQ(viewer.Model.Text(&PassInputs::Alfa), "40");
 }
 
 TEST(Interaction, ABurstOfMovesDrawsOnceForTheLastAngles) {
@@ -225,7 +245,7 @@ TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     MessageBoxWatcher watcher;
     panel.EditRovZ->setText(QString::fromLatin1(kLifted));
     panel.Start_Button->click();
-    const std::vector<std::uint8_t> started = PictureBytes(viewer.Draw3D->State.Surface);
+    const std::vector<std::uint8_t> started = PictureBytes(viewer.Draw3D->State().Surface);
 
     SendMouse(image, QEvent::MouseButtonPress, {250, 250});
     SendMouse(image, QEvent::MouseMove, {250, 240});
@@ -241,7 +261,7 @@ TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     EXPECT_TRUE(viewer.Draw3D->Message()->isVisible());
     EXPECT_EQ(viewer.Draw3D->Message()->text(), QStringLiteral("Invalid floating point operation"));
     EXPECT_TRUE(PictureBytes(*image.Surface()) == lastGood);
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == started);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == started);
 
     // Past it, pictures come again.
     SendMouse(image, QEvent::MouseMove, {250, 180});
@@ -264,9 +284,9 @@ TEST(Interaction, ADragAcrossAFaultShowsNoBoxAndKeepsTheLastPicture) {
     started2.EditRovZ->setText(QString::fromLatin1(kLifted));
     started2.Start_Button->click();
     EXPECT_EQ(watcher.boxes.size(), 2u);
-    EXPECT_EQ(image.Surface(), &viewer.Draw3D->State.Surface);
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
-                PictureBytes(started2Viewer.Draw3D->State.Surface));
+    EXPECT_EQ(image.Surface(), &viewer.Draw3D->State().Surface);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) ==
+                PictureBytes(started2Viewer.Draw3D->State().Surface));
 }
 
 TEST(Interaction, ADragDuringStartEndsWithThePictureOfTheDrag) {
@@ -308,7 +328,7 @@ TEST(Interaction, StartDuringADragDrawsAndTheDragStillEndsWithItsPicture) {
             QTimer::singleShot(0, &panel, [&] { SendMouse(image, QEvent::MouseMove, {290, 250}); });
         panel.Start_Button->click();
         if (!moveDuringStart) {
-            EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) ==
+            EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) ==
                         ReferencePicture(WithAngles("20", "25")));
         }
         SendMouse(image, QEvent::MouseButtonRelease, {290, 250});
@@ -335,14 +355,14 @@ TEST(Interaction, EveryLayerPutsWhatItDrewOnScreenAndNoMore) {
     check.setInterval(0);
     QObject::connect(&check, &QTimer::timeout, [&] {
         ++checks;
-        if (!screen.Shows(view.State.Surface)) ++differing;
+        if (!screen.Shows(view.State().Surface)) ++differing;
     });
     check.start();
     panel.Start_Button->click();
     check.stop();
     EXPECT_GT(checks, 30);
     EXPECT_EQ(differing, 0) << screen.paints << " " << screen.paintedPixels;
-    EXPECT_TRUE(PictureBytes(view.State.Surface) == ReferencePicture(PassInputs{}));
+    EXPECT_TRUE(PictureBytes(view.State().Surface) == ReferencePicture(PassInputs{}));
     EXPECT_EQ(view.Image->visibleRegion().boundingRect(), QRect(0, 0, 499, 499));
     // Far less than a whole picture per layer.
     EXPECT_LT(screen.paintedPixels, std::int64_t{checks} * 500 * 500 / 3);
@@ -364,19 +384,19 @@ TEST(Interaction, APassStoppedByAnErrorOrAFaultPutsItsPictureOnScreenBehindTheBo
         ViewWindow& view = *viewer.Draw3D;
         ScreenMirror screen(*view.Image);
         panel.Start_Button->click();
-        ASSERT_TRUE(screen.Shows(view.State.Surface));
+        ASSERT_TRUE(screen.Shows(view.State().Surface));
 
         panel.findChild<QLineEdit*>(QString::fromLatin1(c.edit))
             ->setText(QString::fromUtf8(c.text));
         MessageBoxWatcher watcher;
         bool sameBehindTheBox = false;
         watcher.onBox = [&](const MessageBoxWatcher::Box&) {
-            sameBehindTheBox = screen.Shows(view.State.Surface);
+            sameBehindTheBox = screen.Shows(view.State().Surface);
         };
         panel.Start_Button->click();
         ASSERT_EQ(watcher.boxes.size(), 1u);
         EXPECT_EQ(watcher.boxes[0].text, QString::fromUtf8(c.message));
-        EXPECT_TRUE(AllPixels(view.State.Surface, PassColor::Background));
+        EXPECT_TRUE(AllPixels(view.State().Surface, PassColor::Background));
         EXPECT_TRUE(sameBehindTheBox);
     }
 }

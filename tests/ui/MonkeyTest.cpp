@@ -167,8 +167,8 @@ TEST(Monkey, RandomTextsAndClicksLeaveTheProgramWorking) {
     panel.Start_Button->click();
     Settle(viewer);
     EXPECT_EQ(watcher.boxes.size(), boxesBefore);
-    EXPECT_EQ(viewer.Draw3D->Image->Surface(), &viewer.Draw3D->State.Surface);
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == ReferencePicture(defaults));
+    EXPECT_EQ(viewer.Draw3D->Image->Surface(), &viewer.Draw3D->State().Surface);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == ReferencePicture(defaults));
 }
 
 } // namespace

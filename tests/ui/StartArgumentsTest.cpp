@@ -165,7 +165,7 @@ TEST(StartArguments, TheWindowDrawsWhatTheRendererDrawsForTheSameOptions) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return viewer.Runner->DrawnInputs() && !viewer.Runner->Drawing(); }));
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == expected);
 }
 
 TEST(StartArguments, ABadCommandLineEndsWithStatus2AndItsMessageOnStandardError) {

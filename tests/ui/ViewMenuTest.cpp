@@ -163,7 +163,7 @@ TEST(ViewMenu, SavePictureCopyAndSvgWriteWhatTheRendererWrites) {
 
     const QString png = dir.filePath(QStringLiteral("window.png"));
     Trigger(menu, menu.SavePictureAction, png);
-    EXPECT_TRUE(ImageBytes(QImage(png)) == PictureBytes(viewer.Draw3D->State.Surface));
+    EXPECT_TRUE(ImageBytes(QImage(png)) == PictureBytes(viewer.Draw3D->State().Surface));
     // The very file the renderer writes, and the PNG Copy offers.
     QFile windowPng(png);
     ASSERT_TRUE(windowPng.open(QIODevice::ReadOnly));
@@ -243,7 +243,7 @@ TEST(ViewMenu, CopyPutsThePictureAsItIsNowOnTheClipboard) {
     TControl_Panel& panel = *viewer.Control_Panel;
     ViewMenu& menu = MenuOf(viewer);
     panel.Start_Button->click();
-    const std::vector<std::uint8_t> picture = PictureBytes(viewer.Draw3D->State.Surface);
+    const std::vector<std::uint8_t> picture = PictureBytes(viewer.Draw3D->State().Surface);
 
     menu.CopyPictureAction->trigger();
     // Drawing again afterwards does not reach the copy.
@@ -253,7 +253,7 @@ TEST(ViewMenu, CopyPutsThePictureAsItIsNowOnTheClipboard) {
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(500, 500));
     EXPECT_TRUE(ImageBytes(copied) == picture);
-    EXPECT_FALSE(ImageBytes(copied) == PictureBytes(viewer.Draw3D->State.Surface));
+    EXPECT_FALSE(ImageBytes(copied) == PictureBytes(viewer.Draw3D->State().Surface));
 }
 
 TEST(ViewMenu, ShowControlPanelBringsTheClosedPanelBackWhereItWas) {
@@ -302,7 +302,7 @@ TEST(ViewMenu, EveryExampleAndEveryStartWithItDrawsWhatTheRendererDrawsForItsFil
         EXPECT_TRUE(*viewer.Runner->DrawnInputs() == texts);
         texts.Y2 = read.texts->inputs.Y2; // completed: the files leave it out
         EXPECT_TRUE(texts == read.texts->inputs);
-        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State.Surface) == expected);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == expected);
 
         std::string error;
         const auto request = ParseStartArguments({path.toStdString()}, error);
@@ -312,7 +312,7 @@ TEST(ViewMenu, EveryExampleAndEveryStartWithItDrawsWhatTheRendererDrawsForItsFil
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return startedViewer.Runner->DrawnInputs() && !startedViewer.Runner->Drawing();
         }));
-        EXPECT_TRUE(PictureBytes(startedViewer.Draw3D->State.Surface) == expected);
+        EXPECT_TRUE(PictureBytes(startedViewer.Draw3D->State().Surface) == expected);
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -491,8 +491,9 @@ TEST(ViewMenu, OpeningDuringAPassStopsItAndThenDrawsTheOpenedSurface) {
     };
     std::vector<Ended> ended;
     QObject::connect(viewer.Runner.get(), &PassRunner::PassEnded, &panel, [&] {
-        ended.push_back({PictureBytes(viewer.Draw3D->State.Surface), *viewer.Runner->DrawnInputs(),
-                         viewer.Runner->Drawing(), viewer.Runner->LastPass().end});
+        ended.push_back({PictureBytes(viewer.Draw3D->State().Surface),
+                         *viewer.Runner->DrawnInputs(), viewer.Runner->Drawing(),
+                         viewer.Runner->LastPass().end});
     });
     panel.Start_Button->click();
     ASSERT_TRUE(openedInside);

@@ -31,7 +31,7 @@ TEST(ViewWindow, ShowsThePictureOnePixelInFromThePanelCornerAndFollowsItsChanges
     TControl_Panel& panel = *viewer.Control_Panel;
     ViewWindow& view = *viewer.Draw3D;
     panel.Start_Button->click();
-    const PixelSurface& surface = view.State.Surface;
+    const PixelSurface& surface = view.State().Surface;
 
     QImage shown = Screen(view);
     ASSERT_EQ(shown.size(), QSize(500, 500));
@@ -43,7 +43,7 @@ TEST(ViewWindow, ShowsThePictureOnePixelInFromThePanelCornerAndFollowsItsChanges
 
     // The window shows the drawing state's own pixels, not a copy taken at
     // some earlier repaint.
-    std::uint8_t* px = view.State.Surface.Row(250) + 3 * 250;
+    std::uint8_t* px = static_cast<PassScreen&>(view).DrawingState().Surface.Row(250) + 3 * 250;
     px[0] = 1, px[1] = 2, px[2] = 3;
     view.Image->repaint();
     EXPECT_EQ(Screen(view).pixel(251, 251), qRgb(3, 2, 1));
@@ -54,7 +54,7 @@ TEST(ViewWindow, ResizingChangesNeitherThePictureNorItsSize) {
     TControl_Panel& panel = *viewer.Control_Panel;
     ViewWindow& view = *viewer.Draw3D;
     panel.Start_Button->click();
-    const std::vector<std::uint8_t> before = PictureBytes(view.State.Surface);
+    const std::vector<std::uint8_t> before = PictureBytes(view.State().Surface);
 
     for (const QSize size : {QSize(700, 650), QSize(300, 200), QSize(500, 500)}) {
         SCOPED_TRACE(size.width());
@@ -65,9 +65,9 @@ TEST(ViewWindow, ResizingChangesNeitherThePictureNorItsSize) {
         EXPECT_EQ(view.Bar->geometry(), QRect(0, 0, size.width(), bar));
         EXPECT_EQ(view.Panel->geometry(), QRect(0, bar, 500, 500));
         EXPECT_EQ(view.Image->geometry(), QRect(1, 1, 500, 500));
-        EXPECT_TRUE(PictureBytes(view.State.Surface) == before);
+        EXPECT_TRUE(PictureBytes(view.State().Surface) == before);
         const QImage shown = Screen(view);
-        EXPECT_EQ(shown.pixel(100, 100), PixelColor(view.State.Surface, 99, 99));
+        EXPECT_EQ(shown.pixel(100, 100), PixelColor(view.State().Surface, 99, 99));
         if (size.width() > 500) {
             // White around the panel.
             EXPECT_EQ(shown.pixel(600, 100), qRgb(255, 255, 255));
@@ -107,7 +107,7 @@ TEST(ViewWindow, CtrlShiftPSavesThePictureAsPng) {
     QImage image(saved);
     ASSERT_EQ(image.size(), QSize(500, 500));
     image = image.convertToFormat(QImage::Format_BGR888);
-    const std::vector<std::uint8_t> picture = PictureBytes(view.State.Surface);
+    const std::vector<std::uint8_t> picture = PictureBytes(view.State().Surface);
     std::vector<std::uint8_t> read;
     for (int y = 0; y < image.height(); ++y)
         read.insert(read.end(), image.constScanLine(y), image.constScanLine(y) + 1500);

@@ -48,7 +48,7 @@ TEST(WarningMarks, OddInputsAreMarkedAsTypedAndDrawnAsBefore) {
         // Start draws as it would unmarked (x1 = x2 stops at a fault box).
         if (c.edit != panel.EditX2) {
             panel.Start_Button->click();
-            EXPECT_EQ(PictureBytes(viewer.Draw3D->State.Surface),
+            EXPECT_EQ(PictureBytes(viewer.Draw3D->State().Surface),
                       ReferencePicture(viewer.Model.Inputs()));
         }
         c.edit->setText(before);
