@@ -13,7 +13,7 @@
 //     build/bin/drag_bench [steps] [RxS] [classic|exact]
 //
 // RxS is the mesh density (default 80x20), the last word the drawing mode.
-#include "render/MeshSetting.h"
+#include "surfacefiles/MeshSetting.h"
 #include "ui/ControlPanel.h"
 #include "ui/Viewer.h"
 

@@ -8,7 +8,7 @@
 //     build/bin/export_cancel_bench [RxS]
 //
 // RxS is the mesh density (default 2000x2000, the densest).
-#include "render/MeshSetting.h"
+#include "surfacefiles/MeshSetting.h"
 #include "ui/ExportJob.h"
 #include "ui/ExportMenu.h"
 #include "ui/ViewWindow.h"

@@ -6,7 +6,7 @@
 //                                           2000 x 2000 (8 million triangles),
 //                                           plain and thickened; run it under
 //                                           /usr/bin/time -v for the memory
-#include "render/MeshExport.h"
+#include "meshexport/MeshExport.h"
 
 #include <benchmark/benchmark.h>
 

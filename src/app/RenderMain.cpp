@@ -1,18 +1,18 @@
 // linpersp-render: one drawing pass on a picture of its own, written to a file.
+#include "commandline/AnimationCommand.h"
+#include "commandline/PassTimeout.h"
+#include "commandline/RenderOptions.h"
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
 #include "core/Version.h"
-#include "render/AnimationCommand.h"
-#include "render/FormulaExplain.h"
-#include "render/ImageFile.h"
-#include "render/InputWarnings.h"
-#include "render/JsonText.h"
-#include "render/MeshExport.h"
-#include "render/PassTimeout.h"
-#include "render/RenderOptions.h"
-#include "render/SurfaceFile.h"
-#include "render/SvgWriter.h"
-#include "render/UndefinedReport.h"
+#include "meshexport/MeshExport.h"
+#include "picturefiles/ImageFile.h"
+#include "picturefiles/SvgWriter.h"
+#include "reports/FormulaExplain.h"
+#include "reports/InputWarnings.h"
+#include "reports/JsonText.h"
+#include "reports/UndefinedReport.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 #include "view/OffscreenDrawing.h"
@@ -383,8 +383,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "linpersp-render: warning: %s\n",
                          NumberWarningText(warning, true).c_str());
         }
-        for (const InputWarning& warning :
-             InputWarnings(*gathered, options->width, options->height)) {
+        for (const InputWarning& warning : InputWarningsBeforeThePass(
+                 gathered->inputs, options->width, options->height, gathered->completeTopBound)) {
             if (options->strict) return UsageError(warning.text);
             std::fprintf(stderr, "linpersp-render: warning: %s\n", warning.text.c_str());
         }

@@ -12,7 +12,7 @@
 // the whole run, from Play to Pause, is one step to undo.
 #pragma once
 
-#include "render/UserConstants.h"
+#include "surfacefiles/UserConstants.h"
 #include "ui/InputModel.h"
 
 #include <QElapsedTimer>

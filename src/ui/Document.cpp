@@ -1,7 +1,7 @@
 #include "ui/Document.h"
 
 #include "core/FloatFault.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "ui/ErrorBox.h"
 #include "ui/InputHistory.h"
 #include "ui/InputModel.h"

@@ -1,8 +1,9 @@
 #include "ui/ExportMenu.h"
 
-#include "render/AnimationOutput.h"
-#include "render/ConstantUse.h"
-#include "render/MeshExport.h"
+#include "animation/AnimationOutput.h"
+#include "animation/ConstantUse.h"
+#include "meshexport/MeshExport.h"
+#include "meshexport/MeshWriters.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ErrorBox.h"
 #include "ui/ExportJob.h"
@@ -29,6 +30,14 @@
 #include <utility>
 
 namespace {
+
+// The file dialog's filter of the mesh endings: "Mesh files (*.obj *.stl *.ply)".
+QString MeshFileFilter() {
+    QString patterns;
+    for (const MeshEnding& ending : kMeshEndings)
+        patterns += (patterns.isEmpty() ? "*" : " *") + QString::fromLatin1(ending.ending);
+    return QStringLiteral("Mesh files (%1)").arg(patterns);
+}
 
 std::string Bytes(const QLineEdit* edit) {
     return edit->text().trimmed().toStdString();
@@ -144,9 +153,10 @@ PassInputs ConstantsAndExports::ShownInputs() const {
 bool ConstantsAndExports::ExportMesh(const MeshExportRequest& request) {
     const QString title = QStringLiteral("Export Mesh");
     if (!HasMeshEnding(request.path.toStdString())) {
-        ShowErrorBox(&view_, QStringLiteral("Cannot export the mesh to %1: the name ends in "
-                                            "neither .obj, .stl nor .ply")
-                                 .arg(request.path));
+        ShowErrorBox(&view_,
+                     QStringLiteral("Cannot export the mesh to %1: the name ends in "
+                                    "neither %2")
+                         .arg(request.path, QString::fromStdString(MeshEndingsText("nor"))));
         return false;
     }
     MeshExportOptions options;
@@ -244,7 +254,7 @@ std::optional<MeshExportRequest> ConstantsAndExports::AskMeshWithDialog() {
     QLineEdit* path = AddPathRow(*form, dialog, QStringLiteral("File"), [this](const QString& at) {
         return QFileDialog::getSaveFileName(&view_, QStringLiteral("Export Mesh"),
                                             at.isEmpty() ? QStringLiteral("surface.stl") : at,
-                                            QStringLiteral("Mesh files (*.obj *.stl *.ply)"));
+                                            MeshFileFilter());
     });
     auto* thickness = new QLineEdit(QStringLiteral("0"), &dialog);
     thickness->setToolTip(QStringLiteral("The solid's thickness; 0 for the bare surface"));
@@ -262,7 +272,8 @@ std::optional<MeshExportRequest> ConstantsAndExports::AskMeshWithDialog() {
             return;
         }
         if (!HasMeshEnding(request.path.toStdString())) {
-            ShowErrorBox(&dialog, QStringLiteral("The file's name ends in .obj, .stl or .ply"));
+            ShowErrorBox(&dialog, QStringLiteral("The file's name ends in %1")
+                                      .arg(QString::fromStdString(MeshEndingsText())));
             return;
         }
         dialog.accept();

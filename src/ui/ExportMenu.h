@@ -6,7 +6,7 @@
 // actions through AddConstantsAndExportActions.
 #pragma once
 
-#include "render/Animation.h"
+#include "animation/Animation.h"
 
 #include <QObject>
 #include <QString>

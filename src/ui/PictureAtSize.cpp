@@ -1,6 +1,6 @@
 #include "ui/PictureAtSize.h"
 
-#include "render/ImageFile.h"
+#include "picturefiles/ImageFile.h"
 #include "ui/ErrorBox.h"
 #include "ui/ExportJob.h"
 #include "ui/PassRunner.h"

@@ -1,9 +1,9 @@
 #include "ui/StartArguments.h"
 
-#include "render/ConstantOptions.h"
-#include "render/MeshSetting.h"
-#include "render/RenderOptions.h"
-#include "render/ViewOptions.h"
+#include "commandline/ConstantOptions.h"
+#include "surfacefiles/MeshSetting.h"
+#include "commandline/RenderOptions.h"
+#include "surfacefiles/ViewOptions.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 

@@ -1,6 +1,6 @@
 #include "ui/UndefinedStatus.h"
 
-#include "render/UndefinedReport.h"
+#include "reports/UndefinedReport.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
 

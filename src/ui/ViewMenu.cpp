@@ -1,7 +1,7 @@
 #include "ui/ViewMenu.h"
 
-#include "render/ImageFile.h"
-#include "render/SvgWriter.h"
+#include "picturefiles/ImageFile.h"
+#include "picturefiles/SvgWriter.h"
 #include "ui/Document.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"

@@ -1,6 +1,6 @@
 #include "ui/WarningMarks.h"
 
-#include "render/InputWarnings.h"
+#include "reports/InputWarnings.h"
 #include "ui/InputMarks.h"
 #include "ui/InputModel.h"
 

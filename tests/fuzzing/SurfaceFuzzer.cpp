@@ -9,7 +9,7 @@
 //   them: writing is a fixed point after one round.
 #include "FuzzCheck.h"
 
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <optional>
 #include <string>

@@ -3,9 +3,9 @@
 // sweeps are one-line errors.
 #include "RenderTestSupport.h"
 
-#include "render/Animation.h"
-#include "render/AnimationOutput.h"
-#include "render/GifWriter.h"
+#include "animation/Animation.h"
+#include "animation/AnimationOutput.h"
+#include "picturefiles/GifWriter.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

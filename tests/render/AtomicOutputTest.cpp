@@ -3,7 +3,7 @@
 // through, and the real cause named when it cannot be written.
 #include "RenderTestSupport.h"
 #include "SmallFileSystem.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

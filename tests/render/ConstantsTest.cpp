@@ -2,8 +2,8 @@
 // and surface files set them, and at 0 they draw what has always been drawn.
 #include "RenderTestSupport.h"
 
-#include "render/ConstantUse.h"
-#include "render/SurfaceFile.h"
+#include "animation/ConstantUse.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // exact view's own picture: faces sorted and split where they cross, no
 // seams, edges only where they show.
 #include "RenderTestSupport.h"
-#include "render/SvgWriter.h"
+#include "picturefiles/SvgWriter.h"
 
 #include <gtest/gtest.h>
 

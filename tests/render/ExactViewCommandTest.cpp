@@ -1,7 +1,7 @@
 // Choosing the exact view: --view, --shading and --smooth, the view lines of
 // surface files, and what linpersp-render reports of holes.
 #include "RenderTestSupport.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

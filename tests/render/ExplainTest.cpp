@@ -1,7 +1,7 @@
 // Readable token strings and programs, and linpersp-render --explain.
 #include "RenderTestSupport.h"
 #include "formula/Formula.h"
-#include "render/FormulaExplain.h"
+#include "reports/FormulaExplain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The mesh density: from --mesh and a surface file's mesh line, the classic
 // picture at the default, and clear messages for densities that are none.
 #include "RenderTestSupport.h"
-#include "render/MeshSetting.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/MeshSetting.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

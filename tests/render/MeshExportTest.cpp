@@ -1,12 +1,12 @@
 // The mesh export: its points against the pass's grid, how faces join at
 // seams and around holes, thickened solids, colours, and safe writing.
-#include "render/MeshExport.h"
+#include "meshexport/MeshExport.h"
 #include "MeshTestSupport.h"
 #include "RenderTestSupport.h"
 #include "SmallFileSystem.h"
 #include "formula/Formula.h"
-#include "render/MeshWriters.h"
-#include "render/RenderOptions.h"
+#include "meshexport/MeshWriters.h"
+#include "commandline/RenderOptions.h"
 
 #include <gtest/gtest.h>
 

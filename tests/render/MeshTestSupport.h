@@ -2,7 +2,7 @@
 // tests export.
 #pragma once
 
-#include "render/SurfaceMesh.h"
+#include "meshexport/SurfaceMesh.h"
 #include "view/PassInputs.h"
 
 #include <array>

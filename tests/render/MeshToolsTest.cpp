@@ -2,8 +2,8 @@
 // back, and admesh checks that closed surfaces and solids are whole.
 #include "MeshTestSupport.h"
 #include "RenderTestSupport.h"
-#include "render/MeshExport.h"
-#include "render/SurfaceFile.h"
+#include "meshexport/MeshExport.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // warning each (an error under --strict), the picture as it always was; and
 // a formula beyond the engine's limits, named as such.
 #include "RenderTestSupport.h"
-#include "render/InputWarnings.h"
+#include "reports/InputWarnings.h"
 
 #include <gtest/gtest.h>
 

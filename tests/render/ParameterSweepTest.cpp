@@ -3,7 +3,7 @@
 // the same values.
 #include "core/FloatFault.h"
 #include "core/Messages.h"
-#include "render/MeshGrid.h"
+#include "meshexport/MeshGrid.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 

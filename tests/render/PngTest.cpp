@@ -2,7 +2,7 @@
 // exactly its pixels. Pictures of few colours are written with a palette at
 // the smallest bit depth that holds it; more than 256 colours as RGB.
 #include "RenderTestSupport.h"
-#include "render/ImageFile.h"
+#include "picturefiles/ImageFile.h"
 
 #include <gtest/gtest.h>
 

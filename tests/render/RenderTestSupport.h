@@ -2,7 +2,7 @@
 // reading the pictures it writes.
 #pragma once
 
-#include "render/RenderOptions.h"
+#include "commandline/RenderOptions.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
 

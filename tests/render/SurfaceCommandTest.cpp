@@ -2,7 +2,7 @@
 // --save-surface, warnings for texts that are no valid number, --strict, and
 // where an error happened in --json.
 #include "RenderTestSupport.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

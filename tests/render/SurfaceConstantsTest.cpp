@@ -1,7 +1,7 @@
 // The constants' lines of surface files: written only when they say more
 // than the defaults, read back to the same values, and refused when they
 // hold no number.
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a device or a folder refused at once, classic Mac line ends, UTF-16 text,
 // an invisible byte order mark, an empty name.
 #include "RenderTestSupport.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Surface files: the texts written and read back byte for byte, the files
 // that are refused and why, and writing that replaces a file atomically.
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>

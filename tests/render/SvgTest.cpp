@@ -1,7 +1,7 @@
 // The SVG drawing: number text, the writer's elements, and linpersp-render
 // --svg against the primitives an in-process pass draws.
 #include "RenderTestSupport.h"
-#include "render/SvgWriter.h"
+#include "picturefiles/SvgWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // that ends with the picture of its value, Play, Exit while playing, and the
 // mesh and animation exports with their dialogs answered by the test.
 #include "UiTestSupport.h"
-#include "render/AnimationOutput.h"
-#include "render/SurfaceFile.h"
+#include "animation/AnimationOutput.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ControlPanel.h"
 #include "ui/ExportMenu.h"

@@ -3,7 +3,7 @@
 // of every menu, and Undo going back over each control's change in one step.
 #include "ui/Document.h"
 #include "UiTestSupport.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ControlPanel.h"
 #include "ui/DrawingSettingsMenu.h"

@@ -2,7 +2,7 @@
 // the drawing mode travel from the command line, a surface file and the
 // menu to every pass the window draws, and back out into a saved surface.
 #include "UiTestSupport.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/MeshDensityDialog.h"
 #include "ui/PictureAtSize.h"

@@ -3,7 +3,7 @@
 // closed control panel.
 #include "ui/ViewMenu.h"
 #include "UiTestSupport.h"
-#include "render/SurfaceFile.h"
+#include "surfacefiles/SurfaceFile.h"
 #include "ui/ControlPanel.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/ExportMenu.h"

@@ -2,7 +2,7 @@
 // names are tinted, with the warning in their tooltip, as the user types;
 // Start draws exactly as it does without them.
 #include "UiTestSupport.h"
-#include "render/InputWarnings.h"
+#include "reports/InputWarnings.h"
 #include "ui/ControlPanel.h"
 #include "ui/InputMarks.h"
 #include "ui/Viewer.h"

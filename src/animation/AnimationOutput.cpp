@@ -1,0 +1,84 @@
+#include "animation/AnimationOutput.h"
+
+#include "picturefiles/GifWriter.h"
+#include "picturefiles/ImageFile.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool EndsWithGif(const std::string& path) {
+    constexpr std::string_view kEnding = ".gif";
+    if (path.size() < kEnding.size()) return false;
+    for (std::size_t i = 0; i < kEnding.size(); ++i) {
+        char c = path[path.size() - kEnding.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kEnding[i]) return false;
+    }
+    return true;
+}
+
+class FolderSink : public AnimationSink {
+  public:
+    FolderSink(std::filesystem::path folder, int frames)
+        : folder_(std::move(folder)), frames_(frames) {}
+    std::string Add(int frame, const PixelSurface& picture) override {
+        return WritePng(picture, (folder_ / FrameFileName(frame, frames_)).string());
+    }
+    bool TakesFramesAtOnce() const override { return true; }
+
+  private:
+    std::filesystem::path folder_;
+    int frames_;
+};
+
+class GifSink : public AnimationSink {
+  public:
+    std::string Open(const std::string& path, int width, int height, int fps) {
+        return gif_.Open(path, width, height, GifDelay(fps));
+    }
+    std::string Add(int, const PixelSurface& picture) override { return gif_.Add(picture); }
+    std::string Finish() override { return gif_.Close(); }
+    int QuantizedFrames() const override { return gif_.QuantizedFrames(); }
+
+  private:
+    GifWriter gif_;
+};
+
+} // namespace
+
+AnimationTarget AnimationTargetOf(const std::string& path) {
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_directory(path, ec)) return AnimationTarget::Folder;
+    if (EndsWithGif(path)) return AnimationTarget::Gif;
+    return AnimationTarget::None;
+}
+
+std::string FrameFileName(int frame, int frames) {
+    std::string number = std::to_string(frame + 1);
+    const std::size_t digits = std::max<std::size_t>(4, std::to_string(frames).size());
+    if (number.size() < digits) number.insert(0, digits - number.size(), '0');
+    return "frame-" + number + ".png";
+}
+
+int GifDelay(int fps) {
+    return static_cast<int>(std::lround(100.0 / fps));
+}
+
+std::unique_ptr<AnimationSink> OpenAnimationOutput(const std::string& path, int frames, int width,
+                                                   int height, int fps, std::string& error) {
+    switch (AnimationTargetOf(path)) {
+    case AnimationTarget::Folder: return std::make_unique<FolderSink>(path, frames);
+    case AnimationTarget::Gif: {
+        auto sink = std::make_unique<GifSink>();
+        error = sink->Open(path, width, height, fps);
+        if (!error.empty()) return nullptr;
+        return sink;
+    }
+    case AnimationTarget::None: break;
+    }
+    error = "an animation goes to an existing folder or a .gif file: " + path;
+    return nullptr;
+}

@@ -1,0 +1,96 @@
+// The command line of linpersp-render, and the fourteen texts it gives the
+// pass: the initial ones, or a surface file's, with single texts replaced
+// by options.
+#pragma once
+
+#include "commandline/ConstantOptions.h"
+#include "surfacefiles/ViewOptions.h"
+#include "view/PassInputs.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RenderOptions {
+    std::string surfaceFile; // FILE, the first argument: the texts to start from
+    // The input options given, by row of kPassInputs.
+    std::array<std::optional<std::string>, kPassInputCount> texts;
+    std::string output; // -o FILE (an image ending)
+    int width = 500;    // --size WxH
+    int height = 500;
+    bool json = false;       // --json
+    bool help = false;       // --help
+    bool version = false;    // --version
+    std::string framesDir;   // --frames DIR
+    std::string svgPath;     // --svg FILE
+    bool explain = false;    // --explain
+    std::string saveSurface; // --save-surface FILE
+    bool strict = false;     // --strict
+    double timeout = 0.0;    // --timeout SECONDS; 0 for none
+    std::string exportMesh;  // --export-mesh FILE
+    double thicken = 0.0;    // --thicken W
+    // --mesh RxS: the mesh density, over the surface file's.
+    std::optional<MeshDensity> mesh;
+
+    // --k, --n, --t; --animate, --orbit, --fps
+    ConstantOptions constants;
+    ViewOptions view; // --view, --shading, --smooth
+};
+
+// Who reads the command line: the renderer, or the desktop program, which
+// shares the input options and --help but has nothing to write, so that the
+// options of the output are errors for it.
+enum class OptionReader { Renderer, Desktop };
+
+// Parses the arguments after the program's name. On a bad command line,
+// returns nothing and sets error to a one-line reason.
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
+                                                std::string& error,
+                                                OptionReader reader = OptionReader::Renderer);
+
+// The texts for the pass, and where each came from.
+struct RenderInputs {
+    PassInputs inputs;
+    // Whether the top bound is to be completed from the other bounds and the
+    // picture's size, as the control panel does when a bound edit is left:
+    // when neither --y2 nor the surface file gives it, and also when an
+    // option replaces x1, x2 or y1 of a file without --y2.
+    bool completeTopBound = true;
+    // By row of kPassInputs: "--x1" for an option, "FILE:LINE" for a line of
+    // the surface file, empty for an initial text.
+    std::array<std::string, kPassInputCount> origins;
+};
+
+// Reads the surface file, if there is one, and lays the input options over
+// its texts. On a file that cannot be read or is refused, returns nothing and
+// sets error to the reader's one-line message.
+std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std::string& error);
+
+// A numeric text that the number rule does not accept.
+struct NumberWarning {
+    const PassInput* input;
+    std::string origin; // as in RenderInputs::origins
+    std::string text;
+    double value; // what the pass reads it as
+};
+
+// The numeric texts the pass will read that are no valid number (the top
+// bound only when it is not completed), in the order of kPassInputs.
+std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs);
+
+// The line for one such text, without the program's name, with the value it
+// is read as or without:
+//   "--dist 'abc' is no valid number; it is read as 0"
+//   "torus.lps:12: dist 'abc' is no valid number"
+std::string NumberWarningText(const NumberWarning& warning, bool withValue);
+
+class TDraw3D;
+
+// The texts the pass reads: the gathered ones, with the top bound completed
+// when it is to be, for a picture of width x height pixels. The completion
+// may raise an arithmetic fault, as it does in the control panel.
+PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, int height);
+
+// The text --help prints.
+std::string RenderUsage();

@@ -1,0 +1,81 @@
+#include "meshexport/MeshGrid.h"
+
+#include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "view/Draw3D.h"
+#include "view/DrawSettings.h"
+#include "view/GridSteps.h"
+#include "view/ParameterSweep.h"
+
+#include <cmath>
+
+std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobControl* control) {
+    TDraw3D d;
+    const DrawSettings& settings = inputs.settings;
+    d.VarK = settings.k.value;
+    d.VarN = settings.n.value;
+    d.VarT = settings.t.value;
+    d.ParR.Lo = ReadNumber(inputs.R1);
+    d.ParR.Hi = ReadNumber(inputs.R2);
+    d.ParS.Lo = ReadNumber(inputs.S1);
+    d.ParS.Hi = ReadNumber(inputs.S2);
+    SetGridSteps(d, settings.mesh);
+
+    std::string message;
+    TFormulaProgram px, py, pz;
+    for (const auto& [text, program] : {std::pair{&inputs.RovX, &px}, std::pair{&inputs.RovY, &py},
+                                        std::pair{&inputs.RovZ, &pz}}) {
+        d.CompileFormula(*text, message, *program);
+        if (!message.empty()) return message;
+    }
+    std::vector<double> rValues, sValues;
+    if (const char* stop = SweepGrid(d.ParR, d.ParS, rValues, sValues)) return stop;
+
+    grid.lastQuadRowPast = rValues.back() - d.ParR.Hi > 0.5 * d.ParR.Step;
+    grid.lastQuadColumnPast = sValues.back() - d.ParS.Hi > 0.5 * d.ParS.Step;
+    grid.rows = rValues.size();
+    grid.columns = sValues.size();
+    grid.points.assign(grid.rows * grid.columns, TVec3{});
+    grid.defined.assign(grid.rows * grid.columns, 0);
+    // The formula that met a message or a value that is not finite, or 0.
+    auto evalPoint = [&](TVec3& p) -> char {
+        const std::pair<const TFormulaProgram*, double*> steps[] = {
+            {&px, &p.x}, {&py, &p.y}, {&pz, &p.z}};
+        const char letters[] = {'x', 'y', 'z'};
+        for (int k = 0; k < 3; ++k) {
+            try {
+                *steps[k].second = d.EvalFormula(*steps[k].first, message);
+            } catch (const FloatFault& fault) {
+                message = fault.what();
+                return letters[k];
+            }
+            if (!message.empty() || !std::isfinite(*steps[k].second)) return letters[k];
+        }
+        return 0;
+    };
+    for (std::size_t i = 0; i < grid.rows; ++i) {
+        if (control) control->Report(std::int64_t(i), std::int64_t(grid.rows));
+        d.ParR.Value = rValues[i];
+        for (std::size_t j = 0; j < grid.columns; ++j) {
+            // Asked at every point: one point of a costly formula can take
+            // milliseconds.
+            if (control && control->ShouldStop()) {
+                grid.stopped = true;
+                return {};
+            }
+            d.ParS.Value = sValues[j];
+            const char failed = evalPoint(grid.points[grid.Index(i, j)]);
+            grid.defined[grid.Index(i, j)] = failed == 0 ? 1 : 0;
+            if (failed == 0) continue;
+            UndefinedPoints& undefined = grid.undefined;
+            if (undefined.count++ == 0) {
+                undefined.formula = failed;
+                undefined.message = message;
+                undefined.r = d.ParR.Value;
+                undefined.s = d.ParS.Value;
+            }
+            message.clear();
+        }
+    }
+    return {};
+}

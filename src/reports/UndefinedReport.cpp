@@ -1,0 +1,26 @@
+#include "reports/UndefinedReport.h"
+
+#include "core/NumberText.h"
+#include "reports/JsonText.h"
+
+std::string UndefinedJsonFields(const UndefinedPoints& undefined) {
+    std::string fields = ", \"undefined\": " + std::to_string(undefined.count);
+    if (undefined.count == 0) return fields + ", \"first_undefined\": null";
+    fields += ", \"first_undefined\": {\"formula\": ";
+    fields += undefined.formula != 0 ? std::string("\"") + undefined.formula + "\"" : "null";
+    fields += ", \"message\": " + JsonString(undefined.message);
+    fields += ", \"r\": " + JsonNumber(undefined.r) + ", \"s\": " + JsonNumber(undefined.s) + "}";
+    return fields;
+}
+
+std::string UndefinedWarning(const UndefinedPoints& undefined) {
+    if (undefined.count == 0) return {};
+    std::string text = std::to_string(undefined.count);
+    text += undefined.count == 1 ? " point where the surface is not defined is left out; it is "
+                                 : " points where the surface is not defined are left out; "
+                                   "the first is ";
+    if (undefined.formula != 0) text += std::string("in formula ") + undefined.formula + " ";
+    text += "at r = " + ShortestText(undefined.r) + ", s = " + ShortestText(undefined.s) + ": " +
+            undefined.message;
+    return text;
+}

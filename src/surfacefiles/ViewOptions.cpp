@@ -1,0 +1,102 @@
+#include "surfacefiles/ViewOptions.h"
+
+namespace {
+
+std::optional<DrawMode> ModeNamed(std::string_view text) {
+    if (text == "classic") return DrawMode::Classic;
+    if (text == "exact") return DrawMode::Exact;
+    return std::nullopt;
+}
+
+std::optional<bool> Switch(std::string_view text) {
+    if (text == "on") return true;
+    if (text == "off") return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+OptionMatch ParseViewOption(const std::string& name, const std::optional<std::string>& inlineValue,
+                            const std::vector<std::string>& args, std::size_t& i,
+                            ViewOptions& options, std::string& error) {
+    if (name == "--smooth") {
+        if (inlineValue) {
+            options.smooth = Switch(*inlineValue);
+            if (!options.smooth) {
+                error = std::string("--smooth takes no value, or on|off after '=': ")
+                            .append(*inlineValue);
+                return OptionMatch::Bad;
+            }
+        } else {
+            options.smooth = true;
+        }
+        return OptionMatch::Taken;
+    }
+    if (name != "--view" && name != "--shading") return OptionMatch::No;
+    std::string value;
+    if (inlineValue) {
+        value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = std::string("option ").append(name).append(" needs a value");
+        return OptionMatch::Bad;
+    }
+    if (name == "--view") {
+        options.mode = ModeNamed(value);
+        if (!options.mode) error = std::string("--view wants classic or exact: ").append(value);
+    } else {
+        options.shading = Switch(value);
+        if (!options.shading) error = std::string("--shading wants on or off: ").append(value);
+    }
+    return error.empty() ? OptionMatch::Taken : OptionMatch::Bad;
+}
+
+void ApplyViewOptions(const ViewOptions& options, DrawSettings& settings) {
+    if (options.mode) settings.mode = *options.mode;
+    if (options.shading) settings.shading = *options.shading;
+    if (options.smooth) settings.smooth = *options.smooth;
+}
+
+std::string ViewOptionsUsage() {
+    return R"(
+View:
+  --view MODE        classic (the default): the surface in depth layers from
+                     far to near; exact: true visibility at every pixel,
+                     faces clipped at the picture's edges and in front of the
+                     eye, holes where the surface is not defined
+  --shading on|off   exact view: faces darker the more they turn from the
+                     eye (on by default)
+  --smooth           exact view: smooth edges (2 x 2 samples per pixel)
+)";
+}
+
+bool IsViewSettingName(std::string_view name) {
+    return name == "view" || name == "shading" || name == "smooth";
+}
+
+std::optional<std::string> ReadViewSetting(std::string_view name, std::string_view text,
+                                           DrawSettings& settings) {
+    if (name == "view") {
+        const std::optional<DrawMode> mode = ModeNamed(text);
+        if (!mode) return "'view' wants classic or exact";
+        settings.mode = *mode;
+        return std::nullopt;
+    }
+    const std::optional<bool> on = Switch(text);
+    if (!on) return std::string("'").append(name).append("' wants on or off");
+    (name == "shading" ? settings.shading : settings.smooth) = *on;
+    return std::nullopt;
+}
+
+std::string ViewSettingLines(const DrawSettings& settings) {
+    const DrawSettings defaults;
+    std::string lines;
+    if (settings.mode != defaults.mode)
+        lines += settings.mode == DrawMode::Exact ? "view=exact\n" : "view=classic\n";
+    if (settings.shading != defaults.shading)
+        lines += settings.shading ? "shading=on\n" : "shading=off\n";
+    if (settings.smooth != defaults.smooth)
+        lines += settings.smooth ? "smooth=on\n" : "smooth=off\n";
+    return lines;
+}
