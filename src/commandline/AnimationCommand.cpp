@@ -1,8 +1,8 @@
 #include "commandline/AnimationCommand.h"
 
-#include "core/FloatFault.h"
 #include "animation/AnimationOutput.h"
 #include "commandline/PassTimeout.h"
+#include "core/FloatFault.h"
 #include "view/Draw3D.h"
 #include "view/OffscreenDrawing.h"
 #include "view/PictureMemory.h"

@@ -1,8 +1,8 @@
 #include "ui/StartArguments.h"
 
 #include "commandline/ConstantOptions.h"
-#include "surfacefiles/MeshSetting.h"
 #include "commandline/RenderOptions.h"
+#include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/ViewOptions.h"
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"

@@ -4,9 +4,9 @@
 #include "MeshTestSupport.h"
 #include "RenderTestSupport.h"
 #include "SmallFileSystem.h"
+#include "commandline/RenderOptions.h"
 #include "formula/Formula.h"
 #include "meshexport/MeshWriters.h"
-#include "commandline/RenderOptions.h"
 
 #include <gtest/gtest.h>
 
