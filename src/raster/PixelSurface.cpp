@@ -1,7 +1,5 @@
 #include "raster/PixelSurface.h"
 
-#include "raster/RowFill.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -52,14 +50,4 @@ void PixelSurface::Resize(std::int32_t width, std::int32_t height) {
     height_ = height;
     stride_ = static_cast<std::int32_t>(stride);
     mayHoldMarker_ = false;
-}
-
-void ClearSurface(PixelSurface& surface, Color color) {
-    const std::int32_t height = surface.Height();
-    const std::int32_t width = surface.Width();
-    if (height <= 0 || width <= 0) return;
-    // The first row as one run, the others as copies of its pixel bytes; the
-    // padding after each row is not touched.
-    RowFill fill(surface, color, RowFill::Runs::Long);
-    fill.ClearAll();
 }

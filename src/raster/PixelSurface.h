@@ -84,6 +84,3 @@ inline bool OnSurface(const PixelSurface& surface, TPixelPoint p) {
     return static_cast<std::uint32_t>(p.x) < static_cast<std::uint32_t>(surface.Width()) &&
            static_cast<std::uint32_t>(p.y) < static_cast<std::uint32_t>(surface.Height());
 }
-
-// Every pixel gets the colour.
-void ClearSurface(PixelSurface& surface, Color color);

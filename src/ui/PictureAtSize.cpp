@@ -4,7 +4,6 @@
 #include "ui/ErrorBox.h"
 #include "ui/ExportJob.h"
 #include "ui/PassRunner.h"
-#include "ui/ViewMenu.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/OffscreenDrawing.h"
@@ -66,8 +65,9 @@ QSize PictureSizeDialog::Size() const {
     return {Width->value(), Height->value()};
 }
 
-PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, ViewMenu& files, PassRunner& runner)
-    : QObject(&view), view_(view), files_(files), runner_(runner) {
+PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, std::function<QString()> askPath,
+                                         PassRunner& runner)
+    : QObject(&view), view_(view), askPath_(std::move(askPath)), runner_(runner) {
     setObjectName(QStringLiteral("PictureAtSizeAction"));
     AskSize = [this](QSize current) -> std::optional<QSize> {
         PictureSizeDialog dialog(&view_, current);
@@ -85,7 +85,7 @@ PictureAtSizeAction::PictureAtSizeAction(ViewWindow& view, ViewMenu& files, Pass
             const PixelSurface& shown = view_.State().Surface;
             const std::optional<QSize> size = AskSize(QSize(shown.Width(), shown.Height()));
             if (!size || Refused(*size)) return;
-            const QString path = files_.AskPath(ViewMenu::FileQuestion::SavePicture);
+            const QString path = askPath_();
             if (!path.isEmpty()) Save(path, *size);
         });
     });
@@ -121,10 +121,11 @@ bool PictureAtSizeAction::Save(const QString& path, QSize size) {
     return false;
 }
 
-PictureAtSizeAction& AddSavePictureAtSizeAction(QMenu& menu, ViewWindow& view, ViewMenu& files,
+PictureAtSizeAction& AddSavePictureAtSizeAction(QMenu& menu, ViewWindow& view,
+                                                const std::function<QString()>& askPath,
                                                 PassRunner& runner) {
     auto* action = view.findChild<PictureAtSizeAction*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!action) action = new PictureAtSizeAction(view, files, runner);
+    if (!action) action = new PictureAtSizeAction(view, askPath, runner);
     menu.addAction(action->Action);
     return *action;
 }

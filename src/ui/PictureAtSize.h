@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QSize>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -21,7 +22,6 @@ class PassRunner;
 class QAction;
 class QMenu;
 class QSpinBox;
-class ViewMenu;
 class ViewWindow;
 
 // The largest width and height, as --size takes them.
@@ -49,9 +49,9 @@ class PictureSizeDialog : public QDialog {
 class PictureAtSizeAction : public QObject {
     Q_OBJECT
   public:
-    // Owned by the view window; files asks for the file name, as Save
-    // Picture does.
-    PictureAtSizeAction(ViewWindow& view, ViewMenu& files, PassRunner& runner);
+    // Owned by the view window; askPath asks for the file name, as Save
+    // Picture does (an empty name when the user cancels).
+    PictureAtSizeAction(ViewWindow& view, std::function<QString()> askPath, PassRunner& runner);
 
     QAction* Action = nullptr;
     // Asks for the size, starting from the window's picture; nothing when
@@ -73,11 +73,12 @@ class PictureAtSizeAction : public QObject {
     bool Refused(QSize size);
 
     ViewWindow& view_;
-    ViewMenu& files_;
+    std::function<QString()> askPath_;
     PassRunner& runner_;
 };
 
 // Adds "Save Picture at Size…" to the menu; the action is made at the first
 // call for a view window and shared by later ones.
-PictureAtSizeAction& AddSavePictureAtSizeAction(QMenu& menu, ViewWindow& view, ViewMenu& files,
+PictureAtSizeAction& AddSavePictureAtSizeAction(QMenu& menu, ViewWindow& view,
+                                                const std::function<QString()>& askPath,
                                                 PassRunner& runner);

@@ -181,7 +181,8 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     AddExamples(*ExamplesMenu);
     Menu->addSeparator();
     Menu->addAction(SavePictureAction);
-    AddSavePictureAtSizeAction(*Menu, view_, *this, runner_);
+    AddSavePictureAtSizeAction(
+        *Menu, view_, [this] { return AskPath(FileQuestion::SavePicture); }, runner_);
     Menu->addAction(SavePictureSvgAction);
     Menu->addAction(CopyPictureAction);
     Menu->addSeparator();
@@ -215,7 +216,8 @@ void ViewMenu::BuildMenuBar() {
     FileMenu->addAction(SaveSurfaceToFileAction);
     FileMenu->addAction(SaveSurfaceAsAction);
     FileMenu->addAction(SavePictureAction);
-    AddSavePictureAtSizeAction(*FileMenu, view_, *this, runner_);
+    AddSavePictureAtSizeAction(
+        *FileMenu, view_, [this] { return AskPath(FileQuestion::SavePicture); }, runner_);
     FileMenu->addAction(SavePictureSvgAction);
     ExportMenu = FileMenu->addMenu(QStringLiteral("&Export"));
     ExportMenu->setObjectName(QStringLiteral("ExportMenu"));

@@ -1,4 +1,5 @@
 #include "ui/ViewWindow.h"
+#include "raster/ClearSurface.h"
 
 #include "ui/HandChanges.h"
 #include "ui/InputModel.h"

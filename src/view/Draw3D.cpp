@@ -1,4 +1,5 @@
 #include "view/Draw3D.h"
+#include "raster/ClearSurface.h"
 
 #include "geometry/Camera.h"
 #include "geometry/Projection.h"

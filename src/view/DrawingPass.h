@@ -15,14 +15,9 @@
 #include "view/PassColor.h"
 #include "view/PassHost.h"
 #include "view/PassInputs.h"
+#include "view/PassTuning.h"
 
 class TDraw3D;
-
-// Shortcuts that never change the picture, and can be turned off to show it.
-struct PassTuning {
-    bool reusePoints = true;     // reuse the points of earlier layers
-    bool skipEmptyLayers = true; // pass over layers that draw nothing
-};
 
 // Runs one pass. Arithmetic faults leave it as FloatFault; the picture keeps
 // what was drawn. Runs of layers that draw nothing are reported to the host

@@ -15,10 +15,11 @@
 #pragma once
 
 #include "core/Types.h"
-#include "view/DrawingPass.h"
 #include "view/EmptyLayers.h"
 #include "view/GridPoints.h"
 #include "view/LayerQuads.h"
+#include "view/PassHost.h"
+#include "view/PassTuning.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "raster/PixelSurface.h"
+#include "raster/ClearSurface.h"
 
 #include "RasterTestSupport.h"
 #include "raster/LineRaster.h"

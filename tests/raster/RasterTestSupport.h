@@ -1,6 +1,7 @@
 // Small helpers for looking at what the rasterisers left on a surface.
 #pragma once
 
+#include "raster/ClearSurface.h"
 #include "raster/PixelSurface.h"
 
 #include <algorithm>
