@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -95,7 +96,11 @@ double FrameConstant(const AnimationSweep& sweep, int frame) {
     // The last frame is TO itself, which the sum need not give exactly.
     if (frame == sweep.frames - 1 && frame > 0) return sweep.to;
     if (frame == 0) return sweep.from;
-    return sweep.from + (sweep.to - sweep.from) * frame / (sweep.frames - 1);
+    const double value = sweep.from + (sweep.to - sweep.from) * frame / (sweep.frames - 1);
+    // A range as wide as the doubles overflows on the way; its frames are
+    // then taken without the width.
+    if (std::isfinite(value)) return value;
+    return ConstantBetween(sweep.from, sweep.to, static_cast<double>(frame) / (sweep.frames - 1));
 }
 
 PassInputs FrameInputs(const PassInputs& base, const AnimationSweep& sweep, int frame) {

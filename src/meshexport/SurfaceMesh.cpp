@@ -143,6 +143,26 @@ struct OpenEdge {
     std::uint32_t from, to;  // its grid points, in the order of its face
 };
 
+OpenEdge EdgeBetween(const std::vector<std::uint32_t>& weld, std::uint32_t from, std::uint32_t to) {
+    return {std::min(weld[from], weld[to]), std::max(weld[from], weld[to]), from, to};
+}
+
+// Sorts the edges so that those between the same two welded points stand
+// together, and calls visit(first, count) for each such run.
+template <class Visit> void ForEachWeldedPair(std::vector<OpenEdge>& edges, Visit visit) {
+    std::sort(edges.begin(), edges.end(), [](const OpenEdge& a, const OpenEdge& b) {
+        return std::tie(a.low, a.high, a.from, a.to) < std::tie(b.low, b.high, b.from, b.to);
+    });
+    for (std::size_t k = 0; k < edges.size();) {
+        std::size_t end = k;
+        while (end < edges.size() && edges[end].low == edges[k].low &&
+               edges[end].high == edges[k].high)
+            ++end;
+        visit(k, end - k);
+        k = end;
+    }
+}
+
 } // namespace
 
 SurfaceMesh::SurfaceMesh(MeshGrid grid, double thickness)
@@ -367,38 +387,21 @@ void SurfaceMesh::FindNormals() {
 ParitySets SurfaceMesh::TieWeldedSigns() const {
     ParitySets ties(grid_.points.size());
     std::vector<OpenEdge> edges;
-    const std::size_t faces = FaceCountInGrid();
-    for (std::size_t f = 0; f < faces; ++f) {
-        if (!Kept(f)) continue;
-        const auto c = Corners(f);
-        for (int e = 0; e < 3; ++e) {
-            const std::uint32_t from = c[e], to = c[(e + 1) % 3];
-            if (!((flags_[from] | flags_[to]) & kShared)) continue;
-            edges.push_back(
-                {std::min(weld_[from], weld_[to]), std::max(weld_[from], weld_[to]), from, to});
-        }
-    }
-    std::sort(edges.begin(), edges.end(), [](const OpenEdge& a, const OpenEdge& b) {
-        return std::tie(a.low, a.high, a.from, a.to) < std::tie(b.low, b.high, b.from, b.to);
+    ForEachKeptEdge([&](std::size_t, int, std::uint32_t from, std::uint32_t to) {
+        if ((flags_[from] | flags_[to]) & kShared) edges.push_back(EdgeBetween(weld_, from, to));
     });
-    for (std::size_t k = 0; k < edges.size();) {
-        std::size_t end = k;
-        while (end < edges.size() && edges[end].low == edges[k].low &&
-               edges[end].high == edges[k].high)
-            ++end;
-        if (end - k == 2) {
-            const OpenEdge& x = edges[k];
-            const OpenEdge& y = edges[k + 1];
-            if (weld_[x.from] == weld_[y.from]) {
-                ties.Tie(x.from, y.from, 1);
-                ties.Tie(x.to, y.to, 1);
-            } else {
-                ties.Tie(x.from, y.to, 0);
-                ties.Tie(x.to, y.from, 0);
-            }
+    ForEachWeldedPair(edges, [&](std::size_t k, std::size_t count) {
+        if (count != 2) return;
+        const OpenEdge& x = edges[k];
+        const OpenEdge& y = edges[k + 1];
+        if (weld_[x.from] == weld_[y.from]) {
+            ties.Tie(x.from, y.from, 1);
+            ties.Tie(x.to, y.to, 1);
+        } else {
+            ties.Tie(x.from, y.to, 0);
+            ties.Tie(x.to, y.from, 0);
         }
-        k = end;
-    }
+    });
     return ties;
 }
 
@@ -422,34 +425,29 @@ void SurfaceMesh::NumberVertices() {
 
 void SurfaceMesh::FindRim() {
     std::vector<OpenEdge> open;
+    ForEachKeptEdge([&](std::size_t f, int e, std::uint32_t from, std::uint32_t to) {
+        std::size_t other = 0;
+        if (!Neighbour(f, e, other) || !Kept(other)) open.push_back(EdgeBetween(weld_, from, to));
+    });
+    ForEachWeldedPair(open, [&](std::size_t k, std::size_t count) {
+        if (count == 1) {
+            ++counts_.rimEdges;
+            if (Thickened()) rim_.push_back({open[k].from, open[k].to});
+        } else if (count > 2) {
+            ++counts_.crowdedEdges;
+        }
+    });
+    if (Thickened()) counts_.faces += 2 * rim_.size();
+}
+
+template <class Take> void SurfaceMesh::ForEachKeptEdge(Take take) const {
     const std::size_t faces = FaceCountInGrid();
     for (std::size_t f = 0; f < faces; ++f) {
         if (!Kept(f)) continue;
         const auto c = Corners(f);
-        for (int e = 0; e < 3; ++e) {
-            std::size_t other = 0;
-            if (Neighbour(f, e, other) && Kept(other)) continue;
-            const std::uint32_t from = c[e], to = c[(e + 1) % 3];
-            open.push_back(
-                {std::min(weld_[from], weld_[to]), std::max(weld_[from], weld_[to]), from, to});
-        }
+        for (int e = 0; e < 3; ++e)
+            take(f, e, c[e], c[(e + 1) % 3]);
     }
-    std::sort(open.begin(), open.end(), [](const OpenEdge& a, const OpenEdge& b) {
-        return std::tie(a.low, a.high) < std::tie(b.low, b.high);
-    });
-    for (std::size_t k = 0; k < open.size();) {
-        std::size_t end = k;
-        while (end < open.size() && open[end].low == open[k].low && open[end].high == open[k].high)
-            ++end;
-        if (end - k == 1) {
-            ++counts_.rimEdges;
-            if (Thickened()) rim_.push_back({open[k].from, open[k].to});
-        } else if (end - k > 2) {
-            ++counts_.crowdedEdges;
-        }
-        k = end;
-    }
-    if (Thickened()) counts_.faces += 2 * rim_.size();
 }
 
 TVec3 SurfaceMesh::Position(MeshVertexRef v) const {

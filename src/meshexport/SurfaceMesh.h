@@ -97,6 +97,9 @@ class SurfaceMesh {
     ParitySets TieWeldedSigns() const;
     void NumberVertices();
     void FindRim();
+    // Calls take(face, edge, from, to) for each edge of each kept face, its
+    // grid points in the order of the face.
+    template <class Take> void ForEachKeptEdge(Take take) const;
 
     std::size_t FaceCountInGrid() const { return 2 * grid_.QuadRows() * grid_.QuadColumns(); }
     bool Kept(std::size_t face) const { return (keep_[face / 64] >> (face % 64)) & 1; }

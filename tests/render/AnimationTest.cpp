@@ -283,6 +283,13 @@ TEST(AnimationApi, FrameValuesRunFromFromToTo) {
     EXPECT_EQ(inputs.settings.t.value, 0.7);
     EXPECT_EQ(inputs.settings.k.value, 0.0);
     EXPECT_EQ(inputs.Alfa, PassInputs{}.Alfa);
+    // A range as wide as the doubles gives finite frames, evenly spaced.
+    sweep.from = -1e308;
+    sweep.to = 1e308;
+    sweep.frames = 5;
+    const double expected[] = {-1e308, -5e307, 0.0, 5e307, 1e308};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(FrameConstant(sweep, i), expected[i]) << i;
 }
 
 // A picture of many colours: every pixel its own.
