@@ -59,7 +59,7 @@ bool Document::Open(const QString& path) {
     // Home goes back to the file's view; an example is no file to save to.
     view_.HomeView = model_.Inputs();
     SetCurrentFile(IsExample(path) ? QString() : path, QFileInfo(path).fileName(), model_.Inputs());
-    runner_.StartWhenIdle();
+    runner_.StartWhenIdleAfterThisEvent();
     return true;
 }
 
@@ -81,11 +81,11 @@ bool Document::SaveToCurrentFile() {
 }
 
 void Document::Undo() {
-    if (history_->Undo()) runner_.StartWhenIdle();
+    if (history_->Undo()) runner_.StartWhenIdleAfterThisEvent();
 }
 
 void Document::Redo() {
-    if (history_->Redo()) runner_.StartWhenIdle();
+    if (history_->Redo()) runner_.StartWhenIdleAfterThisEvent();
 }
 
 void Document::AdoptOpenedFile(const QString& path) {

@@ -70,7 +70,7 @@ void DrawingSettingsMenu::Change(const std::function<void(DrawSettings&)>& edit)
     DrawSettings settings = model_.Inputs().settings;
     edit(settings);
     model_.SetSettings(settings, InputModel::Step::Ends);
-    runner_.StartWhenIdle();
+    runner_.StartWhenIdleAfterThisEvent();
 }
 
 void DrawingSettingsMenu::ShowSettings() {

@@ -7,6 +7,7 @@
 #include "ui/StartTiming.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <ctime>
@@ -311,6 +312,10 @@ void PassRunner::StartWhenIdle() {
         return;
     }
     Start();
+}
+
+void PassRunner::StartWhenIdleAfterThisEvent() {
+    QTimer::singleShot(0, this, &PassRunner::StartWhenIdle);
 }
 
 bool PassRunner::CompleteTopBound() {

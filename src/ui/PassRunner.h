@@ -112,6 +112,11 @@ class PassRunner : public QObject, public HandChanges {
     // pictures are out of date, have returned (then with the inputs as they
     // stand by then).
     void StartWhenIdle();
+    // StartWhenIdle once the event being handled (a menu's click, a key) has
+    // been handled: a pass run inside a menu's click lets events through
+    // while Qt still delivers that click, and a drag begun then would lose
+    // all but its first movement.
+    void StartWhenIdleAfterThisEvent();
     bool CompleteTopBound() override;
 
     void ChangedByHand() override;

@@ -58,9 +58,13 @@ DrawingSettingsMenu& SettingsOf(Viewer& viewer) {
     return *settings;
 }
 
+// Until the settings as they stand are drawn: a menu's redraw starts once
+// its click has been handled.
 void WaitForStart(Viewer& viewer) {
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return viewer.Runner->DrawnInputs() && !viewer.Runner->Drawing(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return viewer.Runner->DrawnInputs() && !viewer.Runner->Drawing() &&
+               viewer.Runner->DrawnInputs()->settings == viewer.Model.Inputs().settings;
+    }));
 }
 
 TEST(DrawingSettings, TheStartArgumentsDrawWhatTheRendererDrawsForTheSameSettings) {
@@ -120,6 +124,7 @@ TEST(DrawingSettings, ASavedSurfaceKeepsTheSettingsAndOpensToThemAgain) {
 
     viewer.Model.SetInputs(PassInputs{}, InputModel::Step::Continues);
     menu.OpenSurfaceAction->trigger();
+    WaitUntilDrawn(viewer);
     EXPECT_EQ(viewer.Model.Inputs(), inputs);
     ASSERT_TRUE(viewer.Runner->DrawnInputs());
     EXPECT_EQ(viewer.Runner->DrawnInputs()->settings, inputs.settings);

@@ -166,9 +166,11 @@ TEST(MenuBar, UndoAndRedoWalkThroughADragAZoomAnOpenAndAnEdit) {
     // Back to the start, each step drawn as Start would; Ctrl+Z in the
     // control panel does the first.
     QTest::keyClick(panel.Start_Button, Qt::Key_Z, Qt::ControlModifier);
+    WaitUntilDrawn(viewer);
     EXPECT_EQ(viewer.Model.Inputs(), steps[3]);
     for (std::size_t i = steps.size() - 2; i-- > 0;) {
         menu.UndoAction->trigger();
+        WaitUntilDrawn(viewer);
         EXPECT_EQ(viewer.Model.Inputs(), steps[i]) << i;
         EXPECT_EQ(viewer.Runner->DrawnInputs(), steps[i]) << i;
         EXPECT_EQ(panel.EditAlfa->text().toStdString(), steps[i].Alfa);
@@ -176,6 +178,7 @@ TEST(MenuBar, UndoAndRedoWalkThroughADragAZoomAnOpenAndAnEdit) {
     EXPECT_FALSE(menu.UndoAction->isEnabled());
     for (std::size_t i = 1; i < steps.size(); ++i) {
         menu.RedoAction->trigger();
+        WaitUntilDrawn(viewer);
         EXPECT_EQ(viewer.Model.Inputs(), steps[i]) << i;
         EXPECT_EQ(viewer.Runner->DrawnInputs(), steps[i]) << i;
     }

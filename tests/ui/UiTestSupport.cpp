@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QProcess>
+#include <QTest>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -163,6 +164,13 @@ void Settle(Viewer& viewer) {
     for (int i = 0; i < 10000 && viewer.Runner->Scheduler().Pending(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
+}
+
+void WaitUntilDrawn(Viewer& viewer) {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !viewer.Runner->Drawing() && viewer.Runner->DrawnInputs() &&
+               *viewer.Runner->DrawnInputs() == viewer.Model.Inputs();
+    }));
 }
 
 ScreenMirror::ScreenMirror(SurfaceImage& image) : image_(image) {

@@ -102,6 +102,9 @@ void SendWheel(QWidget& widget, QPoint position, int angleDelta,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Processes events until no redraw asked for by hand is waiting.
 void Settle(Viewer& viewer);
+// Processes events until the inputs as they stand are drawn: a menu's
+// redraw starts once its click has been handled.
+void WaitUntilDrawn(Viewer& viewer);
 
 // What the screen shows of an image control: every paint event copies the
 // parts it paints from the surface the image shows at that moment, so the

@@ -295,6 +295,7 @@ TEST(ViewMenu, EveryExampleAndEveryStartWithItDrawsWhatTheRendererDrawsForItsFil
         const std::vector<std::uint8_t> expected = RenderedPicture({path});
 
         entries[i]->trigger();
+        WaitUntilDrawn(viewer);
         const SurfaceReadResult read = ReadSurfaceFile(path.toStdString());
         ASSERT_TRUE(read.texts);
         PassInputs texts = viewer.Model.Inputs();
@@ -344,6 +345,7 @@ TEST(ViewMenu, ASavedSurfaceHoldsTheTextsByteForByteAndOpensToThemAgain) {
     viewer.Model.SetInputs(PassInputs{}, InputModel::Step::Continues);
     Trigger(menu, menu.OpenSurfaceAction, path);
     EXPECT_TRUE(viewer.Model.Inputs() == typed);
+    WaitUntilDrawn(viewer);
     ASSERT_TRUE(viewer.Runner->DrawnInputs());
     EXPECT_TRUE(*viewer.Runner->DrawnInputs() == typed);
     // The error box of the pass (the "π"), and no other.

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A drag begun while a redraw chosen in the View menu is still drawing turns
+# the picture by the whole drag, as one begun at rest does. The redraw is a
+# fine mesh in the exact view with smooth edges turned on, slow enough that
+# the drag begins and ends within it.
+# Usage: drag_during_redraw.sh path/to/linpersp
+set -euo pipefail
+program=${1:?usage: drag_during_redraw.sh path/to/linpersp}
+for tool in xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "drag test: $tool is missing, skipped"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "drag test: no DISPLAY; run under with_xvfb.sh" >&2; exit 1; }
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+QT_QPA_PLATFORM=xcb "$program" --view exact --mesh 1000x1000 >"$work/out.txt" 2>&1 &
+pid=$!
+
+find_window() {
+    local id
+    for _ in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || { echo "drag test: linpersp ended early" >&2; cat "$work/out.txt" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "drag test: no window named '$1'" >&2
+    return 1
+}
+view=$(find_window "Param Plane - Hide of Edges")
+panel=$(find_window "Lin. Perspective - Control Panel")
+read -r vx vy < <(xdotool getwindowgeometry --shell "$view" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }')
+read -r px py < <(xdotool getwindowgeometry --shell "$panel" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }')
+
+edit_text() {
+    xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard
+}
+# The first picture takes a while; the drag waits for none of it.
+sleep 2
+# View (the menu bar's third title), then its third entry, Smooth edges.
+xdotool mousemove --sync $((vx + 96)) $((vy + 8)) click 1
+sleep 0.7
+xdotool mousemove --sync $((vx + 149)) $((vy + 73)) click 1
+sleep 0.2
+# 100 pixels to the right: the horizontal angle goes from 30 to 340.
+cx=$((vx + 250))
+cy=$((vy + 350))
+xdotool mousemove --sync "$cx" "$cy" mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --sync $((cx + 10 * step)) "$cy"
+    sleep 0.03
+done
+xdotool mouseup 1
+sleep 1
+alfa=$(edit_text 124 33)
+echo "drag test: after the drag the horizontal angle is $alfa"
+[ "$alfa" = "340" ] || { echo "drag test: the drag lost its movement" >&2; exit 1; }
