@@ -30,12 +30,14 @@ QSpinBox* MakeSide(QWidget* parent, const char* name, int value) {
 
 std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int width, int height,
                                const std::string& path, JobControl& control) {
-    OffscreenRequest request;
-    request.inputs = inputs;
-    request.width = width;
-    request.height = height;
-    request.clearWhite = true;
-    request.completeTopBound = true;
+    const OffscreenRequest request{.inputs = inputs,
+                                   .width = width,
+                                   .height = height,
+                                   .clearWhite = true,
+                                   .completeTopBound = true,
+                                   .recorder = nullptr,
+                                   .layerDone = {},
+                                   .tuning = {}};
     // The pass's error box has been shown on screen already; the picture
     // stops where the error or the fault stopped the pass, as on screen.
     const OffscreenResult drawn = DrawOffscreen(request, control);
