@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs
 # every test there: the desktop program's windows on Qt's offscreen platform,
 # the monkey test's drags during Start and Starts during drags included (the
-# smoke test on a virtual X server is left to the plain build). Any report of
+# tests of the real program on a virtual X server are left to the plain
+# build: the X keyboard library under Qt reads past a buffer there). Any report of
 # either sanitizer ends the program that made it, so it fails its test.
 # Extra arguments go to the CMake configuration.
 set -euo pipefail
@@ -25,5 +26,5 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^ui_smoke$'
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^ui_(smoke|drag_during_redraw)$'
 echo "sanitize: ok"

@@ -158,7 +158,10 @@ void DragWhileRedrawing(Viewer& viewer, const std::function<void()>& redraw) {
     QWidget& window = *viewer.Draw3D;
     const QPoint press = viewer.Draw3D->Image->mapTo(&window, QPoint(250, 250));
     auto step = std::make_shared<std::function<void(int)>>();
-    *step = [&window, press, step](int moved) {
+    // The steps reach themselves through a weak pointer: the one above
+    // keeps them while the loop runs, and nothing keeps them after.
+    const std::weak_ptr<std::function<void(int)>> self = step;
+    *step = [&window, press, self](int moved) {
         if (moved == 0) QTest::mousePress(&window, Qt::LeftButton, {}, press);
         if (moved < 100) {
             QTest::mouseMove(&window, press - QPoint(moved + 10, 0));
@@ -167,7 +170,9 @@ void DragWhileRedrawing(Viewer& viewer, const std::function<void()>& redraw) {
             QTimer::singleShot(0, &window, &QWidget::close);
             return;
         }
-        QTimer::singleShot(0, &window, [step, moved] { (*step)(moved + 10); });
+        QTimer::singleShot(0, &window, [self, moved] {
+            if (const auto next = self.lock()) (*next)(moved + 10);
+        });
     };
     bool begun = false;
     QObject::connect(viewer.Runner.get(), &PassRunner::PassStarted, &window, [&begun, step] {
