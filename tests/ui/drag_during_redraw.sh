@@ -6,40 +6,16 @@
 # Usage: drag_during_redraw.sh path/to/linpersp
 set -euo pipefail
 program=${1:?usage: drag_during_redraw.sh path/to/linpersp}
-for tool in xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "drag test: $tool is missing, skipped"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "drag test: no DISPLAY; run under with_xvfb.sh" >&2; exit 1; }
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-QT_QPA_PLATFORM=xcb "$program" --view exact --mesh 1000x1000 >"$work/out.txt" 2>&1 &
-pid=$!
-
-find_window() {
-    local id
-    for _ in $(seq 300); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || { echo "drag test: linpersp ended early" >&2; cat "$work/out.txt" >&2; return 1; }
-        sleep 0.1
-    done
-    echo "drag test: no window named '$1'" >&2
-    return 1
-}
-view=$(find_window "Param Plane - Hide of Edges")
+here=$(cd "$(dirname "$0")" && pwd)
+test_name="drag test"
+# shellcheck source=real_window.sh
+. "$here/real_window.sh"
+require_tools xdotool xclip
+start_program "$program" --view exact --mesh 1000x1000
+view=$(find_window "Param Plane - Hide of Edges" 300)
 panel=$(find_window "Lin. Perspective - Control Panel")
-read -r vx vy < <(xdotool getwindowgeometry --shell "$view" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }')
-read -r px py < <(xdotool getwindowgeometry --shell "$panel" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }')
+read -r vx vy _ _ < <(client_geometry "$view")
+read -r px py _ _ < <(client_geometry "$panel")
 
 edit_text() {
     xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1

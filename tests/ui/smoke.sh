@@ -10,45 +10,11 @@ set -euo pipefail
 program=${1:?usage: smoke.sh path/to/linpersp [path/to/linpersp-render]}
 renderer=${2:-$(dirname "$program")/linpersp-render}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xdotool xclip import python3; do
-    command -v "$tool" >/dev/null || { echo "smoke: $tool is missing, skipped"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "smoke: no DISPLAY; run under with_xvfb.sh" >&2; exit 1; }
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-QT_QPA_PLATFORM=xcb "$program" >"$work/out.txt" 2>&1 &
-pid=$!
-
-# Waits for a visible window with the title; prints its id.
-find_window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || { echo "smoke: linpersp ended early" >&2; cat "$work/out.txt" >&2; return 1; }
-        sleep 0.1
-    done
-    echo "smoke: no window named '$1'" >&2
-    return 1
-}
-
-# "x y width height" of a window's client area on the screen.
-client_geometry() {
-    xdotool getwindowgeometry --shell "$1" | awk -F= '
-        $1 == "X" { x = $2 } $1 == "Y" { y = $2 }
-        $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
-        END { print x, y, w, h }'
-}
+test_name=smoke
+# shellcheck source=real_window.sh
+. "$here/real_window.sh"
+require_tools xdotool xclip import python3
+start_program "$program"
 
 view=$(find_window "Param Plane - Hide of Edges")
 panel=$(find_window "Lin. Perspective - Control Panel")

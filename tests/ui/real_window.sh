@@ -1,0 +1,55 @@
+# What the tests of the real program on an X display share: the tools they
+# need, the program started in the background and ended with the test, its
+# windows found by title, and their places on the screen. Sourced by the
+# scripts that drive the program; they set `test_name` first.
+
+# Skips the test (status 77) when a tool is missing; fails without a display.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$test_name: $tool is missing, skipped"; exit 77; }
+    done
+    [ -n "${DISPLAY:-}" ] || { echo "$test_name: no DISPLAY; run under with_xvfb.sh" >&2; exit 1; }
+}
+
+# A scratch folder, and the program started later, both gone when the test
+# ends however it ends.
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts the program on the X display with the arguments; its output goes
+# to $work/out.txt.
+start_program() {
+    QT_QPA_PLATFORM=xcb "$@" >"$work/out.txt" 2>&1 &
+    pid=$!
+}
+
+# Waits for a visible window with the title (for up to a tenth of a second
+# times the tries, 100 unless given); prints its id.
+find_window() {
+    local id tries=${2:-100}
+    for _ in $(seq "$tries"); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || { echo "$test_name: linpersp ended early" >&2; cat "$work/out.txt" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "$test_name: no window named '$1'" >&2
+    return 1
+}
+
+# "x y width height" of a window's client area on the screen.
+client_geometry() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '
+        $1 == "X" { x = $2 } $1 == "Y" { y = $2 }
+        $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+        END { print x, y, w, h }'
+}
