@@ -100,6 +100,8 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
         if (error.empty()) {
             // An uncommitted file is discarded.
             if (!WriteMesh(file, mesh, *format, eye, shouldStop)) return stop();
+            // A stop asked for while the last bytes went out still leaves no file.
+            if (shouldStop()) return stop();
             error = file.Commit();
         }
         if (!error.empty()) {

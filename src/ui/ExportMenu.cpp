@@ -170,7 +170,10 @@ bool ConstantsAndExports::ExportMesh(const MeshExportRequest& request) {
         view_, title, QStringLiteral("Sampling the surface…"),
         [&](JobControl& control) { result = ::ExportMesh(inputs, path, options, &control); },
         cancelled);
-    if (cancelled || result.outcome == MeshExportOutcome::Cancelled) return false;
+    // A Cancel that came while the finished file was being committed is too
+    // late: the file is there, and the user is told so.
+    if (result.outcome == MeshExportOutcome::Cancelled) return false;
+    if (cancelled && end.outcome != JobOutcome::Finished) return false;
     if (end.outcome != JobOutcome::Finished) {
         result.outcome = MeshExportOutcome::InputError;
         result.message = end.message;
