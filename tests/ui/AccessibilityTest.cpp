@@ -88,12 +88,15 @@ Found WalkWidget(QWidget& widget) {
 // Walks the modal dialog that ask() opens, then closes it.
 Found WalkModalDialog(const std::function<void()>& ask) {
     Found found;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        watch.stop();
         found = WalkWidget(*dialog);
-        static_cast<QDialog*>(dialog)->reject();
+        dialog->reject();
     });
+    watch.start(0);
     ask();
     return found;
 }
