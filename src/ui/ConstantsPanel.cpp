@@ -4,6 +4,7 @@
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,15 @@ std::string Bytes(const QLineEdit* edit) {
     return edit->text().trimmed().toStdString();
 }
 
+// What a field holds, for a screen reader; its mark is told after it.
+constexpr const char* kWhatProperty = "accessibleWhat";
+
+void Describe(QWidget* control, const QString& name, const QString& what) {
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(what);
+    control->setProperty(kWhatProperty, what);
+}
+
 // A field whose text cannot be taken is tinted as the control panel's marks
 // are, with the reason in its tooltip; it is taken again once it is right.
 void Mark(QLineEdit* edit, const QString& why) {
@@ -43,6 +53,8 @@ void Mark(QLineEdit* edit, const QString& why) {
     if (!why.isEmpty()) palette.setColor(QPalette::Base, kMarkColor);
     edit->setPalette(palette);
     edit->setToolTip(why);
+    const QString what = edit->property(kWhatProperty).toString();
+    edit->setAccessibleDescription(why.isEmpty() ? what : what + u'\n' + why);
 }
 
 int SliderPosition(const ConstantSetting& setting) {
@@ -99,8 +111,20 @@ ConstantsPanel::ConstantsPanel(InputModel& model, PassRunner& runner, QWidget* p
         for (QLineEdit* edit : {r.value, r.from, r.to})
             edit->setMaximumWidth(90);
 
+        Describe(r.slider, QStringLiteral("Constant ") + letter,
+                 QStringLiteral("Sets %1 within its range").arg(letter));
+        Describe(r.value, letter + QStringLiteral(" value"),
+                 QStringLiteral("The value of %1 the formulas read, a number").arg(letter));
+        Describe(r.from, letter + QStringLiteral(" range from"),
+                 QStringLiteral("The value at the slider's left end, a number"));
+        Describe(r.to, letter + QStringLiteral(" range to"),
+                 QStringLiteral("The value at the slider's right end, a number above the "
+                                "range's start"));
+
         const int line = static_cast<int>(row) + 1;
-        grid->addWidget(new QLabel(letter, this), line, 0);
+        auto* caption = new QLabel(letter, this);
+        caption->setBuddy(r.slider);
+        grid->addWidget(caption, line, 0);
         grid->addWidget(r.slider, line, 1);
         grid->addWidget(r.value, line, 2);
         grid->addWidget(r.from, line, 3);
@@ -131,10 +155,20 @@ ConstantsPanel::ConstantsPanel(InputModel& model, PassRunner& runner, QWidget* p
     SecondsPerRun = new QLineEdit(QStringLiteral("4"), this);
     SecondsPerRun->setObjectName(QStringLiteral("SecondsPerRun"));
     SecondsPerRun->setMaximumWidth(60);
+    // The button's name is its text, Play T or Pause T.
+    PlayButton->setAccessibleDescription(QStringLiteral("Runs T over its range, or stops the run"));
+    Describe(PlayMode, QStringLiteral("Play mode"),
+             QStringLiteral("Whether a run starts again at the range's start, or turns back"));
+    PlayMode->view()->setAccessibleName(PlayMode->accessibleName());
+    Describe(SecondsPerRun, QStringLiteral("Seconds per run"),
+             QStringLiteral("The time from one end of the range to the other, a number of "
+                            "seconds above 0"));
+    auto* seconds = new QLabel(QStringLiteral("seconds per run"), this);
+    seconds->setBuddy(SecondsPerRun);
     play->addWidget(PlayButton);
     play->addWidget(PlayMode);
     play->addWidget(SecondsPerRun);
-    play->addWidget(new QLabel(QStringLiteral("seconds per run"), this));
+    play->addWidget(seconds);
     play->addStretch();
     grid->addLayout(play, static_cast<int>(kUserConstantCount) + 1, 0, 1, 5);
 

@@ -118,6 +118,7 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
 
     BindEdits();
     WatchEdits();
+    NameControls();
     // Return on a focused button presses it, as a click does.
     Start_Button->setAutoDefault(true);
     Exit_Button->setAutoDefault(true);
@@ -184,6 +185,36 @@ void TControl_Panel::WatchEdits() {
             if (e.text == input.text) return this->*e.edit;
         return nullptr;
     });
+}
+
+void TControl_Panel::NameControls() {
+    // The edits' descriptions are their tooltips' first lines, with the
+    // marks (see InputMarks).
+    const std::pair<QLineEdit*, const char*> names[] = {
+        {EditRovX, "Formula x(r,s)"},     {EditRovY, "Formula y(r,s)"},
+        {EditRovZ, "Formula z(r,s)"},     {EditR1, "r lower limit"},
+        {EditR2, "r upper limit"},        {EditS1, "s lower limit"},
+        {EditS2, "s upper limit"},        {EditAlfa, "Viewing angle alpha"},
+        {EditBeta, "Viewing angle beta"}, {EditD, "Eye distance"},
+        {EditX1, "Window left"},          {EditX2, "Window right"},
+        {EditY1, "Window bottom"},        {EditY2, "Window top"},
+    };
+    for (const auto& [edit, name] : names)
+        edit->setAccessibleName(QString::fromLatin1(name));
+    Start_Button->setAccessibleName(QStringLiteral("Start"));
+    Start_Button->setAccessibleDescription(QStringLiteral("Draws the surface from the inputs"));
+    Exit_Button->setAccessibleName(QStringLiteral("Exit"));
+    Exit_Button->setAccessibleDescription(QStringLiteral("Ends the program"));
+    // Each caption in front of an edit is its label; the captions of two
+    // edits label the first.
+    const std::pair<QLabel*, QLineEdit*> captions[] = {
+        {StaticText4, EditRovX}, {StaticText5, EditRovY}, {StaticText6, EditRovZ},
+        {StaticText2, EditR1},   {StaticText3, EditS1},   {StaticText7, EditAlfa},
+        {StaticText8, EditBeta}, {StaticText9, EditD},    {StaticText15, EditX1},
+        {StaticText16, EditY1},
+    };
+    for (const auto& [caption, edit] : captions)
+        caption->setBuddy(edit);
 }
 
 QPushButton* TControl_Panel::AddButton(const char* name, int left, int top, int width, int height,

@@ -90,6 +90,8 @@ class TControl_Panel : public QWidget {
     void BindEdits();
     // Marks, tooltips, Return and the text's start for each of the fourteen edits.
     void WatchEdits();
+    // The names and descriptions a screen reader gives the components.
+    void NameControls();
     // A pass has returned: the formula whose evaluation stopped it is marked.
     void MarkStoppedFormula();
     // Completes the top bound; false when a fault abandoned it (the fault's

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,6 +67,15 @@ JobEnd RunExportJob(QWidget& window, const QString& title, const QString& label,
     progress.setMinimumDuration(kProgressDelay);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
+    // The bar and Cancel are named after the job for a screen reader.
+    if (auto* bar = progress.findChild<QProgressBar*>()) {
+        bar->setAccessibleName(title + QStringLiteral(" progress"));
+        bar->setAccessibleDescription(label);
+    }
+    if (auto* cancel = progress.findChild<QPushButton*>()) {
+        cancel->setAccessibleName(QStringLiteral("Cancel"));
+        cancel->setAccessibleDescription(QStringLiteral("Stops the export; it writes no file"));
+    }
     QObject::connect(&progress, &QProgressDialog::canceled, &progress,
                      [&control] { control.cancel = true; });
 

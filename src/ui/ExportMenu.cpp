@@ -11,6 +11,7 @@
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -53,7 +54,11 @@ QLineEdit* AddPathRow(QFormLayout& form, QDialog& dialog, const QString& label,
     auto* row = new QHBoxLayout;
     auto* edit = new QLineEdit(&dialog);
     edit->setMinimumWidth(280);
+    edit->setAccessibleName(label);
+    edit->setAccessibleDescription(QStringLiteral("The name of the file to write"));
     auto* button = new QPushButton(QStringLiteral("Browse…"), &dialog);
+    button->setAccessibleName(QStringLiteral("Browse"));
+    button->setAccessibleDescription(QStringLiteral("Chooses the file in a file dialog"));
     QObject::connect(button, &QPushButton::clicked, &dialog, [edit, browse] {
         const QString chosen = browse(edit->text());
         if (!chosen.isEmpty()) edit->setText(chosen);
@@ -261,6 +266,8 @@ std::optional<MeshExportRequest> ConstantsAndExports::AskMeshWithDialog() {
     });
     auto* thickness = new QLineEdit(QStringLiteral("0"), &dialog);
     thickness->setToolTip(QStringLiteral("The solid's thickness; 0 for the bare surface"));
+    thickness->setAccessibleName(QStringLiteral("Thickness"));
+    thickness->setAccessibleDescription(thickness->toolTip());
     form->addRow(QStringLiteral("Thickness"), thickness);
     QDialogButtonBox* buttons = AddButtons(*form, dialog);
 
@@ -360,14 +367,30 @@ std::optional<AnimationExportRequest> ConstantsAndExports::AskAnimationWithDialo
                                                 QFileDialog::DontConfirmOverwrite);
         });
     QDialogButtonBox* buttons = AddButtons(*form, dialog);
-    for (auto [field, name] : {std::pair<QWidget*, const char*>{vary, "Vary"},
-                               {from, "From"},
-                               {to, "To"},
-                               {degrees, "Degrees"},
-                               {frames, "Frames"},
-                               {fps, "Fps"},
-                               {target, "Target"}})
-        field->setObjectName(QString::fromLatin1(name));
+    struct Field {
+        QWidget* field;
+        const char* name;
+        const char* accessibleName;
+        QString description;
+    };
+    for (const Field& f : {
+             Field{vary, "Vary", "Vary",
+                   QStringLiteral("What changes from frame to frame: a constant, or the eye")},
+             Field{from, "From", "From", QStringLiteral("The constant's value in the first frame")},
+             Field{to, "To", "To", QStringLiteral("The constant's value in the last frame")},
+             Field{degrees, "Degrees", "Degrees",
+                   QStringLiteral("How far the eye turns round, in degrees")},
+             Field{frames, "Frames", "Frames", QStringLiteral("The number of frames")},
+             Field{fps, "Fps", "Frames a second",
+                   QStringLiteral("A whole number from 1 to %1").arg(kMostAnimationFps)},
+             Field{target, "Target", "Folder or .gif",
+                   QStringLiteral("A folder for the frames as PNG files, or a GIF file's name")},
+         }) {
+        f.field->setObjectName(QString::fromLatin1(f.name));
+        f.field->setAccessibleName(QString::fromLatin1(f.accessibleName));
+        f.field->setAccessibleDescription(f.description);
+    }
+    vary->view()->setAccessibleName(vary->accessibleName());
 
     const int orbit = static_cast<int>(kUserConstantCount);
     auto showRange = [&](int index) {

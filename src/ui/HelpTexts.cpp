@@ -76,6 +76,8 @@ void ShowManual(QWidget* parent) {
     auto* text = new QPlainTextEdit(ManualText(), &dialog);
     text->setObjectName(QStringLiteral("ManualText"));
     text->setReadOnly(true);
+    text->setAccessibleName(QStringLiteral("Manual"));
+    text->setAccessibleDescription(QStringLiteral("The manual page, to read"));
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);

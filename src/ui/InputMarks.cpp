@@ -187,6 +187,9 @@ void InputMarks::Show(const Watched& watched) {
     // Plain text: a tooltip is read as markup only when it looks so before
     // its first line break, and the first line is ours.
     edit.setToolTip(lines.join(u'\n'));
+    // A screen reader reads the text itself, and tells what it holds and
+    // the mark.
+    edit.setAccessibleDescription(mark.isEmpty() ? watched.what : watched.what + u'\n' + mark);
 
     if (mark.isEmpty()) {
         // Back to the panel's palette.

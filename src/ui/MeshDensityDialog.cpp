@@ -7,9 +7,14 @@
 
 namespace {
 
-QSpinBox* MakeSteps(QWidget* parent, const char* name, int value) {
+QSpinBox* MakeSteps(QWidget* parent, const char* name, char parameter, int value) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QStringLiteral("Steps of %1").arg(QChar::fromLatin1(parameter)));
+    box->setAccessibleDescription(
+        QStringLiteral("The number of steps of the parameter %1, from 1 to %2")
+            .arg(QChar::fromLatin1(parameter))
+            .arg(kMaxMeshSteps));
     box->setRange(1, kMaxMeshSteps);
     box->setValue(value);
     return box;
@@ -20,12 +25,16 @@ QSpinBox* MakeSteps(QWidget* parent, const char* name, int value) {
 MeshDensityDialog::MeshDensityDialog(QWidget* parent, MeshDensity current) : QDialog(parent) {
     setObjectName(QStringLiteral("MeshDensityDialog"));
     setWindowTitle(QStringLiteral("Mesh Density"));
-    StepsR = MakeSteps(this, "MeshStepsR", current.r);
-    StepsS = MakeSteps(this, "MeshStepsS", current.s);
+    StepsR = MakeSteps(this, "MeshStepsR", 'r', current.r);
+    StepsS = MakeSteps(this, "MeshStepsS", 's', current.s);
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->button(QDialogButtonBox::RestoreDefaults)
+        ->setAccessibleDescription(QStringLiteral("Sets %1 steps of r and %2 of s")
+                                       .arg(kDefaultMesh.r)
+                                       .arg(kDefaultMesh.s));
     connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
             [this] {
                 StepsR->setValue(kDefaultMesh.r);

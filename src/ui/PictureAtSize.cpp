@@ -18,9 +18,13 @@
 
 namespace {
 
-QSpinBox* MakeSide(QWidget* parent, const char* name, int value) {
+QSpinBox* MakeSide(QWidget* parent, const char* name, const char* side, int value) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QStringLiteral("Picture ") + QString::fromLatin1(side));
+    box->setAccessibleDescription(QStringLiteral("The picture's %1 in pixels, from 1 to %2")
+                                      .arg(QString::fromLatin1(side))
+                                      .arg(kMaxPictureSide));
     box->setRange(1, kMaxPictureSide);
     box->setValue(value);
     return box;
@@ -52,8 +56,8 @@ std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int widt
 PictureSizeDialog::PictureSizeDialog(QWidget* parent, QSize current) : QDialog(parent) {
     setObjectName(QStringLiteral("PictureSizeDialog"));
     setWindowTitle(QStringLiteral("Save Picture at Size"));
-    Width = MakeSide(this, "PictureWidth", current.width());
-    Height = MakeSide(this, "PictureHeight", current.height());
+    Width = MakeSide(this, "PictureWidth", "width", current.width());
+    Height = MakeSide(this, "PictureHeight", "height", current.height());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

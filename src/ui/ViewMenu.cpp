@@ -174,6 +174,7 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
 
     Menu = new QMenu(&view_);
     Menu->setObjectName(QStringLiteral("ViewContextMenu"));
+    Menu->setAccessibleName(QStringLiteral("Picture menu"));
     Menu->addAction(OpenSurfaceAction);
     Menu->addAction(SaveSurfaceAction);
     ExamplesMenu = Menu->addMenu(QStringLiteral("&Examples"));
@@ -194,6 +195,13 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
     view_.SetContextMenu(Menu);
 
     BuildMenuBar();
+    // A screen reader names a menu by a name Qt does not take from its
+    // title; the bar's own menu of the menus that do not fit it has none.
+    for (QMenu* menu : view_.findChildren<QMenu*>()) {
+        const QString title = menu->title().remove(QLatin1Char('&'));
+        if (menu->accessibleName().isEmpty())
+            menu->setAccessibleName(title.isEmpty() ? QStringLiteral("More menus") : title);
+    }
 
     connect(&view_, &ViewWindow::FileDropped, &document_, &Document::Open);
     connect(&document_, &Document::FileUsed, this, &ViewMenu::AddRecent);

@@ -79,6 +79,8 @@ ViewWindow::ViewWindow() {
     Bar->setFont(QApplication::font());
     Bar->setPalette(QApplication::palette());
     Bar->setAutoFillBackground(true);
+    Bar->setAccessibleName(QStringLiteral("Menu bar"));
+    Bar->setAccessibleDescription(QStringLiteral("The File, Edit, View and Help menus"));
 
     move(370, 100);
     resize(kPictureSize, kPictureSize);

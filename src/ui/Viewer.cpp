@@ -1,5 +1,6 @@
 #include "ui/Viewer.h"
 
+#include "ui/PictureAccessibility.h"
 #include "ui/UndefinedStatus.h"
 
 #include <QIcon>
@@ -20,6 +21,8 @@ Viewer::Viewer()
     Draw3D->setWindowIcon(icon);
     Control_Panel->setWindowIcon(icon);
     new UndefinedStatus(*Draw3D, *Runner); // owned by the view window
+    // Owned by the view window.
+    new PictureAccessibility(*Draw3D, Model, *Runner);
     Draw3D->show();
 }
 

@@ -1,0 +1,71 @@
+#include "ui/PictureDescription.h"
+
+#include "animation/ConstantUse.h"
+#include "surfacefiles/UserConstants.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+// The text without the blanks around it, which a screen reader would read
+// as pauses.
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string Range(std::string_view from, std::string_view to) {
+    std::string text = "from ";
+    text += Trimmed(from);
+    text += " to ";
+    text += Trimmed(to);
+    return text;
+}
+
+// ", with K = 2 and T = 0.5": the constants the formulas read.
+std::string ConstantsRead(const PassInputs& inputs) {
+    std::string text;
+    int count = 0;
+    for (const UserConstant& constant : kUserConstants) {
+        if (!FormulasRead(inputs, constant)) continue;
+        text += count++ == 0 ? ", with " : " and ";
+        text += static_cast<char>(constant.name[0] - 'a' + 'A'); // "k" is K
+        text += " = ";
+        text += ConstantNumberText((inputs.settings.*constant.setting).value);
+    }
+    return text;
+}
+
+std::string ModeText(const DrawSettings& settings) {
+    if (settings.mode == DrawMode::Classic) return "classic view";
+    std::string text = "exact view";
+    if (settings.shading) text += ", shaded";
+    if (settings.smooth) text += ", smooth edges";
+    return text;
+}
+
+} // namespace
+
+std::string PictureDescription(const PassInputs& inputs) {
+    std::string text = "Surface x = ";
+    text += Trimmed(inputs.RovX);
+    text += ", y = ";
+    text += Trimmed(inputs.RovY);
+    text += ", z = ";
+    text += Trimmed(inputs.RovZ);
+    text += " for r " + Range(inputs.R1, inputs.R2) + " and s " + Range(inputs.S1, inputs.S2);
+    text += ConstantsRead(inputs);
+    text += "; seen from alpha ";
+    text += Trimmed(inputs.Alfa);
+    text += "\u00b0, beta ";
+    text += Trimmed(inputs.Beta);
+    text += "\u00b0, distance ";
+    text += Trimmed(inputs.D);
+    text +=
+        "; picture window x " + Range(inputs.X1, inputs.X2) + ", y " + Range(inputs.Y1, inputs.Y2);
+    text += "; " + ModeText(inputs.settings);
+    return text;
+}
