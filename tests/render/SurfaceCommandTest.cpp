@@ -196,6 +196,16 @@ TEST_F(SurfaceCommand, TextsThatAreNoValidNumberAreWarnedOfOrRefused) {
         // Formulas have rules of their own.
         {{"--fx=2,5*r"}, {"--fx=2,5*r"}, ""},
         {{"--r1= -0.5", "--s1=+.5e0"}, {"--r1=-0.5", "--s1=0.5"}, ""},
+        // A formula of constants is read as its value, without a warning.
+        {{"--r2=2*pi", "--s1=-pi/2"}, {"--r2=6.283185307179586", "--s1=-1.5707963267948966"}, ""},
+        {{"--alpha=360/7", "--k=3", "--dist=k*5"},
+         {"--alpha=51.42857142857143", "--k=3", "--dist=15"},
+         ""},
+        // One without a value says why, and is read as 0.
+        {{"--r1=ln(0)"},
+         {"--r1=0"},
+         "--r1 'ln(0)' is no valid number, and as a formula it stops: Nepřípustný argument "
+         "logaritmu (logarithm of a value ≤ 0); it is read as 0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warnings);
