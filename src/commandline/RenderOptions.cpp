@@ -370,8 +370,9 @@ SURFACE, a surface file (.lps) given as the first argument, holds the
 fourteen input texts; without it the texts are the control panel's initial
 ones. Each input option after it replaces one text, taken as it would be
 typed into the control panel; write --fx=TEXT for a text that begins with
-"-". A numeric text that is no valid number is read as the window reads it,
-with a warning on standard error.
+"-". A numeric text that is no number may be a formula of constants, such
+as 2*pi or 360/7, read as its value; any other is read as the window reads
+it, with a warning on standard error.
 
 Inputs:
 )";
