@@ -88,7 +88,7 @@ void BM_ExactBands(benchmark::State& state) {
     inputs.settings.smooth = true;
     TDraw3D draw;
     draw.SetImageSize(2000, 2000);
-    inputs.Y2 = CompleteTopBound(draw, inputs.X1, inputs.X2, inputs.Y1, 2000, 2000);
+    inputs.Y2 = CompleteTopBound(draw, inputs, 2000, 2000);
     QuietHost host;
     PassStats stats;
     for (auto _ : state) {

@@ -108,7 +108,7 @@ view enneper-2 examples/enneper.lps --alpha=70 --beta=15
 # A mesh exported from a surface and drawn by another program.
 mesh=$(mktemp --suffix=.ply)
 trap 'rm -f "$readme" "$mesh"' EXIT
-"$render" examples/mobius.lps --r2=6.283185307179586 --export-mesh "$mesh" --thicken=0.4
+"$render" examples/mobius.lps --export-mesh "$mesh" --thicken=0.4
 /usr/bin/python3 scripts/mesh-picture.py "$mesh" "$out/mobius-solid.png" 40 -60
 echo "$out/mobius-solid.png"
 cat >>"$readme" <<'EOF'
@@ -117,12 +117,12 @@ cat >>"$readme" <<'EOF'
 
 The strip exported as a mesh 0.4 thick, ready for a 3D printer, and drawn
 from the mesh file by matplotlib: one closed solid, whose top sheet runs on
-into its bottom sheet where the band has turned half over. The r range is a
-full turn to the last digit, so that the ends meet and are welded. The
+into its bottom sheet where the band has turned half over. The r range is an
+exact full turn, 2*pi, so that the ends meet and are welded. The
 colours are the PLY file's own, front and back hue shaded towards the eye of
 the surface's view.
 
-    build/bin/linpersp-render examples/mobius.lps --r2=6.283185307179586 --export-mesh mobius.ply --thicken=0.4
+    build/bin/linpersp-render examples/mobius.lps --export-mesh mobius.ply --thicken=0.4
     scripts/mesh-picture.py mobius.ply docs/gallery/mobius-solid.png 40 -60
 
 <img src="mobius-solid.png" width="250" alt="mobius-solid">

@@ -1,9 +1,9 @@
 #include "animation/Animation.h"
 
 #include "core/FloatFault.h"
-#include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
+#include "view/NumericInput.h"
 #include "view/OffscreenDrawing.h"
 
 #include <algorithm>
@@ -109,7 +109,8 @@ PassInputs FrameInputs(const PassInputs& base, const AnimationSweep& sweep, int 
         (inputs.settings.*sweep.constant->setting).value = FrameConstant(sweep, frame);
     } else if (frame > 0) {
         const double turn = CheckFinite(sweep.degrees * frame / sweep.frames);
-        inputs.Alfa = ConstantNumberText(CheckFinite(ReadNumber(base.Alfa) + turn));
+        inputs.Alfa =
+            ConstantNumberText(CheckFinite(NumericInputValue(base.Alfa, base.settings) + turn));
     }
     return inputs;
 }

@@ -1,21 +1,36 @@
 #include "animation/ConstantUse.h"
 
 #include "core/Messages.h"
+#include "core/NumberText.h"
 #include "formula/Formula.h"
+#include "view/NumericInput.h"
 
 #include <cctype>
 #include <string>
 
-bool FormulasRead(const PassInputs& inputs, const UserConstant& constant) {
+namespace {
+
+bool FormulaReads(const std::string& formula, char letter) {
+    std::string tokens;
+    NormalizeFormula(formula, tokens);
+    if (tokens == FormulaMessage::BadExpression) return false;
+    // In the token string a variable is its capital letter; functions are
+    // bytes from 0x80 on, numbers digits and points.
+    return tokens.find(letter) != std::string::npos;
+}
+
+} // namespace
+
+bool InputsRead(const PassInputs& inputs, const UserConstant& constant) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*constant.name)));
-    for (const std::string PassInputs::*text :
-         {&PassInputs::RovX, &PassInputs::RovY, &PassInputs::RovZ}) {
-        std::string tokens;
-        NormalizeFormula(inputs.*text, tokens);
-        if (tokens == FormulaMessage::BadExpression) continue;
-        // In the token string a variable is its capital letter; functions
-        // are bytes from 0x80 on, numbers digits and points.
-        if (tokens.find(letter) != std::string::npos) return true;
+    for (const PassInput& input : kPassInputs) {
+        const std::string& text = inputs.*input.text;
+        // A number reads no letter, and neither does a text read as 0.
+        if (IsNumericInput(input) &&
+            (IsValidNumber(text) ||
+             ReadNumericInput(text, inputs.settings).kind == NumericReading::Kind::NoNumber))
+            continue;
+        if (FormulaReads(text, letter)) return true;
     }
     return false;
 }
@@ -23,7 +38,7 @@ bool FormulasRead(const PassInputs& inputs, const UserConstant& constant) {
 const UserConstant* ConstantToAnimate(const PassInputs& inputs) {
     for (const char* name : {"t", "k", "n"})
         if (const UserConstant* constant = FindUserConstant(name);
-            constant && FormulasRead(inputs, *constant))
+            constant && InputsRead(inputs, *constant))
             return constant;
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "reports/FormulaExplain.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceFile.h"
+#include "view/NumericInput.h"
 
 #include <algorithm>
 #include <charconv>
@@ -336,7 +337,10 @@ std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs) {
         if (input.text == &PassInputs::Y2 && inputs.completeTopBound) continue;
         const std::string& text = inputs.inputs.*input.text;
         if (IsValidNumber(text)) continue;
-        warnings.push_back({&input, inputs.origins[RowOf(input)], text, ReadNumber(text)});
+        const NumericReading reading = ReadNumericInput(text, inputs.inputs.settings);
+        if (reading.kind == NumericReading::Kind::Expression) continue;
+        warnings.push_back(
+            {&input, inputs.origins[RowOf(input)], text, reading.value, reading.fault});
     }
     return warnings;
 }
@@ -345,14 +349,14 @@ std::string NumberWarningText(const NumberWarning& warning, bool withValue) {
     std::string text = warning.origin;
     if (text.rfind("--", 0) != 0) text.append(": ").append(warning.input->name);
     text.append(" ").append(QuotedText(warning.text)).append(" is no valid number");
+    if (!warning.fault.empty()) text.append(", and as a formula it stops: ").append(warning.fault);
     if (withValue) text.append("; it is read as ").append(ShortestText(warning.value));
     return text;
 }
 
 PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, int height) {
     PassInputs texts = inputs.inputs;
-    if (inputs.completeTopBound)
-        texts.Y2 = CompleteTopBound(draw, texts.X1, texts.X2, texts.Y1, width, height);
+    if (inputs.completeTopBound) texts.Y2 = CompleteTopBound(draw, texts, width, height);
     return texts;
 }
 
@@ -366,8 +370,9 @@ SURFACE, a surface file (.lps) given as the first argument, holds the
 fourteen input texts; without it the texts are the control panel's initial
 ones. Each input option after it replaces one text, taken as it would be
 typed into the control panel; write --fx=TEXT for a text that begins with
-"-". A numeric text that is no valid number is read as the window reads it,
-with a warning on standard error.
+"-". A numeric text that is no number may be a formula of constants, such
+as 2*pi or 360/7, read as its value; any other is read as the window reads
+it, with a warning on standard error.
 
 Inputs:
 )";

@@ -67,22 +67,27 @@ struct RenderInputs {
 // sets error to the reader's one-line message.
 std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std::string& error);
 
-// A numeric text that the number rule does not accept.
+// A numeric text that is neither a number nor a formula of constants with a
+// value (view/NumericInput.h).
 struct NumberWarning {
     const PassInput* input;
     std::string origin; // as in RenderInputs::origins
     std::string text;
-    double value; // what the pass reads it as
+    double value;      // what the pass reads it as
+    std::string fault; // why a formula of constants has no value, or empty
 };
 
-// The numeric texts the pass will read that are no valid number (the top
-// bound only when it is not completed), in the order of kPassInputs.
+// The numeric texts the pass will read that are no valid number and no
+// formula of constants with a value (the top bound only when it is not
+// completed), in the order of kPassInputs.
 std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs);
 
 // The line for one such text, without the program's name, with the value it
 // is read as or without:
 //   "--dist 'abc' is no valid number; it is read as 0"
 //   "torus.lps:12: dist 'abc' is no valid number"
+//   "--r2 '1/0' is no valid number, and as a formula it stops: Dělení nulou
+//    (division by a value below 1e-15); it is read as 0"
 std::string NumberWarningText(const NumberWarning& warning, bool withValue);
 
 class TDraw3D;

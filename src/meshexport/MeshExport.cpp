@@ -7,6 +7,7 @@
 #include "reports/FormulaExplain.h"
 #include "reports/JsonText.h"
 #include "view/Draw3D.h"
+#include "view/NumericInput.h"
 #include "view/OffscreenDrawing.h"
 
 #include <cerrno>
@@ -17,7 +18,9 @@ namespace {
 
 TVec3 EyeOf(const PassInputs& inputs) {
     TDraw3D d;
-    d.SetCamera(ReadNumber(inputs.Alfa), ReadNumber(inputs.Beta), ReadNumber(inputs.D));
+    d.SetCamera(NumericInputValue(inputs.Alfa, inputs.settings),
+                NumericInputValue(inputs.Beta, inputs.settings),
+                NumericInputValue(inputs.D, inputs.settings));
     return d.Eye();
 }
 

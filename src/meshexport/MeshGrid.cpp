@@ -1,10 +1,10 @@
 #include "meshexport/MeshGrid.h"
 
 #include "core/FloatFault.h"
-#include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/DrawSettings.h"
 #include "view/GridSteps.h"
+#include "view/NumericInput.h"
 #include "view/ParameterSweep.h"
 
 #include <cmath>
@@ -15,10 +15,10 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobCo
     d.VarK = settings.k.value;
     d.VarN = settings.n.value;
     d.VarT = settings.t.value;
-    d.ParR.Lo = ReadNumber(inputs.R1);
-    d.ParR.Hi = ReadNumber(inputs.R2);
-    d.ParS.Lo = ReadNumber(inputs.S1);
-    d.ParS.Hi = ReadNumber(inputs.S2);
+    d.ParR.Lo = NumericInputValue(inputs.R1, settings);
+    d.ParR.Hi = NumericInputValue(inputs.R2, settings);
+    d.ParS.Lo = NumericInputValue(inputs.S1, settings);
+    d.ParS.Hi = NumericInputValue(inputs.S2, settings);
     SetGridSteps(d, settings.mesh);
 
     std::string message;

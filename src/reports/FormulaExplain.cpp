@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "formula/Formula.h"
 #include "formula/FormulaFault.h"
+#include "formula/FormulaHints.h"
 
 #include <charconv>
 #include <cstdio>
@@ -46,6 +47,13 @@ bool IsPlainItem(std::uint8_t byte) {
     case 'Z': return true;
     default: return false;
     }
+}
+
+// What to write instead of a word or sign the language does not know, as
+// a line of its own; empty when there is no hint.
+std::string HintLine(std::string_view formula) {
+    const std::string hint = FormulaHintFor(formula);
+    return hint.empty() ? hint : "  hint:    " + hint + '\n';
 }
 
 } // namespace
@@ -110,7 +118,7 @@ std::string ExplainFormula(char letter, std::string_view formula) {
     NormalizeFormula(std::string(formula), tokens);
     if (tokens == FormulaMessage::BadExpression || tokens == FormulaMessage::BadNumber) {
         text += "  tokens:  rejected\n  error:   " + tokens + '\n';
-        return text;
+        return text + HintLine(formula);
     }
     const std::string tokenText = TokenStringText(tokens);
     text += "  tokens:  " + (tokenText.empty() ? std::string("(none)") : tokenText) + '\n';
@@ -124,7 +132,7 @@ std::string ExplainFormula(char letter, std::string_view formula) {
     }
     if (!message.empty()) {
         text += "  error:   " + CompileMessage(formula, message) + '\n';
-        return text;
+        return text + HintLine(formula);
     }
     const std::string programText = ProgramText(program);
     text += "  program: " + (programText.empty() ? std::string("(none)") : programText) + '\n';

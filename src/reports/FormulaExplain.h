@@ -25,7 +25,8 @@ std::string ProgramText(const TFormulaProgram& program);
 
 // What --explain prints for one formula: its letter ('x', 'y' or 'z') and
 // text, then the token string and the program, or the engine's message in
-// place of what could not be made. Ends with a newline.
+// place of what could not be made and a hint for a word or sign the language
+// does not know. Ends with a newline.
 std::string ExplainFormula(char letter, std::string_view formula);
 
 // The line --explain prints after the pass: where and why it stopped, or

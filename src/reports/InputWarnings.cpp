@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "reports/FormulaExplain.h"
 #include "view/Draw3D.h"
+#include "view/NumericInput.h"
 
 #include <cmath>
 #include <optional>
@@ -11,9 +12,9 @@
 namespace {
 
 // A text's value as the pass reads it, or nothing when reading it faults.
-std::optional<double> ValueOf(const std::string& text) {
+std::optional<double> ValueOf(const PassInputs& inputs, const std::string& text) {
     try {
-        return ReadNumber(text);
+        return NumericInputValue(text, inputs.settings);
     } catch (const FloatFault&) {
         return std::nullopt;
     }
@@ -28,12 +29,12 @@ const PassInput* Row(const char* name) {
 std::vector<InputWarning> Warnings(const PassInputs& inputs, int width, int height,
                                    bool topBoundCompleted, std::optional<double> y2) {
     std::vector<InputWarning> warnings;
-    const std::optional<double> s1 = ValueOf(inputs.S1);
-    const std::optional<double> s2 = ValueOf(inputs.S2);
-    const std::optional<double> dist = ValueOf(inputs.D);
-    const std::optional<double> x1 = ValueOf(inputs.X1);
-    const std::optional<double> x2 = ValueOf(inputs.X2);
-    const std::optional<double> y1 = ValueOf(inputs.Y1);
+    const std::optional<double> s1 = ValueOf(inputs, inputs.S1);
+    const std::optional<double> s2 = ValueOf(inputs, inputs.S2);
+    const std::optional<double> dist = ValueOf(inputs, inputs.D);
+    const std::optional<double> x1 = ValueOf(inputs, inputs.X1);
+    const std::optional<double> x2 = ValueOf(inputs, inputs.X2);
+    const std::optional<double> y1 = ValueOf(inputs, inputs.Y1);
 
     // r1 > r2 ends the pass with a message; s1 > s2 leaves s at its one first
     // value, and the quads of that value make one thin strip.
@@ -77,18 +78,18 @@ std::vector<InputWarning> Warnings(const PassInputs& inputs, int width, int heig
 
 std::vector<InputWarning> InputWarnings(const PassInputs& inputs, int width, int height,
                                         bool topBoundCompleted) {
-    return Warnings(inputs, width, height, topBoundCompleted, ValueOf(inputs.Y2));
+    return Warnings(inputs, width, height, topBoundCompleted, ValueOf(inputs, inputs.Y2));
 }
 
 std::vector<InputWarning> InputWarningsBeforeThePass(const PassInputs& inputs, int width,
                                                      int height, bool completeTopBound) {
-    if (!completeTopBound) return Warnings(inputs, width, height, false, ValueOf(inputs.Y2));
+    if (!completeTopBound)
+        return Warnings(inputs, width, height, false, ValueOf(inputs, inputs.Y2));
     // Completed as the pass will have it; a fault there is the pass's to report.
     std::optional<double> y2;
     try {
         TDraw3D scratch;
-        const PassInputs& in = inputs;
-        y2 = ReadNumber(CompleteTopBound(scratch, in.X1, in.X2, in.Y1, width, height));
+        y2 = ReadNumber(CompleteTopBound(scratch, inputs, width, height));
     } catch (const FloatFault&) {
     }
     return Warnings(inputs, width, height, true, y2);

@@ -166,6 +166,10 @@ void TControl_Panel::BindEdits() {
 
 void TControl_Panel::WatchEdits() {
     marks_ = new InputMarks(this);
+    // Formulas of constants in the numeric edits read the constants' values.
+    marks_->SetSettings(model_.Inputs().settings);
+    connect(&model_, &InputModel::SettingsChanged, marks_,
+            [this] { marks_->SetSettings(model_.Inputs().settings); });
     for (const PanelEdit& e : kPanelEdits) {
         QLineEdit* const edit = this->*e.edit;
         const PassInput& input = InputOf(e.text);

@@ -102,8 +102,7 @@ void Document::AdoptStartRequest(const StartRequest& request) {
         // drawing state of its own, since the window's holds the options'.
         try {
             TDraw3D scratch;
-            file.Y2 = CompleteTopBound(scratch, file.X1, file.X2, file.Y1, view_.ClientWidth(),
-                                       view_.ClientHeight());
+            file.Y2 = CompleteTopBound(scratch, file, view_.ClientWidth(), view_.ClientHeight());
         } catch (const FloatFault&) {
             // Bounds that give none: the file's text stands.
         }

@@ -5,7 +5,9 @@
 #include "core/NumberText.h"
 #include "formula/Formula.h"
 #include "formula/FormulaFault.h"
+#include "formula/FormulaHints.h"
 #include "formula/ProgramStack.h"
+#include "view/NumericInput.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -78,14 +80,27 @@ QString WrappedToScreen(const QLineEdit& edit) {
 
 } // namespace
 
-std::string NumberMark(std::string_view text) {
-    if (!IsValidNumber(text)) return "No valid number, read as " + ShortestText(ReadNumber(text));
+std::string NumberMark(std::string_view text, const DrawSettings& settings) {
+    if (!IsValidNumber(text)) {
+        const NumericReading reading = ReadNumericInput(text, settings);
+        if (reading.kind == NumericReading::Kind::Expression) return {};
+        std::string mark = "No valid number, read as " + ShortestText(reading.value);
+        if (!reading.fault.empty()) mark += kDash + ("as a formula it stops: " + reading.fault);
+        return mark;
+    }
     try {
         ReadNumber(text);
     } catch (const FloatFault& fault) {
         return std::string("Too large for a double") + kDash + fault.what();
     }
     return {};
+}
+
+std::string NumberValueNote(std::string_view text, const DrawSettings& settings) {
+    if (IsValidNumber(text)) return {};
+    const NumericReading reading = ReadNumericInput(text, settings);
+    if (reading.kind != NumericReading::Kind::Expression) return {};
+    return "Formula of constants, read as " + ShortestText(reading.value);
 }
 
 std::string FormulaMark(std::string_view formula) {
@@ -99,7 +114,9 @@ std::string FormulaMark(std::string_view formula) {
         const auto res = std::to_chars(buf, buf + sizeof buf, fault.position);
         mark += "character " + std::string(buf, res.ptr) + ": ";
     }
-    return mark + fault.reason;
+    mark += fault.reason;
+    if (const std::string hint = FormulaHintFor(formula); !hint.empty()) (mark += '\n') += hint;
+    return mark;
 }
 
 std::string EvaluationMark(const std::string& message, double r, double s) {
@@ -112,7 +129,7 @@ std::string EvaluationMark(const std::string& message, double r, double s) {
 InputMarks::InputMarks(QObject* parent) : QObject(parent) {}
 
 void InputMarks::Watch(QLineEdit* edit, Kind kind, const QString& what) {
-    watched_.push_back({edit, kind, what, {}, {}, {}});
+    watched_.push_back({edit, kind, what, {}, {}, {}, {}});
     TextChanged(watched_.back());
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
         if (Watched* watched = Find(edit)) TextChanged(*watched);
@@ -169,12 +186,34 @@ const InputMarks::Watched* InputMarks::Find(const QLineEdit* edit) const {
     return nullptr;
 }
 
+void InputMarks::SetSettings(const DrawSettings& settings) {
+    const bool sameConstants = settings.k.value == settings_.k.value &&
+                               settings.n.value == settings_.n.value &&
+                               settings.t.value == settings_.t.value;
+    settings_ = settings;
+    if (sameConstants) return;
+    for (Watched& watched : watched_)
+        if (watched.kind == Kind::Number) {
+            CheckText(watched);
+            Show(watched);
+        }
+}
+
 void InputMarks::TextChanged(Watched& watched) {
-    const std::string text = Bytes(watched.edit->text());
-    watched.textMark = watched.kind == Kind::Number ? NumberMark(text) : FormulaMark(text);
+    CheckText(watched);
     // The evaluation was of the text that stood there before.
     watched.evaluationMark.clear();
     Show(watched);
+}
+
+void InputMarks::CheckText(Watched& watched) {
+    const std::string text = Bytes(watched.edit->text());
+    if (watched.kind == Kind::Formula) {
+        watched.textMark = FormulaMark(text);
+        return;
+    }
+    watched.textMark = NumberMark(text, settings_);
+    watched.valueNote = NumberValueNote(text, settings_);
 }
 
 void InputMarks::Show(const Watched& watched) {
@@ -183,6 +222,7 @@ void InputMarks::Show(const Watched& watched) {
 
     QStringList lines{watched.what};
     if (!TextFits(edit)) lines << WrappedToScreen(edit);
+    if (!watched.valueNote.empty()) lines << QString::fromStdString(watched.valueNote);
     if (!mark.isEmpty()) lines << mark;
     // Plain text: a tooltip is read as markup only when it looks so before
     // its first line break, and the first line is ours.

@@ -4,6 +4,8 @@
 // input is read and drawn exactly as an unmarked one.
 #pragma once
 
+#include "view/DrawSettings.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -18,12 +20,21 @@ class QLineEdit;
 inline constexpr QColor kMarkColor(255, 208, 208);
 
 // The mark of a numeric edit's text, or empty when the text is a number that
-// can be read: "No valid number, read as 0".
-std::string NumberMark(std::string_view text);
+// can be read or a formula of constants with a value (view/NumericInput.h):
+// "No valid number, read as 0", and for a formula of constants without a
+// value, why ("No valid number, read as 0 — as a formula it stops: ...").
+std::string NumberMark(std::string_view text, const DrawSettings& settings);
+
+// The line of a numeric edit's tooltip for a formula of constants with a
+// value ("Formula of constants, read as 6.283185307179586"); empty for any
+// other text.
+std::string NumberValueNote(std::string_view text, const DrawSettings& settings);
 
 // The mark of a formula that does not compile, or empty when it compiles:
 // the compiler's message, and where the engine can tell, the character at
-// fault and why ("Chybny vyraz — character 7: ')' without '('"). A formula
+// fault and why ("Chybny vyraz — character 7: ')' without '('"), and on a
+// line of its own what to write instead of a word or sign the language does
+// not know ("'log': write ln(...) ..."). A formula
 // that compiles but can never give a value ("2r": two values, no operator
 // between them) is marked with the message its evaluation always ends in.
 std::string FormulaMark(std::string_view formula);
@@ -59,12 +70,17 @@ class InputMarks : public QObject {
     // The mark an edit carries now, empty when none.
     QString MarkOf(const QLineEdit* edit) const;
 
+    // The settings whose constants K, N and T the numeric edits' formulas of
+    // constants read; checks those edits again when the constants change.
+    void SetSettings(const DrawSettings& settings);
+
   private:
     struct Watched {
         QLineEdit* edit = nullptr;
         Kind kind = Kind::Number;
         QString what;
         std::string textMark;       // of the text as it stands
+        std::string valueNote;      // the value of a formula of constants
         std::string evaluationMark; // of the last pass
         std::string warningMark;    // of the inputs together
     };
@@ -72,7 +88,9 @@ class InputMarks : public QObject {
     Watched* Find(const QLineEdit* edit);
     const Watched* Find(const QLineEdit* edit) const;
     void TextChanged(Watched& watched);
+    void CheckText(Watched& watched);
     void Show(const Watched& watched);
 
     std::vector<Watched> watched_;
+    DrawSettings settings_;
 };

@@ -1,15 +1,15 @@
 #include "ui/NavigationSteps.h"
 
 #include "core/FloatFault.h"
-#include "core/NumberText.h"
 #include "ui/InputModel.h"
+#include "view/NumericInput.h"
 
 #include <cmath>
 
 namespace {
 
 double ReadInput(const InputModel& model, std::string PassInputs::*text) {
-    return ReadNumber(model.Text(text));
+    return NumericInputValue(model.Text(text), model.Inputs().settings);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "formula/FormulaFault.h"
+#include "formula/FormulaHints.h"
 #include "ui/InputMarks.h"
 
 namespace {
@@ -49,6 +50,9 @@ std::string PassErrorDetails(const PassResult& result, const PassInputs& inputs)
         details += std::string("In the limits of ") + parameter + ": from " +
                    (r ? inputs.R1 : inputs.S1) + " to " + (r ? inputs.R2 : inputs.S2) + ".";
     } else if (const Formula* f = FormulaAtFault(result, inputs)) {
+        if (result.formula == 0)
+            if (const std::string hint = FormulaHintFor(inputs.*f->text); !hint.empty())
+                details += hint + ".\n";
         details += std::string("In ") + f->letter + "(r,s) = " + inputs.*f->text;
         if (result.formula != 0)
             details += ", at r = " + ShortestText(result.r) + ", s = " + ShortestText(result.s);

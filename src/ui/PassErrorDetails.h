@@ -9,8 +9,9 @@
 #include <vector>
 
 // The English meaning of the message and where the pass stopped: the
-// formula and r, s of an evaluation, the formula that does not compile, or
-// the limits of the parameter whose step or limits are wrong.
+// formula and r, s of an evaluation, the formula that does not compile (with
+// what to write instead of a word it does not know), or the limits of the
+// parameter whose step or limits are wrong.
 std::string PassErrorDetails(const PassResult& result, const PassInputs& inputs);
 
 // The texts at fault: the formula of an evaluation or compile error, the two

@@ -321,9 +321,8 @@ void PassRunner::StartWhenIdleAfterThisEvent() {
 bool PassRunner::CompleteTopBound() {
     bool done = false;
     RunHandler(&MessageParent(), [this, &done] {
-        const std::string top = ::CompleteTopBound(
-            screen_.DrawingState(), model_.Text(&PassInputs::X1), model_.Text(&PassInputs::X2),
-            model_.Text(&PassInputs::Y1), screen_.ClientWidth(), screen_.ClientHeight());
+        const std::string top = ::CompleteTopBound(screen_.DrawingState(), model_.Inputs(),
+                                                   screen_.ClientWidth(), screen_.ClientHeight());
         model_.SetText(&PassInputs::Y2, top, InputModel::Step::Continues);
         done = true;
     });

@@ -28,4 +28,6 @@ void WatchInputWarnings(InputMarks& marks, InputModel& model, QWidget& view,
     };
     update();
     QObject::connect(&model, &InputModel::TextChanged, &marks, update);
+    // Formulas of constants in the inputs read the constants' values.
+    QObject::connect(&model, &InputModel::SettingsChanged, &marks, update);
 }

@@ -57,8 +57,7 @@ OffscreenResult DrawOffscreen(const OffscreenRequest& request, JobControl& contr
         if (!request.inputs) return;
         TDraw3D& d = *result.draw;
         if (request.completeTopBound)
-            result.inputs.Y2 = CompleteTopBound(d, result.inputs.X1, result.inputs.X2,
-                                                result.inputs.Y1, request.width, request.height);
+            result.inputs.Y2 = CompleteTopBound(d, result.inputs, request.width, request.height);
         OffscreenHost host(d, request, control);
         result.passStarted = true;
         result.pass = RunDrawingPass(d, result.inputs, host, &result.stats, request.tuning);

@@ -3,6 +3,7 @@
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
 #include "view/Draw3D.h"
+#include "view/NumericInput.h"
 
 PassInputs::PassInputs() {
     for (const PassInput& input : kPassInputs)
@@ -20,11 +21,10 @@ bool IsNumericInput(const PassInput& input) {
            input.text != &PassInputs::RovZ;
 }
 
-std::string CompleteTopBound(TDraw3D& draw, const std::string& x1, const std::string& x2,
-                             const std::string& y1, int width, int height) {
-    draw.WinX1 = ReadNumber(x1);
-    draw.WinX2 = ReadNumber(x2);
-    draw.WinY1 = ReadNumber(y1);
+std::string CompleteTopBound(TDraw3D& draw, const PassInputs& inputs, int width, int height) {
+    draw.WinX1 = NumericInputValue(inputs.X1, inputs.settings);
+    draw.WinX2 = NumericInputValue(inputs.X2, inputs.settings);
+    draw.WinY1 = NumericInputValue(inputs.Y1, inputs.settings);
     const double span = CheckFinite(draw.WinX2 - draw.WinX1);
     draw.WinY2 = CheckFinite(CheckedDivide(CheckFinite(static_cast<double>(height) * span), width) +
                              draw.WinY1);

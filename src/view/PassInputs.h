@@ -73,15 +73,15 @@ inline constexpr PassInput kPassInputs[kPassInputCount] = {
 // The row of a name ("alpha", "fx", ...), or null.
 const PassInput* FindPassInput(std::string_view name);
 
-// True for the inputs read by the number rule, false for the three formulas.
+// True for the eleven numeric inputs (view/NumericInput.h), false for the
+// three formulas.
 bool IsNumericInput(const PassInput& input);
 
 class TDraw3D;
 
 // Completes the top bound of the picture window so that it has the
 // proportions of a view of width x height pixels: reads the three other
-// bounds into the drawing state, stores height * (x2 - x1) / width + y1 as
-// the top bound and returns it written with two decimals, as the control
-// panel shows it.
-std::string CompleteTopBound(TDraw3D& draw, const std::string& x1, const std::string& x2,
-                             const std::string& y1, int width, int height);
+// bounds of the inputs into the drawing state, stores
+// height * (x2 - x1) / width + y1 as the top bound and returns it written
+// with two decimals, as the control panel shows it.
+std::string CompleteTopBound(TDraw3D& draw, const PassInputs& inputs, int width, int height);

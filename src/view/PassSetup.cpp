@@ -1,26 +1,26 @@
 #include "view/PassSetup.h"
 
-#include "core/NumberText.h"
 #include "view/Draw3D.h"
 #include "view/GridSteps.h"
+#include "view/NumericInput.h"
 #include "view/PassColor.h"
 #include "view/PassHost.h"
 
 #include <utility>
 
 ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs) {
-    draw.WinX1 = ReadNumber(inputs.X1);
-    draw.WinX2 = ReadNumber(inputs.X2);
-    draw.WinY1 = ReadNumber(inputs.Y1);
-    draw.WinY2 = ReadNumber(inputs.Y2);
-    draw.ParR.Lo = ReadNumber(inputs.R1);
-    draw.ParR.Hi = ReadNumber(inputs.R2);
-    draw.ParS.Lo = ReadNumber(inputs.S1);
-    draw.ParS.Hi = ReadNumber(inputs.S2);
+    draw.WinX1 = NumericInputValue(inputs.X1, inputs.settings);
+    draw.WinX2 = NumericInputValue(inputs.X2, inputs.settings);
+    draw.WinY1 = NumericInputValue(inputs.Y1, inputs.settings);
+    draw.WinY2 = NumericInputValue(inputs.Y2, inputs.settings);
+    draw.ParR.Lo = NumericInputValue(inputs.R1, inputs.settings);
+    draw.ParR.Hi = NumericInputValue(inputs.R2, inputs.settings);
+    draw.ParS.Lo = NumericInputValue(inputs.S1, inputs.settings);
+    draw.ParS.Hi = NumericInputValue(inputs.S2, inputs.settings);
     ViewAngles angles;
-    angles.alpha = ReadNumber(inputs.Alfa);
-    angles.beta = ReadNumber(inputs.Beta);
-    draw.Dist = ReadNumber(inputs.D);
+    angles.alpha = NumericInputValue(inputs.Alfa, inputs.settings);
+    angles.beta = NumericInputValue(inputs.Beta, inputs.settings);
+    draw.Dist = NumericInputValue(inputs.D, inputs.settings);
     draw.VarK = inputs.settings.k.value;
     draw.VarN = inputs.settings.n.value;
     draw.VarT = inputs.settings.t.value;

@@ -18,7 +18,7 @@ struct ViewAngles {
     double beta = 0.0;
 };
 
-// Reads the numeric texts by the number rule into the picture window, the
+// Reads the numeric texts (view/NumericInput.h) into the picture window, the
 // parameter limits and the distance, and the user's constants into the
 // formula letters K, N and T.
 ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs);

@@ -76,7 +76,7 @@ TEST_F(ConstantCommand, OptionsReplaceTheFilesValueAndSaveSurfaceKeepsIt) {
 
 } // namespace
 
-TEST(Constants, AnAnimationVariesAConstantTheFormulasRead) {
+TEST(Constants, AnAnimationVariesAConstantTheInputsRead) {
     struct Row {
         const char* x;
         const char* z;
@@ -98,6 +98,20 @@ TEST(Constants, AnAnimationVariesAConstantTheFormulasRead) {
         PassInputs inputs;
         inputs.RovX = row.x;
         inputs.RovZ = row.z;
+        const UserConstant* varied = ConstantToAnimate(inputs);
+        EXPECT_EQ(varied ? varied->name : "", std::string(row.varied));
+    }
+    // A limit, an angle or a bound that is a formula of constants reads them
+    // too; a text read as 0 reads none.
+    const Row limits[] = {
+        {"k*pi", "n", "k"},  {"-n", "1.5", "n"},  {"t*2", "k", "t"},
+        {"2*r*k", "n+", ""}, {"1,5*k", "30", ""},
+    };
+    for (const Row& row : limits) {
+        SCOPED_TRACE(std::string("limits ") + row.x + " " + row.z);
+        PassInputs inputs;
+        inputs.R2 = row.x;
+        inputs.Alfa = row.z;
         const UserConstant* varied = ConstantToAnimate(inputs);
         EXPECT_EQ(varied ? varied->name : "", std::string(row.varied));
     }

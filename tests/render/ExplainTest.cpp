@@ -136,12 +136,27 @@ TEST_F(ExplainCommand, WhereAndWhyThePassStopped) {
         int status;
         const char* contains; // a line of the formulas' part
         const char* last;     // the last line; "@" stands for "r = ..., s = ..." of the pass
+        int hints = 0;        // lines that say what to write instead
     } cases[] = {
         {"checker rejects y",
          {"--fy=cos(r"},
          3,
          "y(r,s) = cos(r\n  tokens:  rejected\n  error:   Chybny vyraz\n",
          "stopped compiling formula y: Chybny vyraz\n"},
+        {"unknown word in x, with what to write instead",
+         {"--fx=log(r)"},
+         3,
+         "x(r,s) = log(r)\n  tokens:  rejected\n  error:   Chybny vyraz\n"
+         "  hint:    'log': write ln(...) for the natural logarithm, ln(...)/ln(10) to base 10\n",
+         "stopped compiling formula x: Chybny vyraz\n",
+         1},
+        {"a number with an exponent in z",
+         {"--fz=2*1e-3"},
+         3,
+         "  error:   Chybny vyraz\n"
+         "  hint:    '1e-3': write 1*10^(-3); numbers in a formula take no exponent\n",
+         "stopped compiling formula z: Chybny vyraz\n",
+         1},
         {"compiler rejects z",
          {"--fz=1..2"},
          3,
@@ -203,7 +218,7 @@ TEST_F(ExplainCommand, WhereAndWhyThePassStopped) {
         ASSERT_GE(o.out.size(), last.size());
         EXPECT_EQ(o.out.substr(o.out.size() - last.size()), last) << o.out;
         // Three formulas, each with its token string line, then the outcome.
-        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 10) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 10 + c.hints) << o.out;
     }
 }
 

@@ -323,10 +323,10 @@ TEST_F(MeshExportTest, RendererWarnsOfSolidsThatAreNotClosed) {
         std::string warning; // after "the solid of FILE "
         std::string json;
     };
-    // The sphere's sweep runs a little past the full turn: it overlaps itself
-    // along a slit from pole to pole.
+    // A sweep a little past the full turn: the sphere overlaps itself along
+    // a slit from pole to pole.
     const Case cases[] = {
-        {{sphere},
+        {{sphere, "--r2=6.2832", "--s1=-1.5708", "--s2=1.5708"},
          "is not closed: 2 crowded edges",
          "\"solid\": {\"closed\": false, \"open_edges\": 0, \"crowded_edges\": 2, "
          "\"misoriented_edges\": 0}"},

@@ -108,13 +108,40 @@ TEST_F(MeshToolsTest, AdmeshFindsWholeSolids) {
     }
 }
 
-// A surface's texts: an example's, with a full turn where asked, or formulas
-// over the initial limits.
+// A surface's texts: an example's, or formulas over the initial limits.
 PassInputs ExampleInputs(const std::string& name) {
     const SurfaceReadResult read =
         ReadSurfaceFile(std::string(LINPERSP_EXAMPLES_DIR) + "/" + name + ".lps");
     EXPECT_TRUE(read.texts) << read.error;
     return read.texts ? read.texts->inputs : PassInputs{};
+}
+
+// The examples' full turns are exact (2*pi, pi/2): their meshes close at the
+// seams and poles into one part without an open edge. A turn to four
+// decimals (6.2832) leaves the seam open.
+TEST_F(MeshToolsTest, TheClosedExamplesExportClosedMeshes) {
+    struct Case {
+        const char* name;
+        const char* r2; // replaces the example's, or null
+        bool closed;
+    };
+    const Case cases[] = {
+        {"torus", nullptr, true},
+        {"sphere", nullptr, true},
+        {"torus", "6.2832", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.r2 ? std::string(" r2=") + c.r2 : ""));
+        PassInputs inputs = ExampleInputs(c.name);
+        if (c.r2) inputs.R2 = c.r2;
+        ASSERT_EQ(ExportMesh(inputs, Path("m.stl")).message, "");
+        int status = 0;
+        const std::string report = Capture("admesh '" + Path("m.stl") + "'", status);
+        ASSERT_EQ(status, 0) << report;
+        std::map<std::string, std::string> values = AdmeshValues(report);
+        EXPECT_EQ(values["Number of parts"], "1") << report;
+        EXPECT_EQ(values["Total disconnected facets"] == "0 0", c.closed) << report;
+    }
 }
 
 PassInputs Formulas(const char* x, const char* y, const char* z) {

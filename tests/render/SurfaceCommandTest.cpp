@@ -104,9 +104,13 @@ TEST_F(SurfaceCommand, SavedSurfaceDrawsTheSamePicture) {
     const struct {
         const char* name;
         std::vector<std::string> args;
+        const char* lines = ""; // the saved file holds them as they are
     } cases[] = {
         {"file and options", {File("saddle.lps"), "--beta= 20", "--r2=2.5"}},
         {"initial texts in another size", {"--size=300x180"}},
+        {"formulas of constants, kept as typed",
+         {"--r2=2*pi", "--s1=pi", "--k=2", "--alpha=k*15"},
+         "\nr2=2*pi\ns1=pi\ns2=6.28\nalpha=k*15\n"},
         {"texts that are no valid number", {"--x2=7.5x", "--dist=abc", "--fx=r+"}},
     };
     for (const auto& c : cases) {
@@ -123,6 +127,7 @@ TEST_F(SurfaceCommand, SavedSurfaceDrawsTheSamePicture) {
         const Picture a = ReadPpm(File("a.ppm"));
         EXPECT_GT(a.width, 0);
         EXPECT_TRUE(a == ReadPpm(File("b.ppm")));
+        EXPECT_NE(Slurp(File("saved.lps")).find(c.lines), std::string::npos);
     }
     // The file holds the fourteen texts as the pass read them.
     EXPECT_EQ(Slurp(File("saved.lps")),
@@ -196,6 +201,16 @@ TEST_F(SurfaceCommand, TextsThatAreNoValidNumberAreWarnedOfOrRefused) {
         // Formulas have rules of their own.
         {{"--fx=2,5*r"}, {"--fx=2,5*r"}, ""},
         {{"--r1= -0.5", "--s1=+.5e0"}, {"--r1=-0.5", "--s1=0.5"}, ""},
+        // A formula of constants is read as its value, without a warning.
+        {{"--r2=2*pi", "--s1=-pi/2"}, {"--r2=6.283185307179586", "--s1=-1.5707963267948966"}, ""},
+        {{"--alpha=360/7", "--k=3", "--dist=k*5"},
+         {"--alpha=51.42857142857143", "--k=3", "--dist=15"},
+         ""},
+        // One without a value says why, and is read as 0.
+        {{"--r1=ln(0)"},
+         {"--r1=0"},
+         "--r1 'ln(0)' is no valid number, and as a formula it stops: Nepřípustný argument "
+         "logaritmu (logarithm of a value ≤ 0); it is read as 0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warnings);

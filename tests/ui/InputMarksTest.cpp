@@ -120,6 +120,49 @@ TEST(InputMarks, NumericTextsThatAreNoNumbersAreMarkedUntilTheyAre) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST(InputMarks, AFormulaOfConstantsShowsItsValueAndReadsTheConstants) {
+    const std::string kR2 = "Upper limit of the parameter r";
+    Viewer viewer;
+    TControl_Panel& panel = *viewer.Control_Panel;
+    Activate(panel);
+    struct Case {
+        const char* text;
+        const char* line; // the tooltip's line below the description
+        bool tinted;
+    };
+    const Case cases[] = {
+        {"2*pi", "Formula of constants, read as 6.283185307179586", false},
+        {"-pi/2", "Formula of constants, read as -1.5707963267948966", false},
+        {"360/7", "Formula of constants, read as 51.42857142857143", false},
+        {"1/0",
+         "No valid number, read as 0 \u2014 as a formula it stops: Dělení nulou (division by a "
+         "value below 1e-15)",
+         true},
+        {"2*r", "No valid number, read as 0", true},
+        {"6.28", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        panel.EditR2->setText(QString::fromUtf8(c.text));
+        const std::string line = c.line;
+        EXPECT_EQ(TipWithoutText(panel.EditR2), line.empty() ? kR2 : kR2 + "\n" + line);
+        EXPECT_EQ(Tinted(panel.EditR2), c.tinted);
+    }
+    // A formula of the constants follows their values.
+    panel.EditR2->setText(QStringLiteral("k*pi"));
+    EXPECT_EQ(TipWithoutText(panel.EditR2), kR2 + "\nFormula of constants, read as 0");
+    DrawSettings settings = viewer.Model.Inputs().settings;
+    settings.k.value = 2;
+    viewer.Model.SetSettings(settings, InputModel::Step::Ends);
+    EXPECT_EQ(TipWithoutText(panel.EditR2),
+              kR2 + "\nFormula of constants, read as 6.283185307179586");
+    // And the window draws with its value: a full turn, no error box.
+    MessageBoxWatcher boxes;
+    panel.Start_Button->click();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(viewer.Runner->LastPass().end, PassEnd::Finished);
+}
+
 TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
     struct Case {
         const char* text;
@@ -137,8 +180,15 @@ TEST(InputMarks, FormulasThatDoNotCompileAreMarkedWithTheCompilersMessage) {
                       "operator between them"},
         {"sin(r))", "Chybny vyraz \u2014 character 7: ')' without '('"},
         {"(x", "Chybny vyraz \u2014 character 1: '(' without ')'"},
-        {"sin x", "Chybny vyraz \u2014 character 4: blank not allowed"},
-        {"2*-3", "Chybny vyraz \u2014 character 3: '-' right after '*'"},
+        {"sin x", "Chybny vyraz \u2014 character 4: blank not allowed\n"
+                  "' ': write the formula without blanks"},
+        {"2*-3", "Chybny vyraz \u2014 character 3: '-' right after '*'\n"
+                 "'*-': put the negative value in parentheses, as in 2*(-3) or r^(-2)"},
+        // A word the language does not know, with what to write instead.
+        {"log(r)", "Chybny vyraz \u2014 character 3: letter 'g' not allowed\n"
+                   "'log': write ln(...) for the natural logarithm, ln(...)/ln(10) to base 10"},
+        {"r*atan(s)", "Chybny vyraz \u2014 character 3: unknown name 'atan'\n"
+                      "'atan': write arctan(...)"},
         {"1.2.3", "Chybne cislo \u2014 character 1: number with more than one point"},
         {"", "Chybny vyraz \u2014 empty formula"},
         {"+", "Chybny vyraz \u2014 character 1: a sign alone"},
