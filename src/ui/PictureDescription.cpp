@@ -30,7 +30,7 @@ std::string ConstantsRead(const PassInputs& inputs) {
     std::string text;
     int count = 0;
     for (const UserConstant& constant : kUserConstants) {
-        if (!FormulasRead(inputs, constant)) continue;
+        if (!InputsRead(inputs, constant)) continue;
         text += count++ == 0 ? ", with " : " and ";
         text += static_cast<char>(constant.name[0] - 'a' + 'A'); // "k" is K
         text += " = ";
