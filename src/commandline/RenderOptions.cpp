@@ -371,10 +371,11 @@ SURFACE, a surface file (.lps) given as the first argument, holds the
 fourteen input texts; without it the texts are the control panel's initial
 ones. A PNG or SVG picture that linpersp or linpersp-render wrote carries
 the surface file it was drawn from, and may stand in its place; without
---size the picture is drawn at that picture's size. Each input option after it replaces one text, taken as it would be
-typed into the control panel; write --fx=TEXT for a text that begins with
-"-". A numeric text that is no valid number is read as the window reads it,
-with a warning on standard error.
+--size the picture is drawn at that picture's size. Each input option after
+it replaces one text, taken as it would be typed into the control panel;
+write --fx=TEXT for a text that begins with "-". A numeric text that is no
+valid number is read as the window reads it, with a warning on standard
+error.
 
 Inputs:
 )";
