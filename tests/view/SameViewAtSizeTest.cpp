@@ -25,11 +25,7 @@ void ExpectNear(double actual, double expected) {
 }
 
 TEST(SameViewAtSize, ThePictureWindowKeepsItsCentreAndScaleAtEverySize) {
-    PassInputs shown;
-    shown.X1 = "-7";
-    shown.X2 = "7";
-    shown.Y1 = " -6.5";
-    shown.Y2 = "7.50";
+    const PassInputs shown; // the window -7 to 7 by -6.5 to 7.5
     const struct {
         int fromWidth, fromHeight, toWidth, toHeight;
     } sizes[] = {
@@ -50,8 +46,12 @@ TEST(SameViewAtSize, ThePictureWindowKeepsItsCentreAndScaleAtEverySize) {
         ExpectNear(x.pixelsPerUnit, x0.pixelsPerUnit);
         ExpectNear(y.pixelsPerUnit, y0.pixelsPerUnit);
         // An axis whose size stays keeps its texts as typed; nothing else changes.
-        if (s.toWidth == s.fromWidth) EXPECT_EQ(sized->X1, shown.X1);
-        if (s.toHeight == s.fromHeight) EXPECT_EQ(sized->Y1, shown.Y1);
+        if (s.toWidth == s.fromWidth) {
+            EXPECT_EQ(sized->X1, shown.X1);
+        }
+        if (s.toHeight == s.fromHeight) {
+            EXPECT_EQ(sized->Y1, shown.Y1);
+        }
         EXPECT_EQ(sized->RovX, shown.RovX);
         EXPECT_EQ(sized->D, shown.D);
     }
