@@ -354,9 +354,9 @@ TEST(DrawingSettings, SavePictureAtSizeWritesTheRenderersFileForThatSize) {
     const std::optional<PassInputs> sized = SameViewAtSize(shown, 500, 500, 800, 300);
     ASSERT_TRUE(sized);
     std::vector<std::string> renderArgs = args;
-    renderArgs.insert(renderArgs.end(), {"--size", "800x300", "--x1=" + sized->X1,
-                                         "--x2=" + sized->X2, "--y1=" + sized->Y1,
-                                         "--y2=" + sized->Y2});
+    renderArgs.insert(renderArgs.end(),
+                      {"--size", "800x300", "--x1=" + sized->X1, "--x2=" + sized->X2,
+                       "--y1=" + sized->Y1, "--y2=" + sized->Y2});
     QStringList list;
     for (const std::string& arg : renderArgs)
         list.append(QString::fromStdString(arg));
@@ -460,9 +460,7 @@ TEST(DrawingSettings, SavePictureAtSizeKeepsTheCentreAndScaleOfThePictureShown) 
                                      height / (y2 - y1)};
     };
     const std::array<double, 4> before = centreAndScale(shown, 500, 500);
-    const struct {
-        int width, height;
-    } sizes[] = {{1200, 800}, {500, 500}, {120, 900}, {37, 20}};
+    const struct { int width, height; } sizes[] = {{1200, 800}, {500, 500}, {120, 900}, {37, 20}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         const QString path = dir.filePath(QStringLiteral("sized.png"));
