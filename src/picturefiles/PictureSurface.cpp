@@ -131,7 +131,8 @@ PictureKind PictureKindOf(std::string_view bytes) {
         return PictureKind::Png;
     // XML, its declaration or a comment first, with an svg element near the start.
     const std::string_view text = SkipBlanksAndMark(bytes);
-    if (!text.empty() && text[0] == '<' && text.substr(0, 4096).find("<svg") != text.npos)
+    if (!text.empty() && text[0] == '<' &&
+        text.substr(0, 4096).find("<svg") != std::string_view::npos)
         return PictureKind::Svg;
     return PictureKind::None;
 }
