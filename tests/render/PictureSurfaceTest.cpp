@@ -35,15 +35,20 @@ TEST_F(PictureSurface, APictureDrawnAgainFromItsSurfaceIsTheSameFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(File("layers"));
         std::vector<std::string> args = c.args;
-        args.insert(args.end(),
-                    {"-o", File("a.png"), "--svg", File("a.svg"), "--save-surface", File("a.lps")});
+        args.insert(args.end(), {"-o", File("a.png"), "--svg", File("a.svg"), "--save-surface",
+                                 File("a.lps"), "--frames", File("layers")});
         ASSERT_EQ(RenderArgs(args).status, c.status);
         const std::string surface = Slurp(File("a.lps"));
         ASSERT_FALSE(surface.empty());
         PictureSize size;
         EXPECT_EQ(PngSurfaceText(Slurp(File("a.png")), &size), surface);
         EXPECT_EQ(SvgSurfaceText(Slurp(File("a.svg"))), surface);
+        // Each layer's frame carries it too (a pass stopped by its error has none).
+        if (c.status == 0) {
+            EXPECT_EQ(PngSurfaceText(Slurp(File("layers") + "/layer-0001.png")), surface);
+        }
         EXPECT_GT(size.width, 0);
 
         for (const char* picture : {"a.png", "a.svg"}) {
