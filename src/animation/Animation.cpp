@@ -123,6 +123,7 @@ struct DrawnFrame {
     FrameOutcome outcome = FrameOutcome::Finished;
     std::string message;
     std::unique_ptr<TDraw3D> draw;
+    std::optional<PassInputs> inputs; // as the pass read them
     std::string sinkError;
 };
 
@@ -138,6 +139,7 @@ DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int fr
     const JobEnd turned = RunGuarded([&] { request.inputs = FrameInputs(base, sweep, frame); });
     OffscreenResult result = DrawOffscreen(request, control);
     drawn.draw = std::move(result.draw);
+    if (request.inputs) drawn.inputs = result.passStarted ? result.inputs : *request.inputs;
     const JobEnd end =
         turned.outcome != JobOutcome::Finished && result.outcome != JobOutcome::OutOfMemory
             ? turned
@@ -209,7 +211,8 @@ class FrameWorkers {
                 // A sink that takes frames in any order writes them here,
                 // on this thread.
                 if (sink_.TakesFramesAtOnce() && TakenBySink(drawn.outcome)) {
-                    drawn.sinkError = sink_.Add(frame, drawn.draw->Surface);
+                    drawn.sinkError = sink_.Add(frame, drawn.draw->Surface,
+                                                drawn.inputs ? &*drawn.inputs : nullptr);
                     drawn.draw.reset();
                 }
                 const std::lock_guard lock(mutex_);
@@ -274,7 +277,9 @@ AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sw
             }
             if (drawn.outcome == FrameOutcome::Fault) report.anyFault = true;
         }
-        report.sinkError = drawn.draw ? sink.Add(frame, drawn.draw->Surface) : drawn.sinkError;
+        report.sinkError = drawn.draw ? sink.Add(frame, drawn.draw->Surface,
+                                                 drawn.inputs ? &*drawn.inputs : nullptr)
+                                      : drawn.sinkError;
         if (!report.sinkError.empty()) break;
         ++report.framesDone;
         if (progress && !progress(report.framesDone, sweep.frames)) {

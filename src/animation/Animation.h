@@ -56,10 +56,11 @@ PassInputs FrameInputs(const PassInputs& base, const AnimationSweep& sweep, int 
 class FrameSink {
   public:
     virtual ~FrameSink() = default;
-    // Takes frame (0 first) once its pass has ended. Returns an empty string,
-    // or why it could not be written; then drawing stops (frames already
-    // under way on other threads may still be written).
-    virtual std::string Add(int frame, const PixelSurface& picture) = 0;
+    // Takes frame (0 first) once its pass has ended, with the inputs its
+    // pass read (null when its inputs could not be made). Returns an empty
+    // string, or why it could not be written; then drawing stops (frames
+    // already under way on other threads may still be written).
+    virtual std::string Add(int frame, const PixelSurface& picture, const PassInputs* inputs) = 0;
     // After the last frame (also after a stop). Returns an empty string or
     // why the output could not be completed.
     virtual std::string Finish() { return {}; }

@@ -2,6 +2,7 @@
 
 #include "picturefiles/GifWriter.h"
 #include "picturefiles/ImageFile.h"
+#include "picturefiles/PictureSurface.h"
 
 #include <cmath>
 #include <filesystem>
@@ -24,8 +25,10 @@ class FolderSink : public AnimationSink {
   public:
     FolderSink(std::filesystem::path folder, int frames)
         : folder_(std::move(folder)), frames_(frames) {}
-    std::string Add(int frame, const PixelSurface& picture) override {
-        return WritePng(picture, (folder_ / FrameFileName(frame, frames_)).string());
+    // Each frame carries its own surface, its constant or angle as drawn.
+    std::string Add(int frame, const PixelSurface& picture, const PassInputs* inputs) override {
+        return WritePng(picture, (folder_ / FrameFileName(frame, frames_)).string(),
+                        inputs ? PictureSurfaceText(*inputs) : std::string());
     }
     bool TakesFramesAtOnce() const override { return true; }
 
@@ -39,7 +42,9 @@ class GifSink : public AnimationSink {
     std::string Open(const std::string& path, int width, int height, int fps) {
         return gif_.Open(path, width, height, GifDelay(fps));
     }
-    std::string Add(int, const PixelSurface& picture) override { return gif_.Add(picture); }
+    std::string Add(int, const PixelSurface& picture, const PassInputs*) override {
+        return gif_.Add(picture);
+    }
     std::string Finish() override { return gif_.Close(); }
     int QuantizedFrames() const override { return gif_.QuantizedFrames(); }
 

@@ -7,10 +7,12 @@
 #include "core/Version.h"
 #include "meshexport/MeshExport.h"
 #include "picturefiles/ImageFile.h"
+#include "picturefiles/PictureSurface.h"
 #include "picturefiles/SvgWriter.h"
 #include "reports/FormulaExplain.h"
 #include "reports/InputWarnings.h"
 #include "reports/JsonText.h"
+#include "reports/PictureDescription.h"
 #include "reports/UndefinedReport.h"
 #include "surfacefiles/SurfaceFile.h"
 #include "view/Draw3D.h"
@@ -46,19 +48,22 @@ enum ExitStatus {
 // The first file that cannot be written ends the frames.
 class LayerFrames {
   public:
-    explicit LayerFrames(std::filesystem::path framesDir) : framesDir_(std::move(framesDir)) {}
+    // Each frame carries surfaceText, the surface file of the pass.
+    LayerFrames(std::filesystem::path framesDir, std::string surfaceText)
+        : framesDir_(std::move(framesDir)), surfaceText_(std::move(surfaceText)) {}
 
     void Write(const TDraw3D& draw) {
         if (framesDir_.empty() || !frameError_.empty()) return;
         char name[32];
         std::snprintf(name, sizeof name, "layer-%04d.png", ++frame_);
-        frameError_ = WritePng(draw.Surface, (framesDir_ / name).string());
+        frameError_ = WritePng(draw.Surface, (framesDir_ / name).string(), surfaceText_);
     }
 
     const std::string& FrameError() const { return frameError_; }
 
   private:
     std::filesystem::path framesDir_;
+    std::string surfaceText_;
     int frame_ = 0;
     std::string frameError_;
 };
@@ -95,7 +100,24 @@ struct PassOutputs {
     int status = FileError;          // the exit status when there are errors
 };
 
-void OpenOutputs(const RenderOptions& options, PassOutputs& outputs) {
+// The inputs as the pass will read them, the top bound completed; the texts
+// as they are when the bounds give no top bound (the pass tells why).
+PassInputs InputsOfThePass(const RenderOptions& options, const RenderInputs& gathered) {
+    try {
+        TDraw3D scratch;
+        return PassInputsFor(gathered, scratch, options.width, options.height);
+    } catch (const FloatFault&) {
+        return gathered.inputs;
+    }
+}
+
+// What the SVG says of itself: the title, description and surface file of
+// the inputs.
+SvgLabels LabelsOf(const PassInputs& inputs) {
+    return {PictureTitle(inputs), PictureDescription(inputs), PictureSurfaceText(inputs)};
+}
+
+void OpenOutputs(const RenderOptions& options, const PassInputs& inputs, PassOutputs& outputs) {
     if (!options.framesDir.empty()) {
         if (std::string error = PrepareFramesDir(options.framesDir); !error.empty())
             outputs.errors.push_back(std::move(error));
@@ -104,7 +126,7 @@ void OpenOutputs(const RenderOptions& options, PassOutputs& outputs) {
     }
     if (!options.svgPath.empty()) {
         std::string error = outputs.svg.Begin(options.svgPath, options.width, options.height,
-                                              PassColor::Background);
+                                              PassColor::Background, LabelsOf(inputs));
         if (error.empty())
             outputs.svgOpen = true;
         else
@@ -242,7 +264,9 @@ void WriteOutputs(const RenderOptions& options, const TDraw3D* draw, const PassR
             outputs.errors.push_back(std::move(error));
     }
     if (!options.output.empty()) {
-        if (std::string error = WriteImageFile(draw->Surface, options.output); !error.empty())
+        if (std::string error =
+                WriteImageFile(draw->Surface, options.output, PictureSurfaceText(report.inputs));
+            !error.empty())
             outputs.errors.push_back(std::move(error));
     }
     if (!options.saveSurface.empty()) {
@@ -324,9 +348,10 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
     }
     const PassDeadline deadline(options.timeout);
     if (options.explain) PrintExplainedFormulas(gathered.inputs);
+    const PassInputs passInputs = InputsOfThePass(options, gathered);
     PassOutputs outputs;
-    OpenOutputs(options, outputs);
-    LayerFrames frames(outputs.framesDir);
+    OpenOutputs(options, passInputs, outputs);
+    LayerFrames frames(outputs.framesDir, PictureSurfaceText(passInputs));
     std::unique_ptr<TDraw3D> draw;
     PassReport report = DrawPicture(options, gathered, deadline, outputs, frames, draw);
     // A message of the inputs stops the pass as well, and is told by it; a
@@ -361,7 +386,7 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto options = ParseRenderOptions(args, error);
+    auto options = ParseRenderOptions(args, error);
     if (!options) return UsageError(error);
     if (options->help) {
         std::fputs(RenderUsage().c_str(), stdout);
@@ -377,6 +402,12 @@ int main(int argc, char** argv) {
     try {
         const auto gathered = GatherRenderInputs(*options, error);
         if (!gathered) return UsageError(error);
+        // A picture opened as the surface is drawn again at its own size.
+        if (!options->sizeGiven && gathered->pictureWidth > 0 && gathered->pictureHeight > 0 &&
+            gathered->pictureWidth <= kMaxRenderSide && gathered->pictureHeight <= kMaxRenderSide) {
+            options->width = gathered->pictureWidth;
+            options->height = gathered->pictureHeight;
+        }
         // Nothing is drawn under --strict while a text is no valid number.
         for (const NumberWarning& warning : InvalidNumbers(*gathered)) {
             if (options->strict) return UsageError(NumberWarningText(warning, false));

@@ -5,6 +5,7 @@
 #include "meshexport/MeshExport.h"
 #include "meshexport/MeshWriters.h"
 #include "picturefiles/ImageFile.h"
+#include "picturefiles/PictureSurface.h"
 #include "reports/FormulaExplain.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceFile.h"
@@ -30,7 +31,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     auto [p2, ec2] = std::from_chars(begin + x + 1, end, height);
     // Large enough to be useful, small enough that the surface always fits in memory.
     return ec1 == std::errc() && ec2 == std::errc() && p1 == begin + x && p2 == end && width >= 1 &&
-           height >= 1 && width <= 16384 && height <= 16384;
+           height >= 1 && width <= kMaxRenderSide && height <= kMaxRenderSide;
 }
 
 // The options that only the renderer takes: its outputs and how it reports.
@@ -248,6 +249,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 error = "--size wants WIDTHxHEIGHT, each from 1 to 16384: " + *v;
                 return std::nullopt;
             }
+            options.sizeGiven = true;
         } else if (name == "--mesh") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -299,7 +301,8 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
     RenderInputs gathered;
     bool fileHasTopBound = false;
     if (!options.surfaceFile.empty()) {
-        const SurfaceReadResult read = ReadSurfaceFile(options.surfaceFile);
+        PictureSize picture;
+        const SurfaceReadResult read = ReadSurfaceOrPicture(options.surfaceFile, &picture);
         if (!read.texts) {
             error = read.error;
             return std::nullopt;
@@ -310,6 +313,8 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
                 gathered.origins[RowOf(input)] =
                     options.surfaceFile + ":" + std::to_string(read.texts->LineOf(input));
         fileHasTopBound = read.texts->Has(*FindPassInput("y2"));
+        gathered.pictureWidth = picture.width;
+        gathered.pictureHeight = picture.height;
     }
     if (options.mesh) gathered.inputs.settings.mesh = *options.mesh;
     bool boundReplaced = false;
@@ -368,11 +373,14 @@ exactly as the linpersp window draws it, and writes the picture to a file.
 
 SURFACE, a surface file (.lps) given as the first argument, holds the
 fourteen input texts; without it the texts are the control panel's initial
-ones. Each input option after it replaces one text, taken as it would be
-typed into the control panel; write --fx=TEXT for a text that begins with
-"-". A numeric text that is no number may be a formula of constants, such
-as 2*pi or 360/7, read as its value; any other is read as the window reads
-it, with a warning on standard error.
+ones. A PNG or SVG picture that linpersp or linpersp-render wrote carries
+the surface file it was drawn from, and may stand in its place; without
+--size the picture is drawn at that picture's size. Each input option after
+it replaces one text, taken as it would be typed into the control panel;
+write --fx=TEXT for a text that begins with "-". A numeric text that is no
+number may be a formula of constants, such as 2*pi or 360/7, read as its
+value; any other is read as the window reads it, with a warning on standard
+error.
 
 Inputs:
 )";

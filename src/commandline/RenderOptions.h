@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The largest width and height --size takes.
+inline constexpr int kMaxRenderSide = 16384;
+
 struct RenderOptions {
     std::string surfaceFile; // FILE, the first argument: the texts to start from
     // The input options given, by row of kPassInputs.
@@ -19,6 +22,7 @@ struct RenderOptions {
     std::string output; // -o FILE (an image ending)
     int width = 500;    // --size WxH
     int height = 500;
+    bool sizeGiven = false;  // --size was given
     bool json = false;       // --json
     bool help = false;       // --help
     bool version = false;    // --version
@@ -60,9 +64,13 @@ struct RenderInputs {
     // By row of kPassInputs: "--x1" for an option, "FILE:LINE" for a line of
     // the surface file, empty for an initial text.
     std::array<std::string, kPassInputCount> origins;
+    // The size of the picture the surface was read from; 0 for a surface file.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
-// Reads the surface file, if there is one, and lays the input options over
+// Reads the surface file, if there is one (or the surface a picture written
+// by the programs carries), and lays the input options over
 // its texts. On a file that cannot be read or is refused, returns nothing and
 // sets error to the reader's one-line message.
 std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std::string& error);

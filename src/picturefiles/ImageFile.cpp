@@ -48,22 +48,25 @@ std::string ImageEndingsText() {
     return text;
 }
 
-std::string ImageBytes(const PixelSurface& surface, ImageFormat format) {
+std::string ImageBytes(const PixelSurface& surface, ImageFormat format,
+                       std::string_view surfaceText) {
     switch (format) {
-    case ImageFormat::Png: return PngBytes(surface);
+    case ImageFormat::Png: return PngBytes(surface, surfaceText);
     case ImageFormat::Ppm: return PpmBytes(surface);
     }
     return {};
 }
 
-std::string WriteImageFile(const PixelSurface& surface, const std::string& path) {
+std::string WriteImageFile(const PixelSurface& surface, const std::string& path,
+                           std::string_view surfaceText) {
     const ImageEnding* ending = FindImageEnding(path);
     if (!ending) return "unknown picture format (use " + ImageEndingsText() + "): " + path;
-    return WriteFileAtomically(path, ImageBytes(surface, ending->format));
+    return WriteFileAtomically(path, ImageBytes(surface, ending->format, surfaceText));
 }
 
-std::string WritePng(const PixelSurface& surface, const std::string& path) {
-    return WriteFileAtomically(path, PngBytes(surface));
+std::string WritePng(const PixelSurface& surface, const std::string& path,
+                     std::string_view surfaceText) {
+    return WriteFileAtomically(path, PngBytes(surface, surfaceText));
 }
 
 std::string PpmBytes(const PixelSurface& surface) {
@@ -313,7 +316,8 @@ void NoFlush(png_structp) {}
 // Encodes the picture with libpng into bytes: indexed when the picture has
 // been indexed, else as RGB. false when libpng fails, which it does only when
 // memory runs out.
-bool EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::string& bytes) {
+bool EncodePng(const PixelSurface& surface, const IndexedPicture& indexed,
+               std::string_view surfaceText, std::string& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -326,6 +330,8 @@ bool EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::
         rows[y] = !indexed.packed ? const_cast<png_bytep>(surface.Row(y))
                                   : const_cast<png_bytep>(indexed.packed) +
                                         static_cast<std::size_t>(y) * indexed.rowBytes;
+    // libpng measures the text up to its terminating zero.
+    const std::string text(surfaceText);
     // libpng reports its errors by longjmp; nothing with a destructor is
     // created between here and the end of the write.
     if (setjmp(png_jmpbuf(png))) {
@@ -334,6 +340,17 @@ bool EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::
     }
     png_set_write_fn(png, &bytes, AppendPngBytes, NoFlush);
     SetHeader(png, info, surface, indexed);
+    // Before the pixels, so that a reader finds it without decoding them.
+    if (!text.empty()) {
+        png_text chunk{};
+        chunk.compression = PNG_ITXT_COMPRESSION_NONE;
+        chunk.key = const_cast<png_charp>(kPngSurfaceKeyword);
+        chunk.text = const_cast<png_charp>(text.c_str());
+        chunk.itxt_length = text.size();
+        chunk.lang = const_cast<png_charp>("");
+        chunk.lang_key = const_cast<png_charp>("");
+        png_set_text(png, info, &chunk, 1);
+    }
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -343,7 +360,7 @@ bool EncodePng(const PixelSurface& surface, const IndexedPicture& indexed, std::
 
 } // namespace
 
-std::string PngBytes(const PixelSurface& surface) {
+std::string PngBytes(const PixelSurface& surface, std::string_view surfaceText) {
     // Kept from one picture to the next: written after every layer, each
     // picture would otherwise take fresh pages from the system for it.
     thread_local IndexBuffer indices;
@@ -351,6 +368,6 @@ std::string PngBytes(const PixelSurface& surface) {
     if (surface.Width() > 0 && surface.Height() > 0 && !IndexPicture(surface, indexed, indices))
         indexed = {};
     std::string bytes;
-    if (!EncodePng(surface, indexed, bytes)) throw std::bad_alloc();
+    if (!EncodePng(surface, indexed, surfaceText, bytes)) throw std::bad_alloc();
     return bytes;
 }

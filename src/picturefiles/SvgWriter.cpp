@@ -25,20 +25,22 @@ char* WriteSvgNumber(char* out, double value) {
 
 SvgWriter::~SvgWriter() = default;
 
-std::string SvgWriter::Begin(const std::string& path, int width, int height, Color background) {
+std::string SvgWriter::Begin(const std::string& path, int width, int height, Color background,
+                             const SvgLabels& labels) {
     bytes_ = nullptr;
     if (std::string error = file_.Open(path); !error.empty()) return error;
-    Start(width, height, background);
+    Start(width, height, background, labels);
     return {};
 }
 
-void SvgWriter::Begin(std::string& bytes, int width, int height, Color background) {
+void SvgWriter::Begin(std::string& bytes, int width, int height, Color background,
+                      const SvgLabels& labels) {
     file_.Discard();
     bytes_ = &bytes;
-    Start(width, height, background);
+    Start(width, height, background, labels);
 }
 
-void SvgWriter::Start(int width, int height, Color background) {
+void SvgWriter::Start(int width, int height, Color background, const SvgLabels& labels) {
     used_ = 0;
     Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
@@ -49,7 +51,12 @@ void SvgWriter::Start(int width, int height, Color background) {
     PutNumber(width);
     Put(" ");
     PutNumber(height);
-    Put("\">\n<rect x=\"0\" y=\"0\" width=\"");
+    Put("\">\n");
+    // The title first: readers take the first title child as the name.
+    PutElement("<title>", labels.title, "</title>\n");
+    PutElement("<desc>", labels.description, "</desc>\n");
+    PutElement("<metadata id=\"linpersp-surface\">", labels.surfaceText, "</metadata>\n");
+    Put("<rect x=\"0\" y=\"0\" width=\"");
     PutNumber(width);
     Put("\" height=\"");
     PutNumber(height);
@@ -107,6 +114,29 @@ void SvgWriter::Put(const char* text) {
     if (used_ + n > kBufferSize) Flush();
     std::memcpy(buffer_ + used_, text, n);
     used_ += n;
+}
+
+void SvgWriter::PutElement(const char* start, std::string_view text, const char* end) {
+    if (text.empty()) return;
+    Put(start);
+    for (const char c : text) {
+        if (used_ + 8 > kBufferSize) Flush();
+        const char* escaped = c == '&'   ? "&amp;"
+                              : c == '<' ? "&lt;"
+                              : c == '>' ? "&gt;"
+                              // XML has no place for the other control characters.
+                              : static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t'
+                                  ? " "
+                                  : nullptr;
+        if (escaped) {
+            const std::size_t n = std::strlen(escaped);
+            std::memcpy(buffer_ + used_, escaped, n);
+            used_ += n;
+        } else {
+            buffer_[used_++] = c;
+        }
+    }
+    Put(end);
 }
 
 void SvgWriter::PutNumber(double value) {

@@ -24,6 +24,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// What an SVG says of itself besides its drawing: a title and a description
+// for readers, and the surface file it was drawn from, in a metadata element
+// of the id kSvgSurfaceId, so that it can be opened as its surface again.
+// An empty text is left out.
+struct SvgLabels {
+    std::string title;
+    std::string description;
+    std::string surfaceText;
+};
+
+inline constexpr char kSvgSurfaceId[] = "linpersp-surface";
 
 class SvgWriter : public DrawRecorder {
   public:
@@ -34,13 +47,15 @@ class SvgWriter : public DrawRecorder {
 
     // Starts the file at path and writes everything up to the first element:
     // the XML declaration, the svg element of width x height pixels with a
-    // matching viewBox, and a background rectangle of the given colour.
-    // Returns an empty string, or why the file cannot be written.
-    std::string Begin(const std::string& path, int width, int height, Color background);
+    // matching viewBox, the labels, and a background rectangle of the given
+    // colour. Returns an empty string, or why the file cannot be written.
+    std::string Begin(const std::string& path, int width, int height, Color background,
+                      const SvgLabels& labels = {});
 
     // The same, appending to bytes instead of a file; bytes must outlive the
     // writer's use.
-    void Begin(std::string& bytes, int width, int height, Color background);
+    void Begin(std::string& bytes, int width, int height, Color background,
+               const SvgLabels& labels = {});
 
     // Closes the elements and, for a file, makes it the file at path.
     // Returns an empty string, or why the file could not be written; then
@@ -51,7 +66,9 @@ class SvgWriter : public DrawRecorder {
     void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
 
   private:
-    void Start(int width, int height, Color background);
+    void Start(int width, int height, Color background, const SvgLabels& labels);
+    // An element with the text as its content, escaped; nothing when empty.
+    void PutElement(const char* start, std::string_view text, const char* end);
     bool Started() const { return bytes_ != nullptr || file_.IsOpen(); }
     void Put(const char* text);
     void PutNumber(double value);

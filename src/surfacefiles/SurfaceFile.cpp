@@ -231,12 +231,13 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
     return {std::move(texts), {}};
 }
 
-SurfaceReadResult ReadSurfaceFile(const std::string& path) {
-    if (path.empty()) return {std::nullopt, "the surface file's name is empty"};
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    if (path.empty()) return "the surface file's name is empty";
     // Without blocking, so that a FIFO with no writer is refused at once
     // rather than waited for; only a regular file is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Refused(path, 0, std::string("cannot read: ") + std::strerror(errno));
+    if (fd < 0) return Refused(path, 0, std::string("cannot read: ") + std::strerror(errno)).error;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = errno;
@@ -246,10 +247,9 @@ SurfaceReadResult ReadSurfaceFile(const std::string& path) {
                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device, not a file"
                            : info.st_mode != 0                              ? "not a regular file"
                                                                             : std::strerror(error);
-        return Refused(path, 0, std::string("cannot read: ") + what);
+        return Refused(path, 0, std::string("cannot read: ") + what).error;
     }
-    // One byte more than a surface file may have tells a file that is too large.
-    std::string bytes(kSurfaceFileMaxBytes + 1, '\0');
+    bytes.resize(maxBytes);
     std::size_t got = 0;
     int error = 0;
     while (got < bytes.size()) {
@@ -260,8 +260,19 @@ SurfaceReadResult ReadSurfaceFile(const std::string& path) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (error != 0) return Refused(path, 0, std::string("cannot read: ") + std::strerror(error));
+    if (error != 0) {
+        bytes.clear();
+        return Refused(path, 0, std::string("cannot read: ") + std::strerror(error)).error;
+    }
     bytes.resize(got);
+    return {};
+}
+
+SurfaceReadResult ReadSurfaceFile(const std::string& path) {
+    // One byte more than a surface file may have tells a file that is too large.
+    std::string bytes;
+    if (std::string error = ReadFileStart(path, kSurfaceFileMaxBytes + 1, bytes); !error.empty())
+        return {std::nullopt, std::move(error)};
     return ParseSurfaceFile(bytes, path);
 }
 

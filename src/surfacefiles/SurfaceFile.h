@@ -71,6 +71,11 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
 // Reads the file at path, or says why it cannot.
 SurfaceReadResult ReadSurfaceFile(const std::string& path);
 
+// Reads at most maxBytes from the start of the regular file at path into
+// bytes. Returns an empty string, or why the file cannot be read, as
+// ReadSurfaceFile says it ("torus.lps: cannot read: Is a directory").
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
 // The bytes of a surface file holding the fourteen texts. Returns nothing and
 // sets error when a text cannot be written (a line end or another control
 // character in it, or invalid UTF-8), or when the file would be larger than

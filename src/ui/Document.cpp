@@ -1,6 +1,7 @@
 #include "ui/Document.h"
 
 #include "core/FloatFault.h"
+#include "picturefiles/PictureSurface.h"
 #include "surfacefiles/SurfaceFile.h"
 #include "ui/ErrorBox.h"
 #include "ui/InputHistory.h"
@@ -39,6 +40,7 @@ Document::Document(ViewWindow& view, InputModel& model, PassRunner& runner)
 
 bool Document::Open(const QString& path) {
     SurfaceReadResult read;
+    PictureSize pictureSize; // stays zero for a surface file
     if (IsExample(path)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return false;
@@ -46,7 +48,7 @@ bool Document::Open(const QString& path) {
         read = ParseSurfaceFile(std::string_view(bytes.constData(), std::size_t(bytes.size())),
                                 QFileInfo(path).fileName().toStdString());
     } else {
-        read = ReadSurfaceFile(QFile::encodeName(path).toStdString());
+        read = ReadSurfaceOrPicture(QFile::encodeName(path).toStdString(), &pictureSize);
     }
     if (!read.texts) {
         ShowErrorBox(&view_, QString::fromStdString(read.error));
@@ -56,9 +58,15 @@ bool Document::Open(const QString& path) {
     // A file without a top bound has it completed, as leaving a bound edit does.
     if (!read.texts->Has(*FindPassInput("y2"))) runner_.CompleteTopBound();
     model_.EndStep();
-    // Home goes back to the file's view; an example is no file to save to.
+    // Home goes back to the file's view.
     view_.HomeView = model_.Inputs();
-    SetCurrentFile(IsExample(path) ? QString() : path, QFileInfo(path).fileName(), model_.Inputs());
+    // An example is no file to save to, and neither is a picture, which
+    // Save Surface would overwrite; a picture is opened again from the list
+    // of recent files all the same.
+    const bool picture = pictureSize.width > 0;
+    SetCurrentFile(IsExample(path) || picture ? QString() : path, QFileInfo(path).fileName(),
+                   model_.Inputs());
+    if (picture) emit FileUsed(path);
     runner_.StartWhenIdleAfterThisEvent();
     return true;
 }
@@ -110,7 +118,8 @@ void Document::AdoptStartRequest(const StartRequest& request) {
     view_.HomeView = model_.Inputs();
     history_->Forget();
     const QString path = QFile::decodeName(request.surfaceFile.c_str());
-    SetCurrentFile(path, QFileInfo(path).fileName(), file);
+    // A picture is no surface file to save to.
+    SetCurrentFile(request.fileIsPicture ? QString() : path, QFileInfo(path).fileName(), file);
 }
 
 bool Document::Modified() const {

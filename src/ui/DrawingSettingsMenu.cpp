@@ -4,6 +4,7 @@
 #include "ui/MeshDensityDialog.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
+#include "view/SameViewAtSize.h"
 
 #include <QAction>
 #include <QEvent>
@@ -110,10 +111,20 @@ void DrawingSettingsMenu::FitToWindow() {
         return;
     }
     const bool drawn = runner_.DrawnInputs().has_value();
+    // The same view: the picture window grows or shrinks around its centre.
+    const std::optional<PassInputs> resized =
+        SameViewAtSize(model_.Inputs(), picture.Width(), picture.Height(), width, height);
     view_.SetImageSize(width, height);
     if (!drawn) return;
-    // As a bound edit is left: the top bound for the new proportions.
-    if (!runner_.CompleteTopBound()) return;
+    if (resized) {
+        for (std::string PassInputs::*bound :
+             {&PassInputs::X1, &PassInputs::X2, &PassInputs::Y1, &PassInputs::Y2})
+            model_.SetText(bound, (*resized).*bound, InputModel::Step::Continues);
+    } else if (!runner_.CompleteTopBound()) {
+        // Bounds that are no numbers: the top bound for the new proportions,
+        // as a bound edit that is left completes it.
+        return;
+    }
     model_.EndStep();
     runner_.ChangedByHand();
 }

@@ -2,7 +2,7 @@
 
 #include "ui/InputModel.h"
 #include "ui/PassRunner.h"
-#include "ui/PictureDescription.h"
+#include "ui/ScreenReaderDescription.h"
 #include "ui/SurfaceImage.h"
 #include "ui/ViewWindow.h"
 
@@ -38,7 +38,7 @@ void PictureAccessibility::Describe() {
     const std::optional<PassInputs>& drawn = runner_.DrawnInputs();
     QString text = QStringLiteral("Nothing drawn yet");
     if (drawn) {
-        text = QString::fromStdString(PictureDescription(*drawn));
+        text = QString::fromStdString(ScreenReaderDescription(*drawn));
         if (model_.Inputs() != *drawn) text += QStringLiteral("; the inputs have changed since");
     }
     if (view_.Image->accessibleDescription() != text) view_.Image->setAccessibleDescription(text);

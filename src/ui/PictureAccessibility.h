@@ -1,6 +1,6 @@
 // What a screen reader tells of the view window's picture: a graphic named
 // "Picture" whose description is the surface and the view it was drawn from
-// (PictureDescription), told again whenever a picture is complete, and
+// (ScreenReaderDescription), told again whenever a picture is complete, and
 // followed by a word that the inputs have changed since, while they differ.
 #pragma once
 

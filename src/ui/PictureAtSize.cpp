@@ -1,6 +1,7 @@
 #include "ui/PictureAtSize.h"
 
 #include "picturefiles/ImageFile.h"
+#include "picturefiles/PictureSurface.h"
 #include "ui/ErrorBox.h"
 #include "ui/ExportJob.h"
 #include "ui/PassRunner.h"
@@ -8,6 +9,7 @@
 #include "view/Draw3D.h"
 #include "view/OffscreenDrawing.h"
 #include "view/PictureMemory.h"
+#include "view/SameViewAtSize.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -32,13 +34,22 @@ QSpinBox* MakeSide(QWidget* parent, const char* name, const char* side, int valu
 
 } // namespace
 
-std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int width, int height,
-                               const std::string& path, JobControl& control) {
-    const OffscreenRequest request{.inputs = inputs,
+SizedInputs InputsAtSize(const PassInputs& inputs, QSize shown, int width, int height) {
+    if (const std::optional<PassInputs> same =
+            SameViewAtSize(inputs, shown.width(), shown.height(), width, height))
+        return {*same, false};
+    return {inputs, true};
+}
+
+std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, QSize shown, int width,
+                               int height, const std::string& path, JobControl& control) {
+    std::optional<SizedInputs> sized;
+    if (inputs) sized = InputsAtSize(*inputs, shown, width, height);
+    const OffscreenRequest request{.inputs = sized ? std::optional(sized->inputs) : std::nullopt,
                                    .width = width,
                                    .height = height,
                                    .clearWhite = true,
-                                   .completeTopBound = true,
+                                   .completeTopBound = sized && sized->completeTopBound,
                                    .recorder = nullptr,
                                    .layerDone = {},
                                    .tuning = {}};
@@ -50,7 +61,8 @@ std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int widt
         drawn.outcome == JobOutcome::Fault ||
         (drawn.outcome == JobOutcome::Error && drawn.pass.outcome == PassOutcome::Error);
     if (!drawn.draw || (drawn.outcome != JobOutcome::Finished && !ofThePass)) return drawn.message;
-    return WritePng(drawn.draw->Surface, path);
+    return WritePng(drawn.draw->Surface, path,
+                    inputs ? PictureSurfaceText(drawn.inputs) : std::string());
 }
 
 PictureSizeDialog::PictureSizeDialog(QWidget* parent, QSize current) : QDialog(parent) {
@@ -110,13 +122,15 @@ bool PictureAtSizeAction::Save(const QString& path, QSize size) {
     if (Refused(size)) return false;
     // The job reads copies of its own, on its own thread.
     const std::optional<PassInputs> inputs = runner_.DrawnInputs();
+    const PixelSurface& picture = view_.State().Surface;
+    const QSize shown(picture.Width(), picture.Height());
     const std::string file = QFile::encodeName(path).toStdString();
     std::string error;
     bool cancelled = false;
     const JobEnd end = RunExportJob(
         view_, QStringLiteral("Save Picture at Size"), QStringLiteral("Drawing the picture…"),
         [&](JobControl& control) {
-            error = WritePictureAtSize(inputs, size.width(), size.height(), file, control);
+            error = WritePictureAtSize(inputs, shown, size.width(), size.height(), file, control);
         },
         cancelled);
     if (cancelled) return false;

@@ -1,9 +1,9 @@
 // Save Picture at Size…: the picture of the surface shown, drawn again off
 // screen at a size the user chooses and written as PNG, the file
-// linpersp-render writes for the same inputs with --size. The bounds x1, x2
-// and y1 stay; the top bound is completed for the chosen size, as the
-// renderer completes it without --y2, so that the picture keeps its
-// proportions.
+// linpersp-render writes for its inputs with --size. The picture keeps the
+// view: its window grows or shrinks around its centre, the pixels per unit
+// unchanged (view/SameViewAtSize.h), so that the surface stands where it
+// stood in the picture shown, as large as it was, with more or less margin.
 #pragma once
 
 #include "core/JobControl.h"
@@ -27,13 +27,23 @@ class ViewWindow;
 // The largest width and height, as --size takes them.
 inline constexpr int kMaxPictureSide = 16384;
 
-// Draws the inputs at width x height, the top bound completed for that
-// size, and writes the PNG to path. Without inputs (nothing drawn yet) the
-// picture is white. Returns an empty string, or why the file was not
-// written (memory that ran out among the reasons). A drawing stopped by the
-// control writes nothing and returns an empty string.
-std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, int width, int height,
-                               const std::string& path, JobControl& control);
+// The inputs of a picture of width x height pixels that shows what the
+// picture of shown pixels drawn from inputs shows. Bounds that are no
+// numbers stay, and the top bound is completed for the size instead.
+struct SizedInputs {
+    PassInputs inputs;
+    bool completeTopBound = false;
+};
+SizedInputs InputsAtSize(const PassInputs& inputs, QSize shown, int width, int height);
+
+// Draws the inputs, drawn on screen at the size shown, again at width x
+// height with the same view, and writes the PNG to path, carrying the
+// inputs it was drawn from. Without inputs (nothing drawn yet) the picture
+// is white. Returns an empty string, or why the file was not written
+// (memory that ran out among the reasons). A drawing stopped by the control
+// writes nothing and returns an empty string.
+std::string WritePictureAtSize(const std::optional<PassInputs>& inputs, QSize shown, int width,
+                               int height, const std::string& path, JobControl& control);
 
 // The dialog that asks for the size: two spin boxes from 1 to the largest.
 class PictureSizeDialog : public QDialog {

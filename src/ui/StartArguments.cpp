@@ -30,6 +30,7 @@ std::optional<StartRequest> ParseStartArguments(const std::vector<std::string>& 
         if (!file) return std::nullopt;
         request.fileInputs = file->inputs;
         request.fileCompletesTopBound = file->completeTopBound;
+        request.fileIsPicture = file->pictureWidth > 0;
     }
     return request;
 }
@@ -40,7 +41,9 @@ std::string StartUsage() {
 Opens the control panel and the view window. Given a surface file (*.lps) or
 input options, the program fills the control panel from the file, then from
 the options (the control panel's initial texts stand for the others), and
-draws the surface at once, as a click of Start would.
+draws the surface at once, as a click of Start would. A PNG or SVG picture
+that linpersp or linpersp-render wrote carries its surface file and may
+stand in its place.
 
 Each input option takes the text as it would be typed into the control panel;
 write --fx=TEXT for a text that begins with "-".

@@ -32,6 +32,8 @@ struct StartRequest {
     // top bound is to be completed (the file gives none).
     std::optional<PassInputs> fileInputs;
     bool fileCompletesTopBound = false;
+    // The file is a picture that carries its surface: no file to save to.
+    bool fileIsPicture = false;
 };
 
 // Parses the arguments after the program's name and reads the surface file.

@@ -1,7 +1,9 @@
 #include "ui/ViewMenu.h"
 
 #include "picturefiles/ImageFile.h"
+#include "picturefiles/PictureSurface.h"
 #include "picturefiles/SvgWriter.h"
+#include "reports/PictureDescription.h"
 #include "ui/Document.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/ErrorBox.h"
@@ -49,7 +51,10 @@ std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, i
             return error;
         return svg.Finish();
     }
-    if (std::string error = svg.Begin(path, width, height, PassColor::Background); !error.empty())
+    const SvgLabels labels{PictureTitle(*inputs), PictureDescription(*inputs),
+                           PictureSurfaceText(*inputs)};
+    if (std::string error = svg.Begin(path, width, height, PassColor::Background, labels);
+        !error.empty())
         return error;
     OffscreenRequest request;
     request.inputs = inputs;
@@ -67,16 +72,19 @@ std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, i
 }
 
 // The picture as the engine's PNG writer writes it, byte for byte the file
-// linpersp-render writes for the same inputs; nothing on failure, and why in
-// error.
-std::optional<QByteArray> PngBytes(const PixelSurface& surface, QString& error) {
+// linpersp-render writes for the same inputs, carrying the inputs drawn
+// (none before the first drawing); nothing on failure, and why in error.
+std::optional<QByteArray> PngBytes(const PixelSurface& surface,
+                                   const std::optional<PassInputs>& inputs, QString& error) {
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         error = scratch.errorString();
         return std::nullopt;
     }
     const QString written = scratch.filePath(QStringLiteral("picture.png"));
-    if (const std::string failure = WritePng(surface, QFile::encodeName(written).toStdString());
+    const std::string surfaceText = inputs ? PictureSurfaceText(*inputs) : std::string();
+    if (const std::string failure =
+            WritePng(surface, QFile::encodeName(written).toStdString(), surfaceText);
         !failure.empty()) {
         error = QString::fromStdString(failure);
         return std::nullopt;
@@ -342,7 +350,9 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
         const char* name;   // proposed file name
     };
     static const Dialog kDialogs[] = {
-        {"Open Surface", "Surface files (*.lps);;All files (*)", nullptr, nullptr},
+        {"Open Surface",
+         "Surface files and pictures (*.lps *.png *.svg);;Surface files (*.lps);;All files (*)",
+         nullptr, nullptr},
         {"Save Surface", "Surface files (*.lps)", "lps", "surface.lps"},
         {"Save Picture", "PNG images (*.png)", "png", "surface.png"},
         {"Save Picture as SVG", "SVG images (*.svg)", "svg", "surface.svg"},
@@ -363,7 +373,8 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
 
 bool ViewMenu::SavePicture(const QString& path) {
     QString error;
-    if (const std::optional<QByteArray> png = PngBytes(view_.State().Surface, error))
+    if (const std::optional<QByteArray> png =
+            PngBytes(view_.State().Surface, runner_.DrawnInputs(), error))
         error = SaveBytes(path, *png);
     if (error.isEmpty()) return true;
     ShowErrorBox(&view_, QStringLiteral("Cannot save the picture to %1: %2").arg(path, error));
@@ -411,7 +422,8 @@ void ViewMenu::CopyPicture() {
     data->setImageData(WrapSurface(view_.State().Surface).convertToFormat(QImage::Format_RGB32));
     // Asked for as PNG, the file Save Picture writes.
     QString error;
-    if (const std::optional<QByteArray> png = PngBytes(view_.State().Surface, error))
+    if (const std::optional<QByteArray> png =
+            PngBytes(view_.State().Surface, runner_.DrawnInputs(), error))
         data->setData(QStringLiteral("image/png"), *png);
     QGuiApplication::clipboard()->setMimeData(data);
 }

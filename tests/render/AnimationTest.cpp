@@ -208,7 +208,7 @@ TEST_F(Animation, BadSweepsAreOneLineErrors) {
 // Keeps every frame it is given.
 class KeepingSink : public FrameSink {
   public:
-    std::string Add(int frame, const PixelSurface& picture) override {
+    std::string Add(int frame, const PixelSurface& picture, const PassInputs*) override {
         EXPECT_EQ(frame, static_cast<int>(pictures.size()));
         pictures.push_back(FromSurface(picture));
         return {};

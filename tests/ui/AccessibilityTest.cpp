@@ -8,7 +8,7 @@
 #include "ui/ExportMenu.h"
 #include "ui/MeshDensityDialog.h"
 #include "ui/PictureAtSize.h"
-#include "ui/PictureDescription.h"
+#include "ui/ScreenReaderDescription.h"
 #include "ui/Viewer.h"
 
 #include <QAccessible>
@@ -252,7 +252,7 @@ TEST(Accessibility, ThePictureTellsTheSurfaceAndTheViewItWasDrawnFrom) {
     EXPECT_EQ(picture->text(QAccessible::Description).toStdString(), drawn);
 }
 
-TEST(PictureDescription, TellsTheConstantsTheFormulasReadAndTheExactView) {
+TEST(ScreenReaderDescription, TellsTheConstantsTheFormulasReadAndTheExactView) {
     struct Case {
         const char* label;
         void (*change)(PassInputs&);
@@ -293,7 +293,7 @@ TEST(PictureDescription, TellsTheConstantsTheFormulasReadAndTheExactView) {
     for (const Case& c : cases) {
         PassInputs inputs;
         c.change(inputs);
-        EXPECT_EQ(PictureDescription(inputs), c.expected) << c.label;
+        EXPECT_EQ(ScreenReaderDescription(inputs), c.expected) << c.label;
     }
 }
 

@@ -384,7 +384,8 @@ TEST(Constants, ExportAnimationWritesTheFramesAndCancelStopsIt) {
     const QString last = dir.filePath(QStringLiteral("last.png"));
     EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("frame-0003.png"))),
               Rendered({QStringLiteral("--fz"), QStringLiteral("2*sin(s)+T"), QStringLiteral("--t"),
-                        QStringLiteral("1"), QStringLiteral("-o"), last},
+                        QStringLiteral("1"), QStringLiteral("--y2"), QStringLiteral("7.5"),
+                        QStringLiteral("-o"), last},
                        last));
 
     // An orbit into a GIF.

@@ -3,6 +3,7 @@
 // of every menu, and Undo going back over each control's change in one step.
 #include "ui/Document.h"
 #include "UiTestSupport.h"
+#include "picturefiles/PictureSurface.h"
 #include "surfacefiles/SurfaceFile.h"
 #include "ui/ConstantsPanel.h"
 #include "ui/ControlPanel.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -385,4 +387,45 @@ TEST(Document, EachControlMakesExactlyOneUndoStep) {
         EXPECT_EQ(viewer.Model.Inputs(), before);
         Settle(viewer);
     }
+}
+
+TEST(Document, APictureTheProgramsWroteOpensAsItsSurfaceAndOthersAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    MessageBoxWatcher boxes;
+    const QString rendered = dir.filePath(QStringLiteral("rendered.png"));
+    Rendered({QStringLiteral("--alpha=70"), QStringLiteral("--mesh=40x10"),
+              QStringLiteral("--size=300x200"), QStringLiteral("-o"), rendered},
+             rendered);
+    ASSERT_TRUE(viewer.Doc->Open(rendered));
+    EXPECT_EQ(viewer.Model.Inputs().Alfa, "70");
+    EXPECT_EQ(viewer.Model.Inputs().settings.mesh, (MeshDensity{40, 10}));
+    EXPECT_EQ(viewer.Model.Inputs().Y2, "2.83"); // as the renderer completed it for 300 x 200
+    EXPECT_TRUE(viewer.Draw3D->windowTitle().startsWith(QStringLiteral("rendered.png")));
+    // A picture is no file to save the surface to.
+    EXPECT_TRUE(viewer.Doc->CurrentFile().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return viewer.Runner->DrawnInputs() == viewer.Model.Inputs() && !viewer.Runner->Drawing();
+    }));
+
+    // Save Picture writes the inputs drawn into its picture.
+    const QString saved = dir.filePath(QStringLiteral("saved.png"));
+    ASSERT_TRUE(viewer.Menu->SavePicture(saved));
+    std::string error;
+    EXPECT_EQ(PngSurfaceText(FileBytes(saved).toStdString()),
+              SurfaceFileBytes(*viewer.Runner->DrawnInputs(), error));
+
+    // A PNG from elsewhere: refused with a message, the inputs as they were.
+    const PassInputs before = viewer.Model.Inputs();
+    const QString plain = dir.filePath(QStringLiteral("plain.png"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(plain));
+    EXPECT_FALSE(viewer.Doc->Open(plain));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              plain + QStringLiteral(": a PNG picture that carries no surface (only the pictures "
+                                     "linpersp and linpersp-render write carry theirs)"));
+    EXPECT_EQ(viewer.Model.Inputs(), before);
 }

@@ -2,6 +2,8 @@
 // the drawing mode travel from the command line, a surface file and the
 // menu to every pass the window draws, and back out into a saved surface.
 #include "UiTestSupport.h"
+#include "core/NumberText.h"
+#include "picturefiles/PictureSurface.h"
 #include "surfacefiles/SurfaceFile.h"
 #include "ui/DrawingSettingsMenu.h"
 #include "ui/MeshDensityDialog.h"
@@ -10,6 +12,7 @@
 #include "ui/UndefinedStatus.h"
 #include "ui/ViewMenu.h"
 #include "ui/Viewer.h"
+#include "view/SameViewAtSize.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,8 +236,14 @@ TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
     struct Size {
         int width, height;
     };
+    Size shown{500, 500};
     for (const Size size : {Size{640, 360}, Size{300, 420}}) {
         SCOPED_TRACE(size.width);
+        // The same view: the picture window around the same centre, at the
+        // same scale.
+        const std::optional<PassInputs> expected = SameViewAtSize(
+            viewer.Model.Inputs(), shown.width, shown.height, size.width, size.height);
+        ASSERT_TRUE(expected);
         // The window's client area, below its menu bar, is the size.
         const int bar = viewer.Draw3D->height() - viewer.Draw3D->ClientHeight();
         viewer.Draw3D->resize(size.width, size.height + bar);
@@ -240,10 +251,13 @@ TEST(DrawingSettings, AFittedWindowShowsWhatTheRendererDrawsAtItsSize) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return picture.Width() == size.width && picture.Height() == size.height; }));
         Settle(viewer);
+        EXPECT_EQ(viewer.Model.Inputs(), *expected);
         const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
         EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) ==
-                    RenderedPicture({"--size", wxh}));
+                    RenderedPicture({"--size", wxh, "--x1=" + expected->X1, "--x2=" + expected->X2,
+                                     "--y1=" + expected->Y1, "--y2=" + expected->Y2}));
         EXPECT_EQ(viewer.Draw3D->Image->size(), QSize(size.width, size.height));
+        shown = size;
     }
     // Off: the picture keeps its size.
     menu.FitPictureAction->trigger();
@@ -335,8 +349,14 @@ TEST(DrawingSettings, SavePictureAtSizeWritesTheRenderersFileForThatSize) {
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString expected = dir.filePath(QStringLiteral("expected.png"));
+    // The view of the window's picture, its window grown around its centre.
+    const PassInputs& shown = *viewer.Runner->DrawnInputs();
+    const std::optional<PassInputs> sized = SameViewAtSize(shown, 500, 500, 800, 300);
+    ASSERT_TRUE(sized);
     std::vector<std::string> renderArgs = args;
-    renderArgs.insert(renderArgs.end(), {"--size", "800x300"});
+    renderArgs.insert(renderArgs.end(),
+                      {"--size", "800x300", "--x1=" + sized->X1, "--x2=" + sized->X2,
+                       "--y1=" + sized->Y1, "--y2=" + sized->Y2});
     QStringList list;
     for (const std::string& arg : renderArgs)
         list.append(QString::fromStdString(arg));
@@ -421,3 +441,38 @@ TEST(DrawingSettings, SavePictureAtSizeRefusesAPictureThatCannotFitBeforeDrawing
 }
 
 } // namespace
+
+TEST(DrawingSettings, SavePictureAtSizeKeepsTheCentreAndScaleOfThePictureShown) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Viewer viewer;
+    auto* found = viewer.Draw3D->findChild<PictureAtSizeAction*>();
+    ASSERT_NE(found, nullptr);
+    PictureAtSizeAction& atSize = *found;
+    MessageBoxWatcher boxes;
+    viewer.Model.SetText(&PassInputs::X1, "-3", InputModel::Step::Ends);
+    viewer.Runner->Start();
+    const PassInputs shown = *viewer.Runner->DrawnInputs();
+    auto centreAndScale = [](const PassInputs& inputs, int width, int height) {
+        const double x1 = ReadNumber(inputs.X1), x2 = ReadNumber(inputs.X2);
+        const double y1 = ReadNumber(inputs.Y1), y2 = ReadNumber(inputs.Y2);
+        return std::array<double, 4>{(x1 + x2) / 2, (y1 + y2) / 2, width / (x2 - x1),
+                                     height / (y2 - y1)};
+    };
+    const std::array<double, 4> before = centreAndScale(shown, 500, 500);
+    const struct { int width, height; } sizes[] = {{1200, 800}, {500, 500}, {120, 900}, {37, 20}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const QString path = dir.filePath(QStringLiteral("sized.png"));
+        ASSERT_TRUE(atSize.Save(path, QSize(size.width, size.height)));
+        // The surface the picture carries is the one it was drawn from.
+        const SurfaceReadResult read = ReadSurfaceOrPicture(QFile::encodeName(path).toStdString());
+        ASSERT_TRUE(read.texts) << read.error;
+        const std::array<double, 4> after =
+            centreAndScale(read.texts->inputs, size.width, size.height);
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_NEAR(after[i], before[i], 1e-12 * std::max(1.0, std::fabs(before[i]))) << i;
+        EXPECT_EQ(read.texts->inputs.RovX, shown.RovX);
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}

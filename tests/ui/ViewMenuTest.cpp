@@ -143,14 +143,15 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
 TEST(ViewMenu, SavePictureCopyAndSvgWriteWhatTheRendererWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The files carry the inputs drawn: the top bound as the panel shows it.
+    const QStringList inputs = {QStringLiteral("--fz"), QStringLiteral("2*sin(s)+r/4"),
+                                QStringLiteral("--y2"), QStringLiteral("7.5")};
     const QString svg = dir.filePath(QStringLiteral("render.svg"));
-    const QByteArray expectedSvg = Rendered(
-        {QStringLiteral("--fz"), QStringLiteral("2*sin(s)+r/4"), QStringLiteral("--svg"), svg},
-        svg);
+    const QByteArray expectedSvg =
+        Rendered(inputs + QStringList{QStringLiteral("--svg"), svg}, svg);
     const QString renderedPng = dir.filePath(QStringLiteral("render.png"));
-    const QByteArray expectedPng = Rendered(
-        {QStringLiteral("--fz"), QStringLiteral("2*sin(s)+r/4"), QStringLiteral("-o"), renderedPng},
-        renderedPng);
+    const QByteArray expectedPng =
+        Rendered(inputs + QStringList{QStringLiteral("-o"), renderedPng}, renderedPng);
 
     Viewer viewer;
     TControl_Panel& panel = *viewer.Control_Panel;

@@ -1,4 +1,4 @@
-#include "ui/PictureDescription.h"
+#include "ui/ScreenReaderDescription.h"
 
 #include "animation/ConstantUse.h"
 #include "surfacefiles/UserConstants.h"
@@ -49,7 +49,7 @@ std::string ModeText(const DrawSettings& settings) {
 
 } // namespace
 
-std::string PictureDescription(const PassInputs& inputs) {
+std::string ScreenReaderDescription(const PassInputs& inputs) {
     std::string text = "Surface x = ";
     text += Trimmed(inputs.RovX);
     text += ", y = ";

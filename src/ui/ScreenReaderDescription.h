@@ -1,6 +1,7 @@
 // What the view window's picture shows, in words, for a screen reader: the
 // surface (its formulas, the limits of r and s, the constants they read) and
 // the view (angles, distance, picture window, the drawing mode).
+// Picture files carry their own, longer description (reports/PictureDescription.h).
 #pragma once
 
 #include "view/PassInputs.h"
@@ -10,4 +11,4 @@
 // "Surface x = sin(r), y = ..., z = ... for r from 0 to 6.28 and s from 3.14
 // to 6.28; seen from alpha 30°, beta 25°, distance 15; picture window x from
 // -7 to 7, y from -6.5 to 7.5; classic view". The texts are as typed.
-std::string PictureDescription(const PassInputs& inputs);
+std::string ScreenReaderDescription(const PassInputs& inputs);
