@@ -65,11 +65,20 @@ void SvgWriter::Begin(std::string& bytes, int width, int height, Color backgroun
 }
 
 std::string SvgWriter::Finish() {
+    return Write(nullptr);
+}
+
+std::string SvgWriter::Finish(const VectorDrawing& drawing) {
+    return Write(&drawing);
+}
+
+std::string SvgWriter::Write(const VectorDrawing* given) {
     if (!Started()) return {};
     used_ = 0;
     try {
-        const VectorDrawing drawing =
-            BuildVectorDrawing(Primitives(), width_, height_, background_, merge_);
+        VectorDrawing built;
+        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_, merge_);
+        const VectorDrawing& drawing = given ? *given : built;
         Clear();
         PutHeader(drawing);
         for (const VectorShape& shape : drawing.shapes)

@@ -51,7 +51,12 @@ class SvgWriter : public VectorRecorder {
     // at path is as it was.
     std::string Finish();
 
+    // The same for a drawing built elsewhere (one drawing for several
+    // files); the primitives recorded here are dropped.
+    std::string Finish(const VectorDrawing& drawing);
+
   private:
+    std::string Write(const VectorDrawing* drawing);
     bool Started() const { return bytes_ != nullptr || file_.IsOpen(); }
     void PutHeader(const VectorDrawing& drawing);
     void PutShape(const VectorDrawing& drawing, const VectorShape& shape);
