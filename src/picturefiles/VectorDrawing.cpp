@@ -17,13 +17,29 @@ void VectorRecorder::Segment(const double (&column)[2], const double (&row)[2], 
 
 namespace {
 
+struct Box {
+    std::int32_t x0, y0, x1, y1;
+};
+
 // One triangle or segment in hundredths of a pixel, inside the margin.
 struct Item {
     VectorPoint p[3];
     Color color;
     bool triangle;
     std::int64_t area2; // twice the signed area; 0 for a segment
+    Box box;            // of its corners
 };
+
+Box BoxOf(const VectorPoint* p, int n) {
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int k = 1; k < n; ++k) {
+        box.x0 = std::min(box.x0, p[k].x);
+        box.y0 = std::min(box.y0, p[k].y);
+        box.x1 = std::max(box.x1, p[k].x);
+        box.y1 = std::max(box.y1, p[k].y);
+    }
+    return box;
+}
 
 struct Point2 {
     double x, y;
@@ -114,8 +130,9 @@ class ItemList {
     }
 
     void Push(Point2 a, Point2 b, Point2 c, Color color) {
-        Item item{{Quantized(a), Quantized(b), Quantized(c)}, color, true, 0};
+        Item item{{Quantized(a), Quantized(b), Quantized(c)}, color, true, 0, {}};
         item.area2 = Cross(item.p[0], item.p[1], item.p[2]);
+        item.box = BoxOf(item.p, 3);
         items.push_back(item);
     }
 
@@ -148,27 +165,12 @@ class ItemList {
             b = to;
         }
         const VectorPoint qa = Quantized(a), qb = Quantized(b);
-        items.push_back({{qa, qb, qb}, p.color, false, 0});
+        const VectorPoint ends[2] = {qa, qb};
+        items.push_back({{qa, qb, qb}, p.color, false, 0, BoxOf(ends, 2)});
     }
 
     double low_, highX_, highY_;
 };
-
-struct Box {
-    std::int32_t x0, y0, x1, y1;
-};
-
-Box BoxOf(const Item& item) {
-    const int n = item.triangle ? 3 : 2;
-    Box box{item.p[0].x, item.p[0].y, item.p[0].x, item.p[0].y};
-    for (int k = 1; k < n; ++k) {
-        box.x0 = std::min(box.x0, item.p[k].x);
-        box.y0 = std::min(box.y0, item.p[k].y);
-        box.x1 = std::max(box.x1, item.p[k].x);
-        box.y1 = std::max(box.y1, item.p[k].y);
-    }
-    return box;
-}
 
 // True when some side of a (turned counter-clockwise by its sign) has all of
 // b on its outer side or on it.
@@ -188,8 +190,10 @@ bool SideSeparates(const Item& a, const Item& b) {
 // overlap. Triangles that only touch do not; a segment or a triangle of no
 // area overlaps whatever comes within a pixel of it.
 bool Overlap(const Item& a, const Item& b) {
-    if (a.area2 != 0 && b.area2 != 0) return !SideSeparates(a, b) && !SideSeparates(b, a);
-    const Box p = BoxOf(a), q = BoxOf(b);
+    const Box &p = a.box, &q = b.box;
+    if (a.area2 != 0 && b.area2 != 0)
+        return p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1 && !SideSeparates(a, b) &&
+               !SideSeparates(b, a);
     constexpr std::int32_t kReach = kVectorUnitsPerPixel;
     return p.x0 - kReach < q.x1 && q.x0 - kReach < p.x1 && p.y0 - kReach < q.y1 &&
            q.y0 - kReach < p.y1;
@@ -268,7 +272,7 @@ class Grouping {
     }
 
     void Cells(const Item& item, int& c0, int& r0, int& c1, int& r1) const {
-        const Box box = BoxOf(item);
+        const Box& box = item.box;
         constexpr std::int32_t kCell = kCellPixels * kVectorUnitsPerPixel;
         constexpr std::int32_t kShift = 2 * kVectorUnitsPerPixel; // the margin and a pixel
         auto cell = [](std::int32_t v, int count) {
@@ -484,16 +488,22 @@ class ShapeBuilder {
                           p.begin() + static_cast<std::ptrdiff_t>(kept), p.begin() + first);
             kept -= start - first;
         }
+        // A ring of fewer than three corners has no inside left.
+        if (closed && kept - first < 3) kept = first;
         p.resize(kept);
-        d_.runs.push_back({first, static_cast<std::uint32_t>(kept), closed});
+        if (kept > first) d_.runs.push_back({first, static_cast<std::uint32_t>(kept), closed});
     }
 
-    // b lies on the segment from a to c, strictly between them.
+    // b lies within a hundredth and a half of a pixel of the segment from a
+    // to c, between its ends: leaving it out moves nothing that shows. The
+    // corners of a cut that a neighbouring face does not share lie so.
     static bool Straight(VectorPoint a, VectorPoint b, VectorPoint c) {
-        if (Cross(a, b, c) != 0) return false;
-        const std::int64_t dot = static_cast<std::int64_t>(b.x - a.x) * (c.x - b.x) +
-                                 static_cast<std::int64_t>(b.y - a.y) * (c.y - b.y);
-        return dot > 0;
+        constexpr double kTolerance = 1.5; // hundredths of a pixel
+        const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
+        const double along = abx * acx + aby * acy, length2 = acx * acx + acy * acy;
+        if (!(along > 0 && along < length2)) return false;
+        const double cross = abx * acy - aby * acx;
+        return cross * cross <= kTolerance * kTolerance * length2;
     }
 
     VectorDrawing& d_;
