@@ -38,5 +38,5 @@ small quads in depth layers from far to near, so that nearer faces cover
 farther ones. Surfaces are kept in files of their own.
 
 linpersp-render draws the very same picture without a window, into a PNG,
-PPM or SVG file.")
+PPM, SVG, PDF or EPS file.")
 include(CPack)

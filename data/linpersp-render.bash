@@ -15,6 +15,14 @@ _linpersp_render()
             _filedir svg
             return
             ;;
+        --pdf)
+            _filedir pdf
+            return
+            ;;
+        --eps)
+            _filedir eps
+            return
+            ;;
         --save-surface)
             _filedir lps
             return
@@ -48,7 +56,7 @@ _linpersp_render()
     if [[ $cur == -* ]] || ((cword > 1)); then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
-            --save-surface --export-mesh --thicken --explain --json --strict
+            --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout -h --help --version --k --n --t --animate --orbit --fps --view
             --shading --smooth' -- "$cur"))
         return

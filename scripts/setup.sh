@@ -13,7 +13,7 @@ packages=(
   dpkg-dev fakeroot file lintian appstream desktop-file-utils shared-mime-info
   mandoc groff-base bash-completion libglib2.0-bin
   admesh python3-meshio python3-matplotlib
-  librsvg2-bin
+  librsvg2-bin libcairo2-dev poppler-utils ghostscript
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/Version.h"
 #include "meshexport/MeshExport.h"
+#include "picturefiles/CairoPictureWriter.h"
 #include "picturefiles/ImageFile.h"
 #include "picturefiles/PictureSurface.h"
 #include "picturefiles/SvgWriter.h"
@@ -91,11 +92,18 @@ void PrintExplainedFormulas(const PassInputs& inputs) {
 }
 
 // Where the picture goes besides the image file: the frames' directory and
-// the SVG writer, opened before the pass so that they follow it.
+// the vector files' writers, opened before the pass so that they follow it.
+// The drawing is recorded once, for all of them.
 struct PassOutputs {
     std::string framesDir;
+    VectorRecorder recorder;
     SvgWriter svg;
+    CairoPictureWriter pdf{VectorFormat::Pdf};
+    CairoPictureWriter eps{VectorFormat::Eps};
     bool svgOpen = false;
+    bool pdfOpen = false;
+    bool epsOpen = false;
+    bool VectorOpen() const { return svgOpen || pdfOpen || epsOpen; }
     std::vector<std::string> errors; // files that could not be written
     int status = FileError;          // the exit status when there are errors
 };
@@ -124,13 +132,38 @@ void OpenOutputs(const RenderOptions& options, const PassInputs& inputs, PassOut
         else
             outputs.framesDir = options.framesDir;
     }
-    if (!options.svgPath.empty()) {
-        std::string error = outputs.svg.Begin(options.svgPath, options.width, options.height,
-                                              PassColor::Background, LabelsOf(inputs));
+    auto open = [&](const std::string& path, auto& writer, bool& isOpen, auto... labels) {
+        if (path.empty()) return;
+        std::string error =
+            writer.Begin(path, options.width, options.height, PassColor::Background, labels...);
         if (error.empty())
-            outputs.svgOpen = true;
+            isOpen = true;
         else
             outputs.errors.push_back(std::move(error));
+    };
+    open(options.svgPath, outputs.svg, outputs.svgOpen, LabelsOf(inputs));
+    open(options.pdfPath, outputs.pdf, outputs.pdfOpen);
+    open(options.epsPath, outputs.eps, outputs.epsOpen);
+}
+
+// The vector files, from one drawing of what was recorded.
+void WriteVectorFiles(const RenderOptions& options, PassOutputs& outputs) {
+    if (!outputs.VectorOpen()) return;
+    try {
+        const VectorDrawing drawing = BuildVectorDrawing(
+            outputs.recorder.Primitives(), options.width, options.height, PassColor::Background);
+        outputs.recorder.Clear();
+        auto finish = [&](auto& writer, bool isOpen) {
+            if (!isOpen) return;
+            if (std::string error = writer.Finish(drawing); !error.empty())
+                outputs.errors.push_back(std::move(error));
+        };
+        finish(outputs.svg, outputs.svgOpen);
+        finish(outputs.pdf, outputs.pdfOpen);
+        finish(outputs.eps, outputs.epsOpen);
+    } catch (const std::bad_alloc&) {
+        // The writers discard their files.
+        outputs.errors.push_back("not enough memory for the vector drawing");
     }
 }
 
@@ -175,7 +208,7 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
     // The top bound is completed as the control panel does when a bound
     // edit is left, and the pass reads it back from that text.
     request.completeTopBound = gathered.completeTopBound;
-    if (outputs.svgOpen) request.recorder = &outputs.svg;
+    if (outputs.VectorOpen()) request.recorder = &outputs.recorder;
     if (!outputs.framesDir.empty())
         request.layerDone = [&frames](const TDraw3D& draw) { frames.Write(draw); };
     JobControl control;
@@ -259,10 +292,7 @@ void WriteOutputs(const RenderOptions& options, const TDraw3D* draw, const PassR
                   const LayerFrames& frames, PassOutputs& outputs) {
     if (!frames.FrameError().empty()) outputs.errors.push_back(frames.FrameError());
     if (!draw) return;
-    if (outputs.svgOpen) {
-        if (std::string error = outputs.svg.Finish(); !error.empty())
-            outputs.errors.push_back(std::move(error));
-    }
+    WriteVectorFiles(options, outputs);
     if (!options.output.empty()) {
         if (std::string error =
                 WriteImageFile(draw->Surface, options.output, PictureSurfaceText(report.inputs));
@@ -332,12 +362,14 @@ int ExportMeshOnly(const RenderOptions& options, const PassInputs& inputs) {
 }
 
 int Run(const RenderOptions& options, const RenderInputs& gathered) {
-    if (!options.exportMesh.empty() && options.output.empty() && options.svgPath.empty() &&
+    const bool vector =
+        !options.svgPath.empty() || !options.pdfPath.empty() || !options.epsPath.empty();
+    if (!options.exportMesh.empty() && options.output.empty() && !vector &&
         options.framesDir.empty() && !options.explain && options.saveSurface.empty())
         return ExportMeshOnly(options, gathered.inputs);
     // A picture that cannot fit is refused before anything is drawn or written.
-    if (const std::string tooLarge = PictureFitMessage(
-            options.width, options.height, gathered.inputs.settings, !options.svgPath.empty());
+    if (const std::string tooLarge =
+            PictureFitMessage(options.width, options.height, gathered.inputs.settings, vector);
         !tooLarge.empty()) {
         std::fprintf(stderr, "linpersp-render: %s\n", tooLarge.c_str());
         if (options.json)

@@ -45,6 +45,8 @@ std::string CombinationError(const RenderOptions& options) {
     const std::string with = std::string(" cannot be used with ") + SweepOption(options);
     if (!options.framesDir.empty()) return "--frames" + with;
     if (!options.svgPath.empty()) return "--svg" + with;
+    if (!options.pdfPath.empty()) return "--pdf" + with;
+    if (!options.epsPath.empty()) return "--eps" + with;
     if (options.json) return "--json" + with;
     if (options.explain) return "--explain" + with;
     if (!options.saveSurface.empty()) return "--save-surface" + with;

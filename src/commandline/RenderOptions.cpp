@@ -49,6 +49,8 @@ constexpr RendererOption kRendererOptions[] = {
     {"-o", &RenderOptions::output, nullptr, true},
     {"--output", &RenderOptions::output, nullptr, false}, // the same as -o
     {"--svg", &RenderOptions::svgPath, nullptr, true},
+    {"--pdf", &RenderOptions::pdfPath, nullptr, true},
+    {"--eps", &RenderOptions::epsPath, nullptr, true},
     {"--frames", &RenderOptions::framesDir, nullptr, true},
     {"--json", nullptr, &RenderOptions::json, true},
     {"--explain", nullptr, &RenderOptions::explain, true},
@@ -97,6 +99,8 @@ std::string SameFileTwice(const RenderOptions& options) {
     const std::pair<const char*, const std::string*> files[] = {
         {"-o", &options.output},
         {"--svg", &options.svgPath},
+        {"--pdf", &options.pdfPath},
+        {"--eps", &options.epsPath},
         {"--save-surface", &options.saveSurface},
         {"--export-mesh", &options.exportMesh}};
     auto fileOf = [](const std::string& name) {
@@ -419,8 +423,13 @@ Inputs:
                      of the same names are replaced). Layers that draw nothing
                      add nothing to the picture: a run of them gives one
                      frame, so there may be fewer frames than layers
-  --svg FILE         also write the drawing as SVG 1.1 vector graphics: every
-                     triangle and edge the picture receives, in drawing order
+  --svg FILE         also write the drawing as SVG 1.1 vector graphics: the
+                     faces the picture receives, neighbours of one colour
+                     joined into one shape, and its edges as lines, in
+                     drawing order
+  --pdf FILE         also write the same drawing as a one-page PDF of the
+                     picture's size (a pixel is a point)
+  --eps FILE         also write the same drawing as Encapsulated PostScript
   --explain          print, for each formula, its token string and compiled
                      program (or the formula engine's message), and after the
                      pass where it stopped: "stopped in formula x at r = ...,

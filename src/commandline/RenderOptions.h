@@ -28,6 +28,8 @@ struct RenderOptions {
     bool version = false;    // --version
     std::string framesDir;   // --frames DIR
     std::string svgPath;     // --svg FILE
+    std::string pdfPath;     // --pdf FILE
+    std::string epsPath;     // --eps FILE
     bool explain = false;    // --explain
     std::string saveSurface; // --save-surface FILE
     bool strict = false;     // --strict

@@ -1,7 +1,9 @@
 #include "picturefiles/SvgWriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 char* WriteSvgNumber(char* out, double value) {
     constexpr int kDecimals = 3;
@@ -23,88 +25,142 @@ char* WriteSvgNumber(char* out, double value) {
     return end;
 }
 
+char* WriteSvgHundredths(char* out, std::int64_t hundredths) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(hundredths);
+    if (hundredths < 0) {
+        *out++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    const std::uint64_t whole = magnitude / 100, part = magnitude % 100;
+    // SVG numbers may start at the point: ".5" is a half.
+    if (whole != 0 || part == 0) out = std::to_chars(out, out + 21, whole).ptr;
+    if (part != 0) {
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + part / 10);
+        if (part % 10 != 0) *out++ = static_cast<char>('0' + part % 10);
+    }
+    return out;
+}
+
 SvgWriter::~SvgWriter() = default;
 
 std::string SvgWriter::Begin(const std::string& path, int width, int height, Color background,
                              const SvgLabels& labels) {
     bytes_ = nullptr;
+    Clear();
     if (std::string error = file_.Open(path); !error.empty()) return error;
-    Start(width, height, background, labels);
+    path_ = path;
+    width_ = width;
+    height_ = height;
+    background_ = background;
+    labels_ = labels;
     return {};
 }
 
 void SvgWriter::Begin(std::string& bytes, int width, int height, Color background,
                       const SvgLabels& labels) {
     file_.Discard();
+    Clear();
     bytes_ = &bytes;
-    Start(width, height, background, labels);
-}
-
-void SvgWriter::Start(int width, int height, Color background, const SvgLabels& labels) {
-    used_ = 0;
-    Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
-    PutNumber(width);
-    Put("\" height=\"");
-    PutNumber(height);
-    Put("\" viewBox=\"0 0 ");
-    PutNumber(width);
-    Put(" ");
-    PutNumber(height);
-    Put("\">\n");
-    // The title first: readers take the first title child as the name.
-    PutElement("<title>", labels.title, "</title>\n");
-    PutElement("<desc>", labels.description, "</desc>\n");
-    PutElement("<metadata id=\"linpersp-surface\">", labels.surfaceText, "</metadata>\n");
-    Put("<rect x=\"0\" y=\"0\" width=\"");
-    PutNumber(width);
-    Put("\" height=\"");
-    PutNumber(height);
-    Put("\" fill=\"");
-    PutColor(background);
-    // Pixel centres lie half a pixel into their squares; round joins keep the
-    // strokes of thin triangles from growing mitre spikes, and round caps
-    // draw a segment of no length as the one dot the raster sets.
-    Put("\"/>\n<g transform=\"translate(0.5 0.5)\" stroke-width=\"1\" "
-        "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n");
+    width_ = width;
+    height_ = height;
+    background_ = background;
+    labels_ = labels;
 }
 
 std::string SvgWriter::Finish() {
+    return Write(nullptr);
+}
+
+std::string SvgWriter::Finish(const VectorDrawing& drawing) {
+    return Write(&drawing);
+}
+
+std::string SvgWriter::Write(const VectorDrawing* given) {
     if (!Started()) return {};
-    Put("</g>\n</svg>\n");
-    Flush();
+    used_ = 0;
+    try {
+        VectorDrawing built;
+        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_, merge_);
+        const VectorDrawing& drawing = given ? *given : built;
+        Clear();
+        PutHeader(drawing);
+        for (const VectorShape& shape : drawing.shapes)
+            PutShape(drawing, shape);
+        Put("</g>\n</svg>\n");
+        Flush();
+    } catch (const std::bad_alloc&) {
+        Clear();
+        bytes_ = nullptr;
+        file_.Discard();
+        return "cannot write " + path_ + ": " + std::strerror(ENOMEM);
+    }
     bytes_ = nullptr;
     return file_.IsOpen() ? file_.Commit() : std::string();
 }
 
-void SvgWriter::Triangle(const double (&column)[3], const double (&row)[3], Color color) {
-    if (!Started()) return;
-    Put("<polygon points=\"");
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) Put(" ");
-        PutNumber(column[i]);
-        Put(",");
-        PutNumber(row[i]);
-    }
+// Everything up to the first shape: the XML declaration, the svg element of
+// width x height pixels with a matching viewBox, a background rectangle, and
+// the group that holds the shapes.
+void SvgWriter::PutHeader(const VectorDrawing& drawing) {
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+    PutNumber(drawing.width);
+    Put("\" height=\"");
+    PutNumber(drawing.height);
+    Put("\" viewBox=\"0 0 ");
+    PutNumber(drawing.width);
+    Put(" ");
+    PutNumber(drawing.height);
+    Put("\">\n");
+    // The title first: readers take the first title child as the name.
+    PutElement("<title>", labels_.title, "</title>\n");
+    PutElement("<desc>", labels_.description, "</desc>\n");
+    PutElement("<metadata id=\"linpersp-surface\">", labels_.surfaceText, "</metadata>\n");
+    Put("<rect x=\"0\" y=\"0\" width=\"");
+    PutNumber(drawing.width);
+    Put("\" height=\"");
+    PutNumber(drawing.height);
     Put("\" fill=\"");
-    PutColor(color);
-    Put("\" stroke=\"");
-    PutColor(color);
-    Put("\"/>\n");
+    PutColor(drawing.background);
+    // Pixel centres lie half a pixel into their squares; each shape names
+    // its colour once, for its fill and its stroke.
+    Put("\"/>\n<g transform=\"translate(0.5 0.5)\" stroke-width=\"1\" "
+        "stroke-linejoin=\"round\" stroke-linecap=\"round\" fill=\"currentColor\" "
+        "stroke=\"currentColor\">\n");
 }
 
-void SvgWriter::Segment(const double (&column)[2], const double (&row)[2], Color color) {
-    if (!Started()) return;
-    Put("<line x1=\"");
-    PutNumber(column[0]);
-    Put("\" y1=\"");
-    PutNumber(row[0]);
-    Put("\" x2=\"");
-    PutNumber(column[1]);
-    Put("\" y2=\"");
-    PutNumber(row[1]);
-    Put("\" stroke=\"");
-    PutColor(color);
+// One path: "M" to the first point, then each run's corners relative to the
+// one before, "z" closing an outline, "m" moving to the next run.
+void SvgWriter::PutShape(const VectorDrawing& drawing, const VectorShape& shape) {
+    Put(shape.filled ? "<path color=\"" : "<path fill=\"none\" color=\"");
+    PutColor(shape.color);
+    Put("\" d=\"");
+    VectorPoint at{};
+    for (std::uint32_t r = shape.firstRun; r < shape.endRun; ++r) {
+        const VectorRun& run = drawing.runs[r];
+        const VectorPoint start = drawing.points[run.first];
+        Put(r == shape.firstRun ? "M" : "m");
+        afterNumber_ = false;
+        PutPathNumber(r == shape.firstRun ? start.x : std::int64_t{start.x} - at.x);
+        PutPathNumber(r == shape.firstRun ? start.y : std::int64_t{start.y} - at.y);
+        at = start;
+        if (run.end - run.first == 1) Put("l0 0"); // a dot
+        for (std::uint32_t k = run.first + 1; k < run.end; ++k) {
+            if (k == run.first + 1) {
+                Put("l");
+                afterNumber_ = false;
+            }
+            const VectorPoint p = drawing.points[k];
+            PutPathNumber(std::int64_t{p.x} - at.x);
+            PutPathNumber(std::int64_t{p.y} - at.y);
+            at = p;
+        }
+        if (run.closed) {
+            Put("z");
+            at = start;
+        }
+    }
     Put("\"/>\n");
 }
 
@@ -142,6 +198,14 @@ void SvgWriter::PutElement(const char* start, std::string_view text, const char*
 void SvgWriter::PutNumber(double value) {
     if (used_ + 32 > kBufferSize) Flush();
     used_ = static_cast<std::size_t>(WriteSvgNumber(buffer_ + used_, value) - buffer_);
+}
+
+void SvgWriter::PutPathNumber(std::int64_t hundredths) {
+    if (used_ + 32 > kBufferSize) Flush();
+    // A minus sign separates numbers by itself.
+    if (afterNumber_ && hundredths >= 0) buffer_[used_++] = ' ';
+    used_ = static_cast<std::size_t>(WriteSvgHundredths(buffer_ + used_, hundredths) - buffer_);
+    afterNumber_ = true;
 }
 
 void SvgWriter::PutColor(Color color) {

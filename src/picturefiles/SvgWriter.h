@@ -1,26 +1,27 @@
-// The drawing as SVG 1.1 vector graphics, written as the pass draws it.
+// The drawing as SVG 1.1 vector graphics.
 //
-// Attached to the drawing state as its recorder, the writer turns every
-// triangle and segment into one element, in drawing order and in the colours
-// of the picture, so that later elements paint over earlier ones exactly as
-// the pass paints its layers. Coordinates are the unrounded pixel positions;
-// a group moves them by half a pixel, because pixel (i, j) covers the square
-// from (i, j) to (i + 1, j + 1) of the SVG's user space.
+// Attached to the drawing state as its recorder, the writer keeps every
+// triangle and segment the pass draws and, at Finish, writes them as the
+// shapes of a VectorDrawing (see VectorDrawing.h): one path element per
+// shape, in paint order and in the colours of the picture, so that later
+// elements paint over earlier ones exactly as the pass paints its layers.
+// Coordinates are hundredths of a pixel; a group moves them by half a pixel,
+// because pixel (i, j) covers the square from (i, j) to (i + 1, j + 1) of the
+// SVG's user space.
 //
-// Triangles are filled and stroked with a one-pixel line of their own colour:
-// the raster fills a triangle up to and including its outline's pixels, and
-// the stroke gives the vector triangle that same half-pixel margin. Without
-// it, neighbouring triangles would show hairline seams where anti-aliasing
-// lets the background through, and triangles of no area would vanish.
+// Filled shapes are stroked with a one-pixel line of their own colour, for
+// the raster's half-pixel margin and against hairline seams (see
+// VectorDrawing.h); round joins keep the strokes of thin shapes from growing
+// mitre spikes, and round caps draw a segment of no length as the one dot the
+// raster sets.
 //
-// The output goes through a fixed buffer: nothing is allocated per element.
-// It ends in a string of bytes, or in a file that is written atomically (see
-// core/AtomicFile.h): the file takes its name's place only when Finish
-// succeeds.
+// The output goes through a fixed buffer. It ends in a string of bytes, or in
+// a file that is written atomically (see core/AtomicFile.h): the file takes
+// its name's place only when Finish succeeds.
 #pragma once
 
 #include "core/AtomicFile.h"
-#include "view/Draw3D.h"
+#include "picturefiles/VectorDrawing.h"
 
 #include <cstdint>
 #include <string>
@@ -38,17 +39,16 @@ struct SvgLabels {
 
 inline constexpr char kSvgSurfaceId[] = "linpersp-surface";
 
-class SvgWriter : public DrawRecorder {
+class SvgWriter : public VectorRecorder {
   public:
     SvgWriter() = default;
     SvgWriter(const SvgWriter&) = delete;
     SvgWriter& operator=(const SvgWriter&) = delete;
     ~SvgWriter() override;
 
-    // Starts the file at path and writes everything up to the first element:
-    // the XML declaration, the svg element of width x height pixels with a
-    // matching viewBox, the labels, and a background rectangle of the given
-    // colour. Returns an empty string, or why the file cannot be written.
+    // Starts the file at path for a picture of width x height pixels on the
+    // given background colour, with the labels. Returns an empty string, or
+    // why the file cannot be written.
     std::string Begin(const std::string& path, int width, int height, Color background,
                       const SvgLabels& labels = {});
 
@@ -57,26 +57,41 @@ class SvgWriter : public DrawRecorder {
     void Begin(std::string& bytes, int width, int height, Color background,
                const SvgLabels& labels = {});
 
-    // Closes the elements and, for a file, makes it the file at path.
-    // Returns an empty string, or why the file could not be written; then
-    // an old file at path is as it was.
+    // With merging off, every triangle and segment is a path of its own (the
+    // drawing a merged file must look like).
+    void SetMerging(bool merge) { merge_ = merge; }
+
+    // Writes the drawing and, for a file, makes it the file at path. Returns
+    // an empty string, or why the file could not be written; then an old file
+    // at path is as it was.
     std::string Finish();
 
-    void Triangle(const double (&column)[3], const double (&row)[3], Color color) override;
-    void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
+    // The same for a drawing built elsewhere (one drawing for several
+    // files); the primitives recorded here are dropped.
+    std::string Finish(const VectorDrawing& drawing);
 
   private:
-    void Start(int width, int height, Color background, const SvgLabels& labels);
+    std::string Write(const VectorDrawing* drawing);
     // An element with the text as its content, escaped; nothing when empty.
     void PutElement(const char* start, std::string_view text, const char* end);
     bool Started() const { return bytes_ != nullptr || file_.IsOpen(); }
+    void PutHeader(const VectorDrawing& drawing);
+    void PutShape(const VectorDrawing& drawing, const VectorShape& shape);
     void Put(const char* text);
     void PutNumber(double value);
+    void PutPathNumber(std::int64_t hundredths);
     void PutColor(Color color);
     void Flush();
 
     AtomicFile file_;
+    std::string path_;
     std::string* bytes_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    Color background_;
+    SvgLabels labels_;
+    bool merge_ = true;
+    bool afterNumber_ = false; // in path data: the next number needs a separator
     static constexpr std::size_t kBufferSize = 1 << 16;
     char buffer_[kBufferSize];
     std::size_t used_ = 0;
@@ -86,3 +101,7 @@ class SvgWriter : public DrawRecorder {
 // of a pixel, without trailing zeros or a trailing point, and never "-0".
 // out must have room for 32 characters; returns the end of the text.
 char* WriteSvgNumber(char* out, double value);
+
+// Writes a whole number of hundredths as the shortest SVG number: "1.5",
+// "-.05", "0". out must have room for 24 characters; returns the end.
+char* WriteSvgHundredths(char* out, std::int64_t hundredths);

@@ -36,4 +36,5 @@ JobEnd RunExportJob(QWidget& window, const QString& title, const QString& label,
 
 // The names of the export entries that RunExportJob disables.
 inline constexpr const char* kExportActionNames[] = {"SavePictureAtSize", "SavePictureSvg",
-                                                     "ExportMesh", "ExportAnimation"};
+                                                     "SavePicturePdf",    "SavePictureEps",
+                                                     "ExportMesh",        "ExportAnimation"};

@@ -1,5 +1,6 @@
 #include "ui/ViewMenu.h"
 
+#include "picturefiles/CairoPictureWriter.h"
 #include "picturefiles/ImageFile.h"
 #include "picturefiles/PictureSurface.h"
 #include "picturefiles/SvgWriter.h"
@@ -37,38 +38,57 @@
 
 namespace {
 
-// Draws the pass of the inputs again on a drawing state of its own, with an
-// SVG writer recording every triangle and segment, into the file at path.
-// Without inputs (nothing drawn yet) the SVG is the white of the empty
-// picture. Returns an empty string, or why the file cannot be written; a
-// drawing stopped by the control leaves no file and returns "".
-std::string WriteSvgOfPass(const std::optional<PassInputs>& inputs, int width, int height,
-                           const std::string& path, JobControl& control) {
-    SvgWriter svg;
-    if (!inputs) {
-        if (std::string error = svg.Begin(path, width, height, Color{255, 255, 255});
+// The vector file formats of Save Picture as.
+enum class VectorFile { Svg, Pdf, Eps };
+
+// Writes the drawing into the file at path in the format; an SVG carries the
+// labels.
+std::string WriteVectorFile(VectorFile format, const std::string& path,
+                            const VectorDrawing& drawing, const SvgLabels& labels = {}) {
+    if (format == VectorFile::Svg) {
+        SvgWriter svg;
+        if (std::string error =
+                svg.Begin(path, drawing.width, drawing.height, drawing.background, labels);
             !error.empty())
             return error;
-        return svg.Finish();
+        return svg.Finish(drawing);
     }
-    const SvgLabels labels{PictureTitle(*inputs), PictureDescription(*inputs),
-                           PictureSurfaceText(*inputs)};
-    if (std::string error = svg.Begin(path, width, height, PassColor::Background, labels);
+    CairoPictureWriter writer(format == VectorFile::Pdf ? VectorFormat::Pdf : VectorFormat::Eps);
+    if (std::string error = writer.Begin(path, drawing.width, drawing.height, drawing.background);
         !error.empty())
         return error;
+    return writer.Finish(drawing);
+}
+
+// Draws the pass of the inputs again on a drawing state of its own, with a
+// recorder keeping every triangle and segment, into the file at path.
+// Without inputs (nothing drawn yet) the file is the white of the empty
+// picture. Returns an empty string, or why the file cannot be written; a
+// drawing stopped by the control leaves no file and returns "".
+std::string WriteVectorOfPass(VectorFile format, const std::optional<PassInputs>& inputs, int width,
+                              int height, const std::string& path, JobControl& control) {
+    VectorRecorder recorder;
+    if (!inputs)
+        return WriteVectorFile(format, path,
+                               BuildVectorDrawing({}, width, height, Color{255, 255, 255}));
     OffscreenRequest request;
     request.inputs = inputs;
     request.width = width;
     request.height = height;
-    request.recorder = &svg;
-    // The pass's error box has been shown on screen already; the SVG stops
+    request.recorder = &recorder;
+    // The pass's error box has been shown on screen already; the file stops
     // where the error or the fault stopped the pass, as the picture does.
     const OffscreenResult drawn = DrawOffscreen(request, control);
     if (drawn.outcome == JobOutcome::Cancelled) return {};
     if (drawn.outcome == JobOutcome::OutOfMemory ||
         (drawn.outcome == JobOutcome::Error && drawn.pass.outcome != PassOutcome::Error))
         return drawn.message;
-    return svg.Finish();
+    const VectorDrawing drawing =
+        BuildVectorDrawing(recorder.Primitives(), width, height, PassColor::Background);
+    recorder.Clear();
+    const SvgLabels labels{PictureTitle(*inputs), PictureDescription(*inputs),
+                           PictureSurfaceText(*inputs)};
+    return WriteVectorFile(format, path, drawing, labels);
 }
 
 // The picture as the engine's PNG writer writes it, byte for byte the file
@@ -165,6 +185,20 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
                     [this](const QString& path) { return SavePictureSvg(path); });
             });
         });
+    SavePicturePdfAction =
+        addAction("SavePicturePdf", QStringLiteral("Save Picture as P&DF…"), {}, [this] {
+            RunHandler(&view_, [this] {
+                Ask(FileQuestion::SavePicturePdf,
+                    [this](const QString& path) { return SavePicturePdf(path); });
+            });
+        });
+    SavePictureEpsAction =
+        addAction("SavePictureEps", QStringLiteral("Save Picture as E&PS…"), {}, [this] {
+            RunHandler(&view_, [this] {
+                Ask(FileQuestion::SavePictureEps,
+                    [this](const QString& path) { return SavePictureEps(path); });
+            });
+        });
     CopyPictureAction = addAction("CopyPicture", QStringLiteral("&Copy Picture"), {keys("Ctrl+C")},
                                   [this] { CopyPicture(); });
     ShowControlPanelAction = addAction("ShowControlPanel", QStringLiteral("Show Control &Panel"),
@@ -235,6 +269,8 @@ void ViewMenu::BuildMenuBar() {
     AddSavePictureAtSizeAction(
         *FileMenu, view_, [this] { return AskPath(FileQuestion::SavePicture); }, runner_);
     FileMenu->addAction(SavePictureSvgAction);
+    FileMenu->addAction(SavePicturePdfAction);
+    FileMenu->addAction(SavePictureEpsAction);
     ExportMenu = FileMenu->addMenu(QStringLiteral("&Export"));
     ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
     FillExportMenu(*ExportMenu);
@@ -356,6 +392,8 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
         {"Save Surface", "Surface files (*.lps)", "lps", "surface.lps"},
         {"Save Picture", "PNG images (*.png)", "png", "surface.png"},
         {"Save Picture as SVG", "SVG images (*.svg)", "svg", "surface.svg"},
+        {"Save Picture as PDF", "PDF documents (*.pdf)", "pdf", "surface.pdf"},
+        {"Save Picture as EPS", "EPS images (*.eps)", "eps", "surface.eps"},
     };
     const Dialog& d = kDialogs[static_cast<int>(question)];
     QFileDialog dialog(&view_, QString::fromUtf8(d.title), recent_.LastFolder());
@@ -382,12 +420,30 @@ bool ViewMenu::SavePicture(const QString& path) {
 }
 
 bool ViewMenu::SavePictureSvg(const QString& path) {
+    return SaveVectorPicture(path, FileQuestion::SavePictureSvg);
+}
+
+bool ViewMenu::SavePicturePdf(const QString& path) {
+    return SaveVectorPicture(path, FileQuestion::SavePicturePdf);
+}
+
+bool ViewMenu::SavePictureEps(const QString& path) {
+    return SaveVectorPicture(path, FileQuestion::SavePictureEps);
+}
+
+bool ViewMenu::SaveVectorPicture(const QString& path, FileQuestion question) {
+    const VectorFile format = question == FileQuestion::SavePicturePdf   ? VectorFile::Pdf
+                              : question == FileQuestion::SavePictureEps ? VectorFile::Eps
+                                                                         : VectorFile::Svg;
+    const QString title = format == VectorFile::Pdf   ? QStringLiteral("Save Picture as PDF")
+                          : format == VectorFile::Eps ? QStringLiteral("Save Picture as EPS")
+                                                      : QStringLiteral("Save Picture as SVG");
     QString error;
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         error = scratch.errorString();
     } else {
-        const QString drawn = scratch.filePath(QStringLiteral("picture.svg"));
+        const QString drawn = scratch.filePath(QStringLiteral("picture"));
         const PixelSurface& surface = view_.State().Surface;
         // The job reads copies of its own, on its own thread.
         const std::optional<PassInputs> inputs = runner_.DrawnInputs();
@@ -396,19 +452,20 @@ bool ViewMenu::SavePictureSvg(const QString& path) {
         std::string written;
         bool cancelled = false;
         const JobEnd end = RunExportJob(
-            view_, QStringLiteral("Save Picture as SVG"), QStringLiteral("Drawing the picture…"),
+            view_, title, QStringLiteral("Drawing the picture…"),
             [&](JobControl& control) {
-                written = WriteSvgOfPass(inputs, width, height, drawn.toStdString(), control);
+                written =
+                    WriteVectorOfPass(format, inputs, width, height, drawn.toStdString(), control);
             },
             cancelled);
         if (cancelled) return false;
         error = QString::fromStdString(end.outcome == JobOutcome::Finished ? written : end.message);
         if (error.isEmpty()) {
-            QFile svg(drawn);
-            if (!svg.open(QIODevice::ReadOnly))
-                error = svg.errorString();
+            QFile file(drawn);
+            if (!file.open(QIODevice::ReadOnly))
+                error = file.errorString();
             else
-                error = SaveBytes(path, svg.readAll());
+                error = SaveBytes(path, file.readAll());
         }
     }
     if (error.isEmpty()) return true;

@@ -34,7 +34,14 @@ class ViewMenu : public QObject {
              Document& document);
 
     // What a file dialog asks for.
-    enum class FileQuestion { OpenSurface, SaveSurface, SavePicture, SavePictureSvg };
+    enum class FileQuestion {
+        OpenSurface,
+        SaveSurface,
+        SavePicture,
+        SavePictureSvg,
+        SavePicturePdf,
+        SavePictureEps
+    };
     // Asks the user for a file name and returns it, or an empty name when
     // the user cancels. A file dialog unless replaced (as the tests do).
     std::function<QString(FileQuestion)> AskPath;
@@ -63,6 +70,8 @@ class ViewMenu : public QObject {
     QAction* AboutAction = nullptr;
     QAction* SavePictureAction = nullptr;
     QAction* SavePictureSvgAction = nullptr;
+    QAction* SavePicturePdfAction = nullptr; // File menu only
+    QAction* SavePictureEpsAction = nullptr; // File menu only
     QAction* CopyPictureAction = nullptr;
     QAction* ShowControlPanelAction = nullptr;
 
@@ -71,6 +80,8 @@ class ViewMenu : public QObject {
     // existing one keeps its old contents).
     bool SavePicture(const QString& path);
     bool SavePictureSvg(const QString& path);
+    bool SavePicturePdf(const QString& path);
+    bool SavePictureEps(const QString& path);
     void CopyPicture();
     void ShowControlPanel();
     // Save Surface: to the file opened or saved last, or as a new one.
@@ -94,6 +105,9 @@ class ViewMenu : public QObject {
     // Asks for a file name, then does the work with it.
     void Ask(FileQuestion question, const std::function<bool(const QString&)>& work);
     QString AskWithDialog(FileQuestion question);
+    // Save Picture as SVG, PDF or EPS: the last drawing again, as a vector
+    // file, in an export job.
+    bool SaveVectorPicture(const QString& path, FileQuestion question);
 
     ViewWindow& view_;
     InputModel& model_;

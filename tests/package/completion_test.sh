@@ -10,7 +10,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 mkdir frames.d
-touch torus.lps SADDLE.LPS picture.png picture.ppm drawing.svg notes.txt strip.STL strip.ply
+touch torus.lps SADDLE.LPS picture.png picture.ppm drawing.svg figure.pdf figure.eps notes.txt strip.STL strip.ply
 
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion || exit 1
@@ -51,6 +51,8 @@ check "SADDLE.LPS frames.d torus.lps" linpersp-render --save-surface ""
 check "frames.d picture.png picture.ppm" linpersp-render torus.lps -o ""
 check "frames.d picture.png picture.ppm" linpersp-render --output ""
 check "drawing.svg frames.d" linpersp-render --svg ""
+check "figure.pdf frames.d" linpersp-render --pdf ""
+check "figure.eps frames.d" linpersp-render --eps ""
 check "frames.d" linpersp-render --frames ""
 check "drawing.svg frames.d" linpersp-render --svg=
 check "frames.d strip.STL strip.ply" linpersp-render --export-mesh ""
@@ -58,6 +60,7 @@ check "" linpersp-render --export-mesh m.stl --thicken ""
 # Options, by their beginning; nothing for a formula or a number.
 check "--s1 --s2 --save-surface --shading --size --smooth --strict --svg" linpersp-render torus.lps --s
 check "--fps --frames --fx --fy --fz" linpersp-render --f
+check "--eps --explain --export-mesh" linpersp-render --e
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3

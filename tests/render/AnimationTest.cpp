@@ -178,6 +178,8 @@ TEST_F(Animation, BadSweepsAreOneLineErrors) {
         {{"--fps", "0", "--animate", "t=0:1:2"}, "--fps wants a whole number from 1 to 50: '0'"},
         {{"--fps", "12"}, "--fps needs --animate or --orbit"},
         {{"--animate", "t=0:1:2", "--svg", File("a.svg")}, "--svg cannot be used with --animate"},
+        {{"--orbit", "90:2", "--pdf", File("a.pdf")}, "--pdf cannot be used with --orbit"},
+        {{"--animate", "t=0:1:2", "--eps", File("a.eps")}, "--eps cannot be used with --animate"},
         {{"--orbit", "10:2", "--json"}, "--json cannot be used with --orbit"},
         {{"--animate", "t=0:1:2", "--frames", frames}, "--frames cannot be used with --animate"},
         {{"--animate", "t=0:1:2", "--save-surface", File("s.lps")},

@@ -87,8 +87,8 @@ TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
         const char* args;
         const char* error;
     } cases[] = {
-        {"", "nothing to do: give -o FILE (or --svg, --frames, --json, --explain, --save-surface, "
-             "--export-mesh)"},
+        {"", "nothing to do: give -o FILE (or --svg, --pdf, --eps, --frames, --json, --explain, "
+             "--save-surface, --export-mesh)"},
         {"--bogus -o x.png", "unknown argument: --bogus"},
         {"-o x.png stray", "unknown argument: stray"},
         {"--fx", "option --fx needs a value"},
@@ -110,10 +110,10 @@ TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
     const Outcome help = Render("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option :
-         {"--alpha",   "--beta", "--dist",         "--x1",    "--x2",     "--y1",
-          "--y2",      "--r1",   "--r2",           "--s1",    "--s2",     "--fx",
-          "--fy",      "--fz",   "--size",         "--json",  "--frames", "--svg",
-          "--explain", "-o",     "--save-surface", "--strict"})
+         {"--alpha", "--beta", "--dist",    "--x1",   "--x2",           "--y1",
+          "--y2",    "--r1",   "--r2",      "--s1",   "--s2",           "--fx",
+          "--fy",    "--fz",   "--size",    "--json", "--frames",       "--svg",
+          "--pdf",   "--eps",  "--explain", "-o",     "--save-surface", "--strict"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     // It reads in a terminal of 80 columns.
     std::istringstream lines(help.out);

@@ -108,6 +108,33 @@ inline Picture ReadPng(const fs::path& path) {
     return p;
 }
 
+// The share of pixels, among those whose 3 x 3 neighbourhood in the reference
+// is one colour, that the other picture paints alike (each channel within 2
+// of the reference's, for the readers' rounding of colours).
+inline double AgreementAwayFromEdges(const Picture& reference, const Picture& other) {
+    if (reference.width != other.width || reference.height != other.height) return 0.0;
+    const int w = reference.width, h = reference.height;
+    auto at = [w](const Picture& p, int x, int y, int c) {
+        return static_cast<int>(p.rgb[(static_cast<std::size_t>(y) * w + x) * 3 + c]);
+    };
+    std::size_t inside = 0, same = 0;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            bool flat = true;
+            for (int dy = -1; dy <= 1 && flat; ++dy)
+                for (int dx = -1; dx <= 1 && flat; ++dx)
+                    for (int c = 0; c < 3 && flat; ++c)
+                        flat = at(reference, x + dx, y + dy, c) == at(reference, x, y, c);
+            if (!flat) continue;
+            ++inside;
+            bool alike = true;
+            for (int c = 0; c < 3; ++c)
+                alike = alike && std::abs(at(reference, x, y, c) - at(other, x, y, c)) <= 2;
+            same += alike;
+        }
+    return inside == 0 ? 0.0 : static_cast<double>(same) / inside;
+}
+
 // A fresh directory per test, removed afterwards.
 class RenderTest : public ::testing::Test {
   protected:

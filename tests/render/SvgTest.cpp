@@ -1,5 +1,5 @@
-// The SVG drawing: number text, the writer's elements, and linpersp-render
-// --svg against the primitives an in-process pass draws.
+// The SVG drawing: number text, the writer's paths, and linpersp-render --svg
+// against the drawing of an in-process pass.
 #include "RenderTestSupport.h"
 #include "picturefiles/SvgWriter.h"
 
@@ -35,7 +35,7 @@ TEST(SvgNumber, ThousandthsWithoutTrailingZeros) {
 
 class SvgFile : public RenderTest {};
 
-TEST_F(SvgFile, WriterPutsEachPrimitiveInOneElement) {
+TEST_F(SvgFile, WriterPutsEachShapeInOnePath) {
     SvgWriter svg;
     ASSERT_EQ(svg.Begin(File("w.svg"), 320, 200, Color{255, 255, 230}), "");
     const double tc[3] = {1.5, 300.25, 10.0}, tr[3] = {2.0, 3.125, 199.0};
@@ -49,10 +49,9 @@ TEST_F(SvgFile, WriterPutsEachPrimitiveInOneElement) {
               "height=\"200\" viewBox=\"0 0 320 200\">\n"
               "<rect x=\"0\" y=\"0\" width=\"320\" height=\"200\" fill=\"#ffffe6\"/>\n"
               "<g transform=\"translate(0.5 0.5)\" stroke-width=\"1\" stroke-linejoin=\"round\" "
-              "stroke-linecap=\"round\">\n"
-              "<polygon points=\"1.5,2 300.25,3.125 10,199\" fill=\"#ffbc70\" "
-              "stroke=\"#ffbc70\"/>\n"
-              "<line x1=\"0\" y1=\"-0.5\" x2=\"319\" y2=\"0.75\" stroke=\"#000aff\"/>\n"
+              "stroke-linecap=\"round\" fill=\"currentColor\" stroke=\"currentColor\">\n"
+              "<path color=\"#ffbc70\" d=\"M1.5 2l298.75 1.13-290.25 195.87z\"/>\n"
+              "<path fill=\"none\" color=\"#000aff\" d=\"M0-.5l319 1.25\"/>\n"
               "</g>\n</svg>\n");
 }
 
@@ -72,27 +71,39 @@ TEST_F(SvgFile, BytesAreTheFile) {
     // Nothing is at the file's name until the file is finished.
     EXPECT_FALSE(fs::exists(File("f.svg")));
     ASSERT_EQ(inFile.Finish(), "");
-    EXPECT_GT(bytes.size(), 300000u);
+    EXPECT_GT(bytes.size(), 4u * (1u << 16)); // four times the writer's buffer
     EXPECT_EQ(bytes, Slurp(File("f.svg")));
 }
 
+// A coordinate as the paths write it: whole hundredths, a space before a
+// number that has no minus sign to part it from the one before.
+std::string PathNumber(std::int64_t hundredths, bool first) {
+    char text[24];
+    return std::string(first || hundredths < 0 ? "" : " ") +
+           std::string(text, WriteSvgHundredths(text, hundredths));
+}
+
 TEST_F(SvgFile, LongDrawingPassesThroughTheBufferWhole) {
-    // Far more than the writer's buffer holds, with numbers of every length.
+    // Far more than the writer's buffer holds, with numbers of every length,
+    // every segment a path of its own.
     SvgWriter svg;
+    svg.SetMerging(false);
     ASSERT_EQ(svg.Begin(File("long.svg"), 500, 500, Color{255, 255, 230}), "");
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
         const double c[2] = {i * 0.001, 499 - i * 0.0237}, r[2] = {i % 500 + 0.5, 7.0};
         svg.Segment(c, r, Color{static_cast<std::uint8_t>(i), 0, 0});
-        expected += "<line x1=\"" + NumberText(c[0]) + "\" y1=\"" + NumberText(r[0]) + "\" x2=\"" +
-                    NumberText(c[1]) + "\" y2=\"" + NumberText(r[1]) + "\"";
-        char color[32];
-        std::snprintf(color, sizeof color, " stroke=\"#%02x0000\"/>\n", i % 256);
-        expected += color;
+        const std::int64_t x0 = std::llround(c[0] * 100), x1 = std::llround(c[1] * 100);
+        const std::int64_t y0 = std::llround(r[0] * 100), y1 = std::llround(r[1] * 100);
+        char color[48];
+        std::snprintf(color, sizeof color, "<path fill=\"none\" color=\"#%02x0000\" d=\"M",
+                      i % 256);
+        expected += color + PathNumber(x0, true) + PathNumber(y0, false) + "l" +
+                    PathNumber(x1 - x0, true) + PathNumber(y1 - y0, false) + "\"/>\n";
     }
     ASSERT_EQ(svg.Finish(), "");
     const std::string text = Slurp(File("long.svg"));
-    const std::size_t first = text.find("<line");
+    const std::size_t first = text.find("<path");
     const std::size_t end = text.rfind("</g>");
     ASSERT_NE(first, std::string::npos);
     EXPECT_TRUE(text.compare(first, end - first, expected) == 0);
@@ -136,62 +147,6 @@ std::string Attribute(const std::string& text, std::size_t at, const char* name)
     return text.substr(value, text.find('"', value) - value);
 }
 
-unsigned ColorValue(const std::string& hex) {
-    return hex.size() == 7 && hex[0] == '#'
-               ? static_cast<unsigned>(std::strtoul(hex.c_str() + 1, nullptr, 16))
-               : 0xFFFFFFFFu;
-}
-
-// The polygons and lines of an SVG file, in their order.
-std::vector<Primitive> ReadPrimitives(const std::string& text) {
-    std::vector<Primitive> out;
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-        Primitive p;
-        if (text.compare(at, 9, "<polygon ") == 0) {
-            p.triangle = true;
-            const std::string points = Attribute(text, at, "points");
-            const char* s = points.c_str();
-            char* end = nullptr;
-            for (double v = std::strtod(s, &end); end != s; v = std::strtod(s, &end)) {
-                (p.column.size() == p.row.size() ? p.column : p.row).push_back(v);
-                s = end + (*end == ',' || *end == ' ');
-            }
-            p.color = ColorValue(Attribute(text, at, "fill"));
-            EXPECT_EQ(Attribute(text, at, "stroke"), Attribute(text, at, "fill"));
-        } else if (text.compare(at, 6, "<line ") == 0) {
-            for (const char* name : {"x1", "x2"})
-                p.column.push_back(std::stod(Attribute(text, at, name)));
-            for (const char* name : {"y1", "y2"})
-                p.row.push_back(std::stod(Attribute(text, at, name)));
-            p.color = ColorValue(Attribute(text, at, "stroke"));
-        } else {
-            continue;
-        }
-        out.push_back(std::move(p));
-    }
-    return out;
-}
-
-bool SameDrawing(const std::vector<Primitive>& svg, const std::vector<Primitive>& pass) {
-    if (svg.size() != pass.size()) {
-        ADD_FAILURE() << svg.size() << " elements for " << pass.size() << " primitives";
-        return false;
-    }
-    for (std::size_t i = 0; i < svg.size(); ++i) {
-        const Primitive &a = svg[i], &b = pass[i];
-        bool same = a.triangle == b.triangle && a.color == b.color &&
-                    a.column.size() == b.column.size() && a.row.size() == b.row.size();
-        for (std::size_t k = 0; same && k < a.column.size(); ++k)
-            same = std::fabs(a.column[k] - b.column[k]) <= 0.0005 + 1e-9 &&
-                   std::fabs(a.row[k] - b.row[k]) <= 0.0005 + 1e-9;
-        if (!same) {
-            ADD_FAILURE() << "element " << i << " differs from the pass's primitive";
-            return false;
-        }
-    }
-    return true;
-}
-
 TEST_F(SvgFile, RendererWritesWhatThePassDrawsInOrder) {
     const struct {
         const char* name;
@@ -224,9 +179,9 @@ TEST_F(SvgFile, RendererWritesWhatThePassDrawsInOrder) {
 
         InProcessPass pass;
         CountingHost host;
-        Recorder recorder;
+        VectorRecorder recorder;
         RunInProcess(args, pass, host, &recorder);
-        EXPECT_EQ(!recorder.drawn.empty(), c.drawsSomething);
+        EXPECT_EQ(!recorder.Primitives().empty(), c.drawsSomething);
 
         const std::string text = Slurp(File("d.svg"));
         const int width = pass.draw.Surface.Width(), height = pass.draw.Surface.Height();
@@ -243,7 +198,20 @@ TEST_F(SvgFile, RendererWritesWhatThePassDrawsInOrder) {
         EXPECT_EQ(Attribute(text, rectAt, "fill"), "#ffffe6");
         EXPECT_EQ(Attribute(text, rectAt, "width"), std::to_string(width));
 
-        EXPECT_TRUE(SameDrawing(ReadPrimitives(text), recorder.drawn));
+        // The drawing of the pass in process, written to bytes; the file's
+        // labels (title, description, its surface) come before the drawing.
+        std::string unlabelled = text;
+        if (const std::size_t labels = unlabelled.find("<title>"); labels != std::string::npos) {
+            const std::string end = "</metadata>\n";
+            unlabelled.erase(labels, unlabelled.find(end) + end.size() - labels);
+        }
+        SvgWriter inProcess;
+        std::string drawn;
+        inProcess.Begin(drawn, width, height, PassColor::Background);
+        ASSERT_EQ(inProcess.Finish(BuildVectorDrawing(recorder.Primitives(), width, height,
+                                                      PassColor::Background)),
+                  "");
+        EXPECT_EQ(unlabelled, drawn);
         fs::remove(File("d.svg"));
     }
 }

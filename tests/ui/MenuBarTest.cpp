@@ -60,7 +60,8 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
     EXPECT_EQ(Entries(menu.FileMenu),
               QStringList({"&Open Surface…", "Open &Recent", "&Examples", "-", "Save Sur&face",
                            "Save Surface &As…", "&Save Picture…", "Save Picture at Si&ze…",
-                           "Save Picture as S&VG…", "&Export", "-", "&Quit"}));
+                           "Save Picture as S&VG…", "Save Picture as P&DF…",
+                           "Save Picture as E&PS…", "&Export", "-", "&Quit"}));
     EXPECT_EQ(Entries(menu.EditMenu), QStringList({"&Undo", "&Redo", "-", "&Copy Picture"}));
     EXPECT_EQ(Entries(menu.SettingsMenu),
               QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "-",

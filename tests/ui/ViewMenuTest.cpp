@@ -140,7 +140,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
     menu.Menu->hide();
 }
 
-TEST(ViewMenu, SavePictureCopyAndSvgWriteWhatTheRendererWrites) {
+TEST(ViewMenu, SavePictureCopySvgPdfAndEpsWriteWhatTheRendererWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // The files carry the inputs drawn: the top bound as the panel shows it.
@@ -149,6 +149,22 @@ TEST(ViewMenu, SavePictureCopyAndSvgWriteWhatTheRendererWrites) {
     const QString svg = dir.filePath(QStringLiteral("render.svg"));
     const QByteArray expectedSvg =
         Rendered(inputs + QStringList{QStringLiteral("--svg"), svg}, svg);
+    // PDF and EPS name the time they were made; the rest is the same.
+    auto timeless = [](QByteArray bytes) {
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeIf([](const QByteArray& line) { return line.contains("CreationDate"); });
+        return lines.join('\n');
+    };
+    struct {
+        QString option;
+        QAction* ViewMenu::*action;
+        QByteArray expected;
+    } documents[] = {{QStringLiteral("--pdf"), &ViewMenu::SavePicturePdfAction, {}},
+                     {QStringLiteral("--eps"), &ViewMenu::SavePictureEpsAction, {}}};
+    for (auto& d : documents) {
+        const QString file = dir.filePath(QStringLiteral("render") + d.option);
+        d.expected = timeless(Rendered(inputs + QStringList{d.option, file}, file));
+    }
     const QString renderedPng = dir.filePath(QStringLiteral("render.png"));
     const QByteArray expectedPng =
         Rendered(inputs + QStringList{QStringLiteral("-o"), renderedPng}, renderedPng);
@@ -179,6 +195,15 @@ TEST(ViewMenu, SavePictureCopyAndSvgWriteWhatTheRendererWrites) {
     QFile written(windowSvg);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll() == expectedSvg);
+    for (const auto& d : documents) {
+        const QString windowFile = dir.filePath(QStringLiteral("window") + d.option);
+        Trigger(menu, menu.*d.action, windowFile);
+        QFile document(windowFile);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+        const QByteArray bytes = timeless(document.readAll());
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == d.expected) << d.option.toStdString();
+    }
     EXPECT_TRUE(boxes.boxes.empty());
 
     // A cancelled dialog writes nothing.
@@ -215,6 +240,8 @@ TEST(ViewMenu, SavingWhereNoFileCanBeMadeSaysSoAndLeavesNothingBehind) {
     const Case cases[] = {
         {menu.SavePictureAction, dir.filePath(QStringLiteral("plain/picture.png"))},
         {menu.SavePictureSvgAction, dir.filePath(QStringLiteral("plain/picture.svg"))},
+        {menu.SavePicturePdfAction, dir.filePath(QStringLiteral("plain/picture.pdf"))},
+        {menu.SavePictureEpsAction, dir.filePath(QStringLiteral("plain/picture.eps"))},
         {menu.SavePictureAction, dir.filePath(QStringLiteral("folder.png"))},
         {menu.SavePictureAction, pipes[0]},
         {menu.SavePictureSvgAction, pipes[1]},

@@ -1,0 +1,116 @@
+#include "picturefiles/CairoPictureWriter.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<AtomicFile*>(closure)->Write(
+        std::string_view(reinterpret_cast<const char*>(data), length));
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void SetColor(cairo_t* cr, Color color) {
+    cairo_set_source_rgb(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+}
+
+void AddShapePath(cairo_t* cr, const VectorDrawing& drawing, const VectorShape& shape) {
+    constexpr double kScale = 1.0 / kVectorUnitsPerPixel;
+    for (std::uint32_t r = shape.firstRun; r < shape.endRun; ++r) {
+        const VectorRun& run = drawing.runs[r];
+        const VectorPoint start = drawing.points[run.first];
+        cairo_move_to(cr, start.x * kScale, start.y * kScale);
+        if (run.end - run.first == 1) cairo_line_to(cr, start.x * kScale, start.y * kScale);
+        for (std::uint32_t k = run.first + 1; k < run.end; ++k)
+            cairo_line_to(cr, drawing.points[k].x * kScale, drawing.points[k].y * kScale);
+        if (run.closed) cairo_close_path(cr);
+    }
+}
+
+// Paints the drawing through cairo into the stream; returns cairo's error, or
+// an empty string.
+std::string Paint(const VectorDrawing& drawing, VectorFormat format, cairo_write_func_t write,
+                  void* closure) {
+    cairo_surface_t* surface =
+        format == VectorFormat::Pdf
+            ? cairo_pdf_surface_create_for_stream(write, closure, drawing.width, drawing.height)
+            : cairo_ps_surface_create_for_stream(write, closure, drawing.width, drawing.height);
+    if (format == VectorFormat::Eps) cairo_ps_surface_set_eps(surface, 1);
+    cairo_t* cr = cairo_create(surface);
+    SetColor(cr, drawing.background);
+    cairo_rectangle(cr, 0, 0, drawing.width, drawing.height);
+    cairo_fill(cr);
+    // Pixel centres lie half a pixel into their squares, as in the SVG.
+    cairo_translate(cr, 0.5, 0.5);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (const VectorShape& shape : drawing.shapes) {
+        SetColor(cr, shape.color);
+        AddShapePath(cr, drawing, shape);
+        if (shape.filled) cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    }
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : cairo_status_to_string(status);
+}
+
+} // namespace
+
+std::string PaintVectorFile(const VectorDrawing& drawing, VectorFormat format, std::string& bytes) {
+    return Paint(drawing, format, AppendBytes, &bytes);
+}
+
+std::string CairoPictureWriter::Begin(const std::string& path, int width, int height,
+                                      Color background) {
+    Clear();
+    if (std::string error = file_.Open(path); !error.empty()) return error;
+    path_ = path;
+    width_ = width;
+    height_ = height;
+    background_ = background;
+    return {};
+}
+
+std::string CairoPictureWriter::Finish() {
+    return Write(nullptr);
+}
+
+std::string CairoPictureWriter::Finish(const VectorDrawing& drawing) {
+    return Write(&drawing);
+}
+
+std::string CairoPictureWriter::Write(const VectorDrawing* given) {
+    if (!file_.IsOpen()) return {};
+    std::string error;
+    try {
+        VectorDrawing built;
+        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_);
+        Clear();
+        error = Paint(given ? *given : built, format_, WriteToFile, &file_);
+    } catch (const std::bad_alloc&) {
+        error = std::strerror(ENOMEM);
+    }
+    Clear();
+    if (!error.empty()) {
+        file_.Discard();
+        return "cannot write " + path_ + ": " + error;
+    }
+    return file_.Commit();
+}
