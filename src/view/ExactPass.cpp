@@ -30,7 +30,7 @@ constexpr int kEdgeBatches = 4;
 // On several threads, the picture (or a band of it) is cut into this many
 // parts per thread, so that the threads share the work where the surface is
 // uneven.
-constexpr int kPartsPerThread = 4;
+constexpr int kPartsPerThread = 2;
 // An edge stays visible up to this many pixels' worth of its quads' depth
 // slope behind the nearest face, and this share of its depth.
 constexpr double kEdgeSlopePixels = 1.0;

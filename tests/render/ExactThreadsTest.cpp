@@ -1,8 +1,12 @@
 // The exact view drawn on several threads against the same picture drawn on
 // one: the same pixels, counts and holes, for every example, with and without
-// smooth edges, whole and in bands of a few rows.
+// smooth edges, whole and in bands of a few rows. The mesh export's grid
+// likewise.
 #include "RenderTestSupport.h"
+#include "meshexport/MeshGrid.h"
 #include "view/ExactPass.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,38 @@ TEST(ExactThreads, ASurfaceDefinedNowhereEndsAtTheFirstPoint) {
         EXPECT_EQ(drawn.result.formula, 'y') << threads;
         EXPECT_EQ(drawn.result.r, 0.0) << threads;
         EXPECT_EQ(drawn.result.s, 3.14) << threads;
+    }
+}
+
+TEST(ExactThreads, TheMeshExportsGridIsTheSameOnSeveralThreads) {
+    for (auto args : Inputs()) {
+        args.push_back("--json");
+        std::string error;
+        const auto options = ParseRenderOptions(args, error);
+        ASSERT_TRUE(options) << error;
+        const auto gathered = GatherRenderInputs(*options, error);
+        ASSERT_TRUE(gathered) << error;
+        PassInputs inputs = gathered->inputs;
+        inputs.settings.threads = 1;
+        MeshGrid one;
+        ASSERT_EQ(SampleMeshGrid(inputs, one), "") << args[0];
+        for (const int threads : {2, 4}) {
+            inputs.settings.threads = threads;
+            MeshGrid many;
+            ASSERT_EQ(SampleMeshGrid(inputs, many), "") << args[0];
+            const std::string what = args[0] + " on " + std::to_string(threads) + " threads";
+            ASSERT_EQ(many.points.size(), one.points.size()) << what;
+            EXPECT_EQ(std::memcmp(many.points.data(), one.points.data(),
+                                  one.points.size() * sizeof(TVec3)),
+                      0)
+                << what;
+            EXPECT_TRUE(many.defined == one.defined) << what;
+            EXPECT_EQ(many.undefined.count, one.undefined.count) << what;
+            EXPECT_EQ(many.undefined.formula, one.undefined.formula) << what;
+            EXPECT_EQ(many.undefined.message, one.undefined.message) << what;
+            EXPECT_EQ(many.undefined.r, one.undefined.r) << what;
+            EXPECT_EQ(many.undefined.s, one.undefined.s) << what;
+        }
     }
 }
 
