@@ -174,7 +174,7 @@ class ExactDrawing {
     void RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j);
     bool ReachesBand(const DepthBuffer& buffer, std::size_t i, std::size_t j);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
-                    Color color);
+                    Color color, bool withSlope = true);
     bool DrawEdges(bool inBatches);
     void DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t j);
     void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
@@ -551,8 +551,8 @@ void ExactDrawing::RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j)
     const QuadState& quad = Quad(i, j);
     if (!quad.drawn || !ReachesBand(buffer, i, j)) return;
     if (recorder_) nextFace_ = firstFaces_[i * columns_ + j];
-    FillFace(&buffer, Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1]);
-    FillFace(&buffer, Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0]);
+    FillFace(&buffer, Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1], false);
+    FillFace(&buffer, Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0], false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
@@ -569,9 +569,9 @@ bool ExactDrawing::ReachesBand(const DepthBuffer& buffer, std::size_t i, std::si
 }
 
 // Fills the triangle P, Q, R, clipped at the near plane, into the buffer if
-// there is one; returns its depth slope.
+// there is one; returns its depth slope, when asked for (withSlope).
 double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q,
-                              const GridPoint& r, Color color) {
+                              const GridPoint& r, Color color, bool withSlope) {
     // With a recorder, each face's id is its place among the recorded ones.
     auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
         if (!recorder_) return -1;
@@ -582,7 +582,7 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
         if (buffer)
             buffer->FillTriangle(p.projected, q.projected, r.projected, color,
                                  faceId(p.point, q.point, r.point));
-        return DepthSlope(p.projected, q.projected, r.projected);
+        return withSlope ? DepthSlope(p.projected, q.projected, r.projected) : 0.0;
     }
     if (!(view_.wNear > 0)) return 0.0;
     const ClipVertex corners[3] = {{p.point, p.w}, {q.point, q.w}, {r.point, r.w}};
@@ -596,7 +596,8 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
         if (buffer)
             buffer->FillTriangle(projected[0], projected[k], projected[k + 1], color,
                                  faceId(kept[0].point, kept[k].point, kept[k + 1].point));
-        slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
+        if (withSlope)
+            slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
     }
     return slope;
 }
