@@ -79,6 +79,23 @@ void BM_ExactPass(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactPass)->Arg(0)->Arg(1)->ArgName("smooth")->Unit(benchmark::kMillisecond);
 
+// The exact view of the default surface at a 640 x 160 mesh on 1 and 2
+// threads: the time it takes, and the processor time of every thread.
+void BM_ExactPassThreads(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    inputs.settings.mesh = {640, 160};
+    inputs.settings.threads = static_cast<int>(state.range(0));
+    RunPass(state, inputs, PassTuning{});
+}
+BENCHMARK(BM_ExactPassThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The exact view with smooth edges on a 2000 x 2000 picture: in the bands the
 // memory allows (0), and whole (2000 rows), so that the cost of the bands
 // shows.

@@ -45,8 +45,9 @@ _linpersp_render()
             ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
             --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
-            --k | --n | --t | --animate | --orbit | --fps)
-            # A formula, a number, WIDTHxHEIGHT, RxS, seconds or a sweep: nothing to offer.
+            --threads | --k | --n | --t | --animate | --orbit | --fps)
+            # A formula, a number, WIDTHxHEIGHT, RxS, seconds, threads or a sweep:
+            # nothing to offer.
             return
             ;;
     esac
@@ -57,7 +58,7 @@ _linpersp_render()
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
-            --timeout -h --help --version --k --n --t --animate --orbit --fps --view
+            --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
             --shading --smooth' -- "$cur"))
         return
     fi

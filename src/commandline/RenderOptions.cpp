@@ -22,6 +22,17 @@
 
 namespace {
 
+// A whole number of threads, 1 to kMostThreads, written in decimal digits.
+bool ParseThreads(const std::string& text, int& threads) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value < 1 || value > kMostThreads)
+        return false;
+    threads = value;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -60,6 +71,7 @@ constexpr RendererOption kRendererOptions[] = {
     {"--timeout", nullptr, nullptr, false},
     {"--export-mesh", &RenderOptions::exportMesh, nullptr, true},
     {"--thicken", nullptr, nullptr, false},
+    {"--threads", nullptr, nullptr, false},
 };
 
 const RendererOption* FindRendererOption(std::string_view name) {
@@ -258,6 +270,14 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             auto v = takeValue();
             if (!v) return std::nullopt;
             if (!ReadMeshOption(*v, options.mesh, error)) return std::nullopt;
+        } else if (name == "--threads") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            if (!ParseThreads(*v, options.threads)) {
+                error = "--threads wants a whole number of threads from 1 to " +
+                        std::to_string(kMostThreads) + ": " + *v;
+                return std::nullopt;
+            }
         } else if (name == "--timeout") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -321,6 +341,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
         gathered.pictureHeight = picture.height;
     }
     if (options.mesh) gathered.inputs.settings.mesh = *options.mesh;
+    if (options.threads > 0) gathered.inputs.settings.threads = options.threads;
     bool boundReplaced = false;
     bool topBoundGiven = false;
     for (const PassInput& input : kPassInputs) {
@@ -461,6 +482,8 @@ Inputs:
                      with walls along its rim (for 3D printing); a warning
                      counts the edges where the surface allows no closed
                      solid, and --strict refuses to write it
+  --threads N        draw the exact view on N threads (default: one a
+                     processor core); the picture is the same for any N
   --timeout SECONDS  stop the pass when SECONDS (such as 10 or 0.5) have
                      passed, and write the picture as it stands; a mesh
                      export is then not written, an animation keeps the

@@ -14,6 +14,8 @@
 
 // The largest width and height --size takes.
 inline constexpr int kMaxRenderSide = 16384;
+// The most threads --threads takes.
+inline constexpr int kMostThreads = 256;
 
 struct RenderOptions {
     std::string surfaceFile; // FILE, the first argument: the texts to start from
@@ -36,6 +38,7 @@ struct RenderOptions {
     double timeout = 0.0;    // --timeout SECONDS; 0 for none
     std::string exportMesh;  // --export-mesh FILE
     double thicken = 0.0;    // --thicken W
+    int threads = 0;         // --threads N; 0 for one a core
     // --mesh RxS: the mesh density, over the surface file's.
     std::optional<MeshDensity> mesh;
 

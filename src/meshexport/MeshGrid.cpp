@@ -1,6 +1,8 @@
 #include "meshexport/MeshGrid.h"
 
 #include "core/FloatFault.h"
+#include "core/NumberText.h"
+#include "core/ParallelItems.h"
 #include "view/Draw3D.h"
 #include "view/DrawSettings.h"
 #include "view/GridSteps.h"
@@ -8,6 +10,8 @@
 #include "view/ParameterSweep.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobControl* control) {
     TDraw3D d;
@@ -38,13 +42,13 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobCo
     grid.points.assign(grid.rows * grid.columns, TVec3{});
     grid.defined.assign(grid.rows * grid.columns, 0);
     // The formula that met a message or a value that is not finite, or 0.
-    auto evalPoint = [&](TVec3& p) -> char {
+    auto evalPoint = [&](TVec3& p, const TFormulaVariables& vars, std::string& message) -> char {
         const std::pair<const TFormulaProgram*, double*> steps[] = {
             {&px, &p.x}, {&py, &p.y}, {&pz, &p.z}};
         const char letters[] = {'x', 'y', 'z'};
         for (int k = 0; k < 3; ++k) {
             try {
-                *steps[k].second = d.EvalFormula(*steps[k].first, message);
+                *steps[k].second = EvalFormula(*steps[k].first, vars, message);
             } catch (const FloatFault& fault) {
                 message = fault.what();
                 return letters[k];
@@ -53,29 +57,45 @@ std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid, const JobCo
         }
         return 0;
     };
-    for (std::size_t i = 0; i < grid.rows; ++i) {
-        if (control) control->Report(std::int64_t(i), std::int64_t(grid.rows));
-        d.ParR.Value = rValues[i];
+    // A row of r per item, on every thread; the points left out are counted
+    // per row, and the first is the first in the order of the grid.
+    std::vector<UndefinedPoints> rowUndefined(grid.rows);
+    ParallelItems job;
+    auto sampleRow = [&](std::size_t i) {
+        if (control && job.OnCaller()) control->Report(std::int64_t(i), std::int64_t(grid.rows));
+        TFormulaVariables vars;
+        vars.K = d.VarK;
+        vars.N = d.VarN;
+        vars.T = d.VarT;
+        vars.R = rValues[i];
+        std::string message;
         for (std::size_t j = 0; j < grid.columns; ++j) {
             // Asked at every point: one point of a costly formula can take
             // milliseconds.
-            if (control && control->ShouldStop()) {
-                grid.stopped = true;
-                return {};
-            }
-            d.ParS.Value = sValues[j];
-            const char failed = evalPoint(grid.points[grid.Index(i, j)]);
+            if (job.ShouldStop(i)) return;
+            vars.S = sValues[j];
+            const char failed = evalPoint(grid.points[grid.Index(i, j)], vars, message);
             grid.defined[grid.Index(i, j)] = failed == 0 ? 1 : 0;
             if (failed == 0) continue;
-            UndefinedPoints& undefined = grid.undefined;
+            UndefinedPoints& undefined = rowUndefined[i];
             if (undefined.count++ == 0) {
                 undefined.formula = failed;
                 undefined.message = message;
-                undefined.r = d.ParR.Value;
-                undefined.s = d.ParS.Value;
+                undefined.r = vars.R;
+                undefined.s = vars.S;
             }
             message.clear();
         }
+    };
+    grid.stopped = !job.Run(grid.rows, ThreadsFor(settings.threads), sampleRow,
+                            [&] { return control && control->ShouldStop(); });
+    if (grid.stopped) return {};
+    for (UndefinedPoints& row : rowUndefined) {
+        if (row.count == 0) continue;
+        if (grid.undefined.count == 0)
+            grid.undefined = std::move(row);
+        else
+            grid.undefined.count += row.count;
     }
     return {};
 }

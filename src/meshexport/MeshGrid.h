@@ -46,7 +46,10 @@ struct MeshGrid {
 // message that stops the pass before it draws (a formula that does not
 // compile, limits or a step the sweeps refuse). Arithmetic faults of the
 // limits raise FloatFault; those of an evaluation make the point undefined.
-// The control, when given, is asked before each point and told the rows done;
-// when it stops the sampling, grid.stopped is set.
+// The rows are evaluated on inputs.settings.threads threads (0: one a core),
+// the grid the same on any number. The control, when given, is asked on the
+// calling thread, before each point it evaluates and while it waits for the
+// other threads, and told the rows begun there; when it stops the sampling,
+// grid.stopped is set.
 std::string SampleMeshGrid(const PassInputs& inputs, MeshGrid& grid,
                            const JobControl* control = nullptr);

@@ -7,11 +7,13 @@
 #include "view/SameViewAtSize.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,16 @@ QAction* MakeAction(QObject* parent, const char* name, const char* text, bool ch
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(checkable);
     return action;
+}
+
+// The counts of threads offered besides All cores: 1, and the powers of 2 up
+// to the cores there are.
+QList<int> ThreadCounts() {
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    QList<int> counts;
+    for (unsigned count = 1; count <= cores && count <= 256; count *= 2)
+        counts.append(static_cast<int>(count));
+    return counts;
 }
 
 } // namespace
@@ -37,6 +49,19 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     SmoothAction = MakeAction(this, "SmoothEdges", "Smooth edges", true);
     MeshDensityAction = MakeAction(this, "MeshDensity", "Mesh density…", false);
     FitPictureAction = MakeAction(this, "FitPicture", "Fit picture to window", true);
+    ThreadsMenu = new QMenu(QStringLiteral("Threads"), &view_);
+    ThreadsMenu->setObjectName(QStringLiteral("Threads"));
+    auto* threadsGroup = new QActionGroup(this);
+    for (const int count : QList<int>{0} + ThreadCounts()) {
+        QAction* action = count == 0
+                              ? MakeAction(this, "AllCores", "All cores", true)
+                              : MakeAction(this, "", QByteArray::number(count).constData(), true);
+        action->setData(count);
+        threadsGroup->addAction(action);
+        ThreadsMenu->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, count] { Change([count](DrawSettings& s) { s.threads = count; }); });
+    }
 
     // triggered, not toggled: only the user's click changes the settings;
     // the checks that follow the model do not.
@@ -82,6 +107,9 @@ void DrawingSettingsMenu::ShowSettings() {
     SmoothAction->setChecked(settings.smooth);
     ShadingAction->setEnabled(exact);
     SmoothAction->setEnabled(exact);
+    for (QAction* action : ThreadsMenu->actions())
+        action->setChecked(action->data().toInt() == settings.threads);
+    ThreadsMenu->setEnabled(exact);
 }
 
 void DrawingSettingsMenu::SetFitPicture(bool fit) {
@@ -137,6 +165,7 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->ShadingAction);
     menu.addAction(actions->SmoothAction);
     menu.addAction(actions->MeshDensityAction);
+    menu.addMenu(actions->ThreadsMenu);
     menu.addSeparator();
     menu.addAction(actions->FitPictureAction);
     return *actions;

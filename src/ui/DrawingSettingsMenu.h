@@ -31,7 +31,10 @@ class DrawingSettingsMenu : public QObject {
     QAction* ShadingAction = nullptr;     // checkable, in the exact view only
     QAction* SmoothAction = nullptr;      // checkable, in the exact view only
     QAction* MeshDensityAction = nullptr; // asks for the density
-    QAction* FitPictureAction = nullptr;  // checkable, off at every start
+    // Threads: All cores, then counts of threads (settings.threads); the
+    // picture is the same for each.
+    QMenu* ThreadsMenu = nullptr;
+    QAction* FitPictureAction = nullptr; // checkable, off at every start
 
     // Asks for the density, starting from the one given; nothing when the
     // user cancels. The mesh dialog unless replaced (as the tests do).
@@ -61,7 +64,7 @@ class DrawingSettingsMenu : public QObject {
 };
 
 // Adds the drawing settings' entries to the menu: Exact view, Shading,
-// Smooth edges, Mesh density…, and Fit picture to window. The actions are
+// Smooth edges, Mesh density…, Threads, and Fit picture to window. The actions are
 // made at the first call for a view window and shared by later ones.
 DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, InputModel& model,
                                                PassRunner& runner);

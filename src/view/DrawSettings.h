@@ -57,6 +57,7 @@ struct DrawSettings {
     DrawMode mode = DrawMode::Classic;
     bool shading = true; // exact view: brightness follows the angle to the eye
     bool smooth = false; // exact view: smoothed edges
+    int threads = 0;     // exact view: the threads that draw it, 0 for one a core
 
     bool operator==(const DrawSettings&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "core/FloatFault.h"
 #include "core/Messages.h"
+#include "core/ParallelItems.h"
 #include "geometry/Projection.h"
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
@@ -26,6 +27,10 @@ constexpr double kDirect = 0.65;
 // take a moment only.
 constexpr int kFaceBatches = 16;
 constexpr int kEdgeBatches = 4;
+// On several threads, the picture (or a band of it) is cut into this many
+// parts per thread, so that the threads share the work where the surface is
+// uneven.
+constexpr int kPartsPerThread = 2;
 // An edge stays visible up to this many pixels' worth of its quads' depth
 // slope behind the nearest face, and this share of its depth.
 constexpr double kEdgeSlopePixels = 1.0;
@@ -110,6 +115,28 @@ double QuadCosine(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d
                         {middle.x + e1.x, middle.y + e1.y, middle.z + e1.z}, eye);
 }
 
+void NoteUndefined(UndefinedPoints& undefined, char formula, const std::string& message,
+                   const TFormulaVariables& vars) {
+    if (undefined.count++ == 0) {
+        undefined.formula = formula;
+        undefined.message = message;
+        undefined.r = vars.R;
+        undefined.s = vars.S;
+    }
+}
+
+// A point of the grid as kept: its place in space and, when it lies in
+// front, on the picture, with whether it is defined and in front apart. Its
+// distance in front of the eye and its inverse depth are worked out again,
+// to the same bits, where they are needed: at the finest meshes the grid is
+// most of the pass's memory.
+struct KeptPoint {
+    TVec3 point;
+    double column = 0.0, row = 0.0;
+};
+enum PointFlag : std::uint8_t { kDefined = 1, kInFront = 2 };
+
+// A point of the grid with all that is known of it.
 struct GridPoint {
     TVec3 point;
     DepthPoint projected;
@@ -119,9 +146,8 @@ struct GridPoint {
 };
 
 struct QuadState {
-    double tolerance = 0.0;     // for the edges beside it
-    std::int32_t firstFace = 0; // with a recorder: the id of its first face
-    Color colors[2]{};          // of its triangles A-B-C and C-D-A
+    double tolerance = 0.0; // for the edges beside it
+    Color colors[2]{};      // of its triangles A-B-C and C-D-A
     bool drawn = false;
     bool fold = false; // its two triangles face opposite ways
 };
@@ -137,19 +163,24 @@ class ExactDrawing {
     void Prepare(const PassInputs& in);
     bool CompileFormulas(const PassInputs& in);
     bool EvaluateGrid();
+    void EvaluateRow(ParallelItems& job, std::size_t i, UndefinedPoints& undefined);
     bool AnyQuadDefined();
-    void EvaluatePoint(GridPoint& point, double r, double s);
-    void NoteUndefined(char formula, double r, double s);
+    void EvaluatePoint(std::size_t at, const TFormulaVariables& vars, std::string& message,
+                       UndefinedPoints& undefined);
     bool DrawBands();
+    bool DrawBandsInParallel();
     bool DrawFaces(bool inBatches);
-    void DrawQuad(std::size_t i, std::size_t j);
-    void RedrawQuad(std::size_t i, std::size_t j);
-    bool ReachesBand(std::size_t i, std::size_t j);
-    double FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r, Color color);
+    bool DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j);
+    void RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j);
+    bool ReachesBand(const DepthBuffer& buffer, std::size_t i, std::size_t j);
+    double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
+                    Color color, bool withSlope = true);
     bool DrawEdges(bool inBatches);
-    void DrawQuadEdges(std::size_t i, std::size_t j);
-    void DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance, std::size_t line);
-    void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, std::size_t line);
+    void DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t j);
+    void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
+                  std::size_t line);
+    void DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b, double tolerance,
+                  std::size_t line);
     void NoteShownFaces();
     void RecordFaces();
     void JoinBandEdges();
@@ -158,7 +189,17 @@ class ExactDrawing {
     bool FailAtFirstUndefined();
     bool Cancel();
 
-    GridPoint& Point(std::size_t i, std::size_t j) { return grid_[i * (sValues_.size()) + j]; }
+    std::size_t At(std::size_t i, std::size_t j) const { return i * sValues_.size() + j; }
+    GridPoint Point(std::size_t i, std::size_t j) const {
+        const std::size_t at = At(i, j);
+        GridPoint p;
+        p.point = grid_[at].point;
+        p.defined = (flags_[at] & kDefined) != 0;
+        p.inFront = (flags_[at] & kInFront) != 0;
+        if (p.defined) p.w = view_.W(p.point);
+        if (p.inFront) p.projected = {grid_[at].column, grid_[at].row, 1.0 / p.w};
+        return p;
+    }
     QuadState& Quad(std::size_t i, std::size_t j) { return quads_[i * columns_ + j]; }
 
     TDraw3D& d_;
@@ -171,12 +212,16 @@ class ExactDrawing {
     View view_;
     bool shading_ = true;
     int scale_ = 1;
+    // Threads drawing the pass; with a recorder, one.
+    int threads_ = 1;
     // The values of r and of s: those the classic sweeps visit, and one step
     // beyond the last, where the last quads' far corners lie.
     std::vector<double> rValues_, sValues_;
-    std::vector<GridPoint> grid_;
+    std::vector<KeptPoint> grid_;
+    std::vector<std::uint8_t> flags_;    // PointFlag, per point of the grid
     std::size_t rows_ = 0, columns_ = 0; // quads
     std::vector<QuadState> quads_;
+    std::vector<std::int32_t> firstFaces_; // with a recorder: each quad's first face's id
     // The picture is drawn in bands of this many rows (0: as many as the
     // memory allows), every band from all the faces that reach it; the
     // first band works out the quads' colours and tolerances.
@@ -231,6 +276,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     view_ = View::Of(d_);
     shading_ = settings.shading;
     scale_ = settings.smooth ? 2 : 1;
+    threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
     if (bandRows_ <= 0)
         bandRows_ = PictureMemoryFor(d_.Surface.Width(), d_.Surface.Height(), settings,
                                      recorder_ != nullptr)
@@ -241,70 +287,97 @@ bool ExactDrawing::CompileFormulas(const PassInputs& in) {
     return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
 }
 
+// The rows of the grid on every thread; the points left out are counted per
+// row, and the first is the first in the order of the grid.
 bool ExactDrawing::EvaluateGrid() {
     grid_.resize(rValues_.size() * sValues_.size());
-    for (std::size_t i = 0; i < rValues_.size(); ++i)
-        for (std::size_t j = 0; j < sValues_.size(); ++j) {
-            // The parameters are set before the host is asked, as the
-            // classic sweep has them then.
+    flags_.assign(grid_.size(), 0);
+    std::vector<UndefinedPoints> undefined(rValues_.size());
+    ParallelItems job;
+    const bool done = job.Run(
+        rValues_.size(), threads_, [&](std::size_t i) { EvaluateRow(job, i, undefined[i]); },
+        [&] { return host_.Cancelled(); });
+    UndefinedPoints& all = result_.undefined;
+    for (UndefinedPoints& row : undefined) {
+        if (row.count == 0) continue;
+        if (all.count == 0)
+            all = std::move(row);
+        else
+            all.count += row.count;
+    }
+    if (!done) return Cancel();
+    d_.ParR.Value = rValues_.back();
+    d_.ParS.Value = sValues_.back();
+    return true;
+}
+
+void ExactDrawing::EvaluateRow(ParallelItems& job, std::size_t i, UndefinedPoints& undefined) {
+    TFormulaVariables vars;
+    vars.K = d_.VarK;
+    vars.N = d_.VarN;
+    vars.T = d_.VarT;
+    vars.X = d_.VarX;
+    vars.Y = d_.VarY;
+    vars.Z = d_.VarZ;
+    vars.R = rValues_[i];
+    std::string message;
+    const bool onCaller = job.OnCaller();
+    for (std::size_t j = 0; j < sValues_.size(); ++j) {
+        // The parameters are set before the host is asked, as the classic
+        // sweep has them then.
+        if (onCaller) {
             d_.ParR.Value = rValues_[i];
             d_.ParS.Value = sValues_[j];
-            if (host_.Cancelled()) return Cancel();
-            EvaluatePoint(Point(i, j), rValues_[i], sValues_[j]);
         }
-    return true;
+        if (job.ShouldStop(i)) return;
+        vars.S = sValues_[j];
+        EvaluatePoint(At(i, j), vars, message, undefined);
+    }
 }
 
 bool ExactDrawing::AnyQuadDefined() {
     for (std::size_t i = 0; i + 1 < rValues_.size(); ++i)
         for (std::size_t j = 0; j + 1 < sValues_.size(); ++j)
-            if (Point(i, j).defined && Point(i, j + 1).defined && Point(i + 1, j + 1).defined &&
-                Point(i + 1, j).defined)
+            if (flags_[At(i, j)] & flags_[At(i, j + 1)] & flags_[At(i + 1, j + 1)] &
+                flags_[At(i + 1, j)] & kDefined)
                 return true;
     return false;
 }
 
-void ExactDrawing::EvaluatePoint(GridPoint& point, double r, double s) {
-    TDraw3D& d = d_;
+void ExactDrawing::EvaluatePoint(std::size_t at, const TFormulaVariables& vars,
+                                 std::string& message, UndefinedPoints& undefined) {
+    KeptPoint& point = grid_[at];
     const TFormulaProgram* programs[3] = {&px_, &py_, &pz_};
     double* coordinates[3] = {&point.point.x, &point.point.y, &point.point.z};
     for (int k = 0; k < 3; ++k) {
         const char letter = static_cast<char>('x' + k);
         try {
-            *coordinates[k] = d.EvalFormula(*programs[k], message_);
+            *coordinates[k] = EvalFormula(*programs[k], vars, message);
         } catch (const FloatFault& fault) {
-            message_ = fault.what();
+            message = fault.what();
         }
-        if (message_.empty() && !std::isfinite(*coordinates[k]))
-            message_ = FloatFaultText(std::isnan(*coordinates[k]) ? FloatFaultKind::InvalidOperation
-                                                                  : FloatFaultKind::Overflow);
-        if (!message_.empty()) return NoteUndefined(letter, r, s);
+        if (message.empty() && !std::isfinite(*coordinates[k]))
+            message = FloatFaultText(std::isnan(*coordinates[k]) ? FloatFaultKind::InvalidOperation
+                                                                 : FloatFaultKind::Overflow);
+        if (!message.empty()) return NoteUndefined(undefined, letter, message, vars);
     }
-    point.w = view_.W(point.point);
-    if (!std::isfinite(point.w)) {
-        message_ = FloatFaultText(FloatFaultKind::Overflow);
-        return NoteUndefined(0, r, s);
+    const double w = view_.W(point.point);
+    if (!std::isfinite(w)) {
+        message = FloatFaultText(FloatFaultKind::Overflow);
+        return NoteUndefined(undefined, 0, message, vars);
     }
-    point.defined = true;
+    flags_[at] = kDefined;
     // With the eye at the origin (a distance of 0) nothing lies in front of it.
-    if (!(point.w >= view_.wNear) || !(view_.wNear > 0)) return;
+    if (!(w >= view_.wNear) || !(view_.wNear > 0)) return;
     try {
-        point.projected = view_.Project(point.point, point.w);
-        point.inFront = true;
+        const DepthPoint projected = view_.Project(point.point, w);
+        point.column = projected.column;
+        point.row = projected.row;
+        flags_[at] = kDefined | kInFront;
     } catch (const FloatFault& fault) {
-        point.defined = false;
-        message_ = fault.what();
-        NoteUndefined(0, r, s);
-    }
-}
-
-void ExactDrawing::NoteUndefined(char formula, double r, double s) {
-    UndefinedPoints& undefined = result_.undefined;
-    if (undefined.count++ == 0) {
-        undefined.formula = formula;
-        undefined.message = message_;
-        undefined.r = r;
-        undefined.s = s;
+        flags_[at] = 0;
+        message = fault.what();
+        NoteUndefined(undefined, 0, message, vars);
     }
 }
 
@@ -319,7 +392,11 @@ bool ExactDrawing::DrawBands() {
     rows_ = rValues_.size() - 1;
     columns_ = sValues_.size() - 1;
     quads_.assign(rows_ * columns_, QuadState{});
-    if (recorder_) recorded_.reserve(2 * rows_ * columns_);
+    if (threads_ > 1) return DrawBandsInParallel();
+    if (recorder_) {
+        recorded_.reserve(2 * rows_ * columns_);
+        firstFaces_.assign(rows_ * columns_, 0);
+    }
     const int height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
     banded_ = !whole;
@@ -337,6 +414,83 @@ bool ExactDrawing::DrawBands() {
     return true;
 }
 
+// On several threads: the quads' colours and tolerances first, by rows of
+// the mesh. Then the picture, or each band of it that the memory allows, is
+// cut into parts of rows, each with a depth buffer of its own, and every
+// batch (or band) is drawn into the parts on all threads at once, each part
+// from every face and edge of the batch that reaches it. The host gets
+// LayerDone after the same batches and bands as on one thread, once the
+// threads have stopped, and sees the same picture then.
+bool ExactDrawing::DrawBandsInParallel() {
+    std::vector<std::int64_t> drawn(rows_, 0);
+    ParallelItems job;
+    auto cancelled = [&] { return host_.Cancelled(); };
+    const bool shaped = job.Run(
+        rows_, threads_,
+        [&](std::size_t i) {
+            if (job.ShouldStop(i)) return;
+            for (std::size_t j = 0; j < columns_; ++j)
+                if (DrawQuad(nullptr, i, j)) ++drawn[i];
+        },
+        cancelled);
+    for (const std::int64_t count : drawn)
+        stats_.quads += count;
+    if (!shaped) return Cancel();
+    const int width = d_.Surface.Width(), height = d_.Surface.Height();
+    const bool whole = bandRows_ >= height;
+    std::vector<DepthBuffer> parts;
+    // Draws rows first to last - 1 of the mesh into every part, its faces or
+    // its edges; then the picture to the host.
+    auto step = [&](std::size_t first, std::size_t last, bool faces, bool edges) {
+        const bool done = job.Run(
+            parts.size(), threads_,
+            [&](std::size_t k) {
+                DepthBuffer& part = parts[k];
+                for (std::size_t i = first; i < last && faces; ++i) {
+                    if (job.ShouldStop(k)) break;
+                    for (std::size_t j = 0; j < columns_; ++j)
+                        RedrawQuad(part, i, j);
+                }
+                for (std::size_t i = first; i < last && edges && !job.ShouldStop(k); ++i)
+                    for (std::size_t j = 0; j < columns_; ++j)
+                        if (Quad(i, j).drawn && ReachesBand(part, i, j)) DrawQuadEdges(part, i, j);
+                part.Resolve(d_.Surface);
+            },
+            cancelled);
+        if (!done) return Cancel();
+        ++stats_.layers;
+        ++stats_.levels;
+        host_.LayerDone();
+        // A pass run from inside LayerDone may have given the picture
+        // another size; then this one stops.
+        return d_.Surface.Width() == width && d_.Surface.Height() == height;
+    };
+    int top = 0;
+    do {
+        const int end = whole ? height : std::min(height, top + bandRows_);
+        const int partRows = std::max(1, (end - top + kPartsPerThread * threads_ - 1) /
+                                             (kPartsPerThread * threads_));
+        parts.clear();
+        parts.resize(static_cast<std::size_t>((end - top + partRows - 1) / partRows));
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const int first = top + static_cast<int>(k) * partRows;
+            parts[k].Reset(d_.Surface, scale_, first, std::min(end, first + partRows));
+        }
+        if (whole) {
+            const std::size_t faceBatch = BatchRows(rows_, kFaceBatches);
+            for (std::size_t i = 0; i < rows_; i += faceBatch)
+                if (!step(i, std::min(rows_, i + faceBatch), true, false)) return false;
+            const std::size_t edgeBatch = BatchRows(rows_, kEdgeBatches);
+            for (std::size_t i = 0; i < rows_; i += edgeBatch)
+                if (!step(i, std::min(rows_, i + edgeBatch), false, true)) return false;
+        } else if (!step(0, rows_, true, true)) {
+            return false;
+        }
+        top = end;
+    } while (top < height);
+    return true;
+}
+
 bool ExactDrawing::DrawFaces(bool inBatches) {
     const std::size_t batch = BatchRows(rows_, kFaceBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
@@ -345,23 +499,25 @@ bool ExactDrawing::DrawFaces(bool inBatches) {
             return Cancel();
         }
         for (std::size_t j = 0; j < columns_; ++j) {
-            if (firstBand_)
-                DrawQuad(i, j);
-            else
-                RedrawQuad(i, j);
+            if (firstBand_) {
+                if (DrawQuad(&buffer_, i, j)) ++stats_.quads;
+            } else {
+                RedrawQuad(buffer_, i, j);
+            }
         }
         if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
     }
     return true;
 }
 
-void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
-    const GridPoint& a = Point(i, j);
-    const GridPoint& b = Point(i, j + 1);
-    const GridPoint& c = Point(i + 1, j + 1);
-    const GridPoint& e = Point(i + 1, j);
-    if (!a.defined || !b.defined || !c.defined || !e.defined) return;
-    ++stats_.quads;
+// Works out the quad's colours and tolerance, and fills its faces into the
+// buffer if there is one; false when the quad is left out.
+bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
+    const GridPoint a = Point(i, j);
+    const GridPoint b = Point(i, j + 1);
+    const GridPoint c = Point(i + 1, j + 1);
+    const GridPoint e = Point(i + 1, j);
+    if (!a.defined || !b.defined || !c.defined || !e.defined) return false;
     const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye);
     const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye);
     QuadState& quad = Quad(i, j);
@@ -377,45 +533,45 @@ void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
     };
     quad.colors[0] = color(cos1);
     quad.colors[1] = color(cos2);
-    quad.firstFace = nextFace_;
+    if (recorder_) firstFaces_[i * columns_ + j] = nextFace_;
     // C-D-A is filled first, as the pictures have always been drawn: where
     // the two meet at one depth, the sample keeps C-D-A's colour.
-    const double slope2 = FillFace(c, e, a, quad.colors[1]);
-    const double slope1 = FillFace(a, b, c, quad.colors[0]);
+    const double slope2 = FillFace(buffer, c, e, a, quad.colors[1]);
+    const double slope1 = FillFace(buffer, a, b, c, quad.colors[0]);
     const double slope = std::max(slope1, slope2);
     double nearest = 0.0;
     for (const GridPoint* p : {&a, &b, &c, &e})
         nearest = std::max(nearest, 1.0 / std::max(p->w, view_.wNear));
     quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
+    return true;
 }
 
 // A later band: the quad's faces again, as the first band drew them.
-void ExactDrawing::RedrawQuad(std::size_t i, std::size_t j) {
+void ExactDrawing::RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j) {
     const QuadState& quad = Quad(i, j);
-    if (!quad.drawn || !ReachesBand(i, j)) return;
-    nextFace_ = quad.firstFace;
-    FillFace(Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1]);
-    FillFace(Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0]);
+    if (!quad.drawn || !ReachesBand(buffer, i, j)) return;
+    if (recorder_) nextFace_ = firstFaces_[i * columns_ + j];
+    FillFace(&buffer, Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1], false);
+    FillFace(&buffer, Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0], false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
 // more than a pixel above or below the band: neither its faces nor its
 // edges can reach it.
-bool ExactDrawing::ReachesBand(std::size_t i, std::size_t j) {
+bool ExactDrawing::ReachesBand(const DepthBuffer& buffer, std::size_t i, std::size_t j) {
     double top = HUGE_VAL, bottom = -HUGE_VAL;
-    for (const GridPoint* p :
-         {&Point(i, j), &Point(i, j + 1), &Point(i + 1, j + 1), &Point(i + 1, j)}) {
-        if (!p->inFront) return true;
-        top = std::min(top, p->projected.row);
-        bottom = std::max(bottom, p->projected.row);
+    for (const std::size_t at : {At(i, j), At(i, j + 1), At(i + 1, j + 1), At(i + 1, j)}) {
+        if (!(flags_[at] & kInFront)) return true;
+        top = std::min(top, grid_[at].row);
+        bottom = std::max(bottom, grid_[at].row);
     }
-    return !(bottom < buffer_.FirstRow() - 1 || top > buffer_.EndRow());
+    return !(bottom < buffer.FirstRow() - 1 || top > buffer.EndRow());
 }
 
-// Fills the triangle P, Q, R, clipped at the near plane; returns its depth
-// slope.
-double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const GridPoint& r,
-                              Color color) {
+// Fills the triangle P, Q, R, clipped at the near plane, into the buffer if
+// there is one; returns its depth slope, when asked for (withSlope).
+double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q,
+                              const GridPoint& r, Color color, bool withSlope) {
     // With a recorder, each face's id is its place among the recorded ones.
     auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
         if (!recorder_) return -1;
@@ -423,9 +579,10 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
         return nextFace_++;
     };
     if (p.inFront && q.inFront && r.inFront) {
-        buffer_.FillTriangle(p.projected, q.projected, r.projected, color,
-                             faceId(p.point, q.point, r.point));
-        return DepthSlope(p.projected, q.projected, r.projected);
+        if (buffer)
+            buffer->FillTriangle(p.projected, q.projected, r.projected, color,
+                                 faceId(p.point, q.point, r.point));
+        return withSlope ? DepthSlope(p.projected, q.projected, r.projected) : 0.0;
     }
     if (!(view_.wNear > 0)) return 0.0;
     const ClipVertex corners[3] = {{p.point, p.w}, {q.point, q.w}, {r.point, r.w}};
@@ -436,9 +593,11 @@ double ExactDrawing::FillFace(const GridPoint& p, const GridPoint& q, const Grid
         projected[k] = view_.ProjectClipped(kept[k].point, kept[k].w);
     double slope = 0.0;
     for (int k = 1; k + 1 < count; ++k) {
-        buffer_.FillTriangle(projected[0], projected[k], projected[k + 1], color,
-                             faceId(kept[0].point, kept[k].point, kept[k + 1].point));
-        slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
+        if (buffer)
+            buffer->FillTriangle(projected[0], projected[k], projected[k + 1], color,
+                                 faceId(kept[0].point, kept[k].point, kept[k + 1].point));
+        if (withSlope)
+            slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
     }
     return slope;
 }
@@ -449,47 +608,48 @@ bool ExactDrawing::DrawEdges(bool inBatches) {
     const std::size_t batch = BatchRows(rows_, kEdgeBatches);
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
-            if (Quad(i, j).drawn && ReachesBand(i, j)) DrawQuadEdges(i, j);
+            if (Quad(i, j).drawn && ReachesBand(buffer_, i, j)) DrawQuadEdges(buffer_, i, j);
         if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
     }
     return true;
 }
 
-void ExactDrawing::DrawQuadEdges(std::size_t i, std::size_t j) {
+void ExactDrawing::DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t j) {
     const QuadState& quad = Quad(i, j);
-    const GridPoint& a = Point(i, j);
-    const GridPoint& b = Point(i, j + 1);
-    const GridPoint& c = Point(i + 1, j + 1);
-    const GridPoint& e = Point(i + 1, j);
+    const GridPoint a = Point(i, j);
+    const GridPoint b = Point(i, j + 1);
+    const GridPoint c = Point(i + 1, j + 1);
+    const GridPoint e = Point(i + 1, j);
     // A side shared by two quads keeps visible beside either.
     auto shared = [&](bool exists, std::size_t ni, std::size_t nj) {
         return exists && Quad(ni, nj).drawn ? std::max(quad.tolerance, Quad(ni, nj).tolerance)
                                             : quad.tolerance;
     };
     const std::size_t line = 5 * (i * columns_ + j);
-    DrawEdge(a, b, shared(i > 0, i - 1, j), line);
-    DrawEdge(a, e, shared(j > 0, i, j - 1), line + 1);
-    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn)) DrawEdge(b, c, quad.tolerance, line + 2);
-    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(c, e, quad.tolerance, line + 3);
-    if (quad.fold) DrawEdge(a, c, quad.tolerance, line + 4);
+    DrawEdge(buffer, a, b, shared(i > 0, i - 1, j), line);
+    DrawEdge(buffer, a, e, shared(j > 0, i, j - 1), line + 1);
+    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn))
+        DrawEdge(buffer, b, c, quad.tolerance, line + 2);
+    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(buffer, c, e, quad.tolerance, line + 3);
+    if (quad.fold) DrawEdge(buffer, a, c, quad.tolerance, line + 4);
 }
 
-void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance,
-                            std::size_t line) {
-    if (a.inFront && b.inFront) return DrawLine(a.projected, b.projected, tolerance, line);
+void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b,
+                            double tolerance, std::size_t line) {
+    if (a.inFront && b.inFront) return DrawLine(buffer, a.projected, b.projected, tolerance, line);
     if (!(view_.wNear > 0)) return;
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
-    DrawLine(view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line);
+    DrawLine(buffer, view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line);
 }
 
 // With a recorder, the stretches drawn in the band are kept.
-void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance,
-                            std::size_t line) {
-    if (!recorder_) return buffer_.DrawLine(a, b, tolerance, PassColor::Edge);
+void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
+                            double tolerance, std::size_t line) {
+    if (!recorder_) return buffer.DrawLine(a, b, tolerance, PassColor::Edge);
     runs_.clear();
-    buffer_.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
+    buffer.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)

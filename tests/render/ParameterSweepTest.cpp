@@ -50,6 +50,8 @@ class SweepHost : public PassHost {
 
 Taken Drawn(PassInputs inputs, DrawMode mode) {
     inputs.settings.mode = mode;
+    // One thread asks at every point, in the order of the grid.
+    inputs.settings.threads = 1;
     TDraw3D draw;
     draw.SetImageSize(60, 40);
     SweepHost host(draw);

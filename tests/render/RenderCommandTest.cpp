@@ -98,6 +98,11 @@ TEST_F(RenderCommand, BadCommandLinesGiveOneLineAndAHint) {
         {"--json=yes", "option --json takes no value"},
         {"--strict=1 --json", "option --strict takes no value"},
         {"--save-surface", "option --save-surface needs a value"},
+        {"--threads 0 -o x.png", "--threads wants a whole number of threads from 1 to 256: 0"},
+        {"--threads many -o x.png",
+         "--threads wants a whole number of threads from 1 to 256: many"},
+        {"--threads 1.5 -o x.png", "--threads wants a whole number of threads from 1 to 256: 1.5"},
+        {"--threads 257 -o x.png", "--threads wants a whole number of threads from 1 to 256: 257"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

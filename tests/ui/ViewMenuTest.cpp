@@ -99,6 +99,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.ShadingAction, "Shading", ""},
         {settings.SmoothAction, "Smooth edges", ""},
         {settings.MeshDensityAction, "Mesh density…", ""},
+        {settings.ThreadsMenu->menuAction(), "Threads", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
         {nullptr, "", ""},
@@ -125,7 +126,8 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         // same.
         QAction* const answering =
             row.action == menu.SaveSurfaceAction ? menu.SaveSurfaceAsAction : row.action;
-        if (row.action != menu.ExamplesMenu->menuAction()) {
+        if (row.action != menu.ExamplesMenu->menuAction() &&
+            row.action != settings.ThreadsMenu->menuAction()) {
             EXPECT_TRUE(viewer.Draw3D->actions().contains(answering));
             EXPECT_EQ(answering->shortcut(), row.action->shortcut());
         }
@@ -138,6 +140,29 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
     EXPECT_TRUE(menu.Menu->isVisible());
     EXPECT_EQ(menu.Menu->pos(), at);
     menu.Menu->hide();
+}
+
+TEST(ViewMenu, ThreadsAreASettingWithAllCoresFirst) {
+    Viewer viewer;
+    DrawingSettingsMenu& settings = *viewer.Draw3D->findChild<DrawingSettingsMenu*>();
+    const QList<QAction*> entries = settings.ThreadsMenu->actions();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("All cores"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("1"));
+    EXPECT_TRUE(entries[0]->isChecked());
+    // Enabled in the exact view only, as its other settings.
+    EXPECT_FALSE(settings.ThreadsMenu->isEnabled());
+    settings.ExactViewAction->trigger();
+    EXPECT_TRUE(settings.ThreadsMenu->isEnabled());
+    entries[1]->trigger();
+    EXPECT_EQ(viewer.Model.Inputs().settings.threads, 1);
+    EXPECT_TRUE(entries[1]->isChecked());
+    EXPECT_FALSE(entries[0]->isChecked());
+    // The checks follow the model.
+    PassInputs inputs = viewer.Model.Inputs();
+    inputs.settings.threads = 0;
+    viewer.Model.SetInputs(inputs, InputModel::Step::Ends);
+    EXPECT_TRUE(entries[0]->isChecked());
 }
 
 TEST(ViewMenu, SavePictureCopySvgPdfAndEpsWriteWhatTheRendererWrites) {

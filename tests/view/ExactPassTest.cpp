@@ -466,29 +466,34 @@ TEST(ExactPass, SmoothEdgesMixTheColoursAtTheBorders) {
 }
 
 TEST(ExactPass, StartDuringAPassLeavesBothIntact) {
-    // A second pass from inside the first one's batches, the second time with
-    // a picture of another size: the first goes on with its own mesh and
-    // depths, or stops, and nothing breaks.
-    for (const bool resize : {false, true}) {
-        TDraw3D draw = MakeDraw();
-        RecordingHost host;
-        bool nested = false;
-        host.onLayer = [&](int layer) {
-            if (layer != 3 || nested) return;
-            nested = true;
-            if (resize) draw.SetImageSize(200, 100);
-            RecordingHost inner;
-            RunDrawingPass(draw, ExactInputs(kCrossing), inner);
-        };
-        PassStats stats;
-        const PassResult result = RunExactPass(draw, ExactInputs(kKlein), host, &stats);
-        EXPECT_EQ(result.outcome, PassOutcome::Finished);
-        EXPECT_TRUE(nested);
-        if (resize)
-            EXPECT_EQ(stats.layers, 3);
-        else
-            EXPECT_GT(stats.layers, 3);
-    }
+    // A second pass from inside the first one's batches, on one thread and
+    // on two, the second time with a picture of another size: the first goes
+    // on with its own mesh and depths, or stops, and nothing breaks.
+    for (const int threads : {1, 2})
+        for (const bool resize : {false, true}) {
+            SCOPED_TRACE(threads);
+            const int at = 3;
+            TDraw3D draw = MakeDraw();
+            RecordingHost host;
+            bool nested = false;
+            host.onLayer = [&](int layer) {
+                if (layer != at || nested) return;
+                nested = true;
+                if (resize) draw.SetImageSize(200, 100);
+                RecordingHost inner;
+                RunDrawingPass(draw, ExactInputs(kCrossing), inner);
+            };
+            PassInputs inputs = ExactInputs(kKlein);
+            inputs.settings.threads = threads;
+            PassStats stats;
+            const PassResult result = RunExactPass(draw, inputs, host, &stats);
+            EXPECT_EQ(result.outcome, PassOutcome::Finished);
+            EXPECT_TRUE(nested);
+            if (resize)
+                EXPECT_EQ(stats.layers, at);
+            else
+                EXPECT_GT(stats.layers, at);
+        }
 }
 
 TEST(ExactPass, DrawsInBatchesAndReadsTheConstants) {

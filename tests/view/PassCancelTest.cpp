@@ -60,6 +60,8 @@ TEST(PassCancel, EndsWhereTheHostSaysWithThePictureAsItStands) {
 TEST(PassCancel, TheExactViewEndsWhereTheHostSaysToo) {
     PassInputs inputs;
     inputs.settings.mode = DrawMode::Exact;
+    // On one thread, which asks before every point and row.
+    inputs.settings.threads = 1;
     TDraw3D full = MakeDraw();
     RecordingHost plain;
     ASSERT_EQ(RunDrawingPass(full, inputs, plain).outcome, PassOutcome::Finished);
@@ -83,6 +85,39 @@ TEST(PassCancel, TheExactViewEndsWhereTheHostSaysToo) {
         EXPECT_TRUE(host.errors.empty());
         EXPECT_EQ(host.asked, c.limit + 1);
         EXPECT_EQ(CountColors(draw.Surface).background < 500 * 500, c.drawnSome);
+        EXPECT_FALSE(SamePicture(draw.Surface, full.Surface));
+    }
+}
+
+// Says yes once it has been told of a layer.
+class CancelAfterLayerHost : public RecordingHost {
+  public:
+    bool Cancelled() override { return layersDone > 0; }
+};
+
+TEST(PassCancel, TheExactViewOnSeveralThreadsEndsWhereTheHostSays) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    TDraw3D full = MakeDraw();
+    RecordingHost plain;
+    ASSERT_EQ(RunDrawingPass(full, inputs, plain).outcome, PassOutcome::Finished);
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(threads);
+        inputs.settings.threads = threads;
+        // At once: nothing drawn.
+        TDraw3D first = MakeDraw();
+        CancellingHost atOnce(0);
+        PassStats stats;
+        EXPECT_EQ(RunDrawingPass(first, inputs, atOnce, &stats).outcome, PassOutcome::Cancelled);
+        EXPECT_EQ(stats.quads, 0);
+        EXPECT_EQ(CountColors(first.Surface).background, 500 * 500);
+        // After the first batch of faces: some drawn, not all.
+        TDraw3D draw = MakeDraw();
+        CancelAfterLayerHost host;
+        EXPECT_EQ(RunDrawingPass(draw, inputs, host).outcome, PassOutcome::Cancelled);
+        EXPECT_TRUE(host.errors.empty());
+        EXPECT_EQ(host.layersDone, 1);
+        EXPECT_LT(CountColors(draw.Surface).background, 500 * 500);
         EXPECT_FALSE(SamePicture(draw.Surface, full.Surface));
     }
 }
