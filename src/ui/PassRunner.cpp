@@ -51,6 +51,8 @@ class WindowHost final : public PassHost {
         ThrowIfSuperseded();
     }
 
+    void PictureChanged() override { screen_.ShowDrawingState(); }
+
     bool CutLayer() override {
         if (!runner_.StartHeld() || runner_.ViewClosed()) return false;
         clearsAtCut_ = runner_.Clears();

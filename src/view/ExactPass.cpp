@@ -6,6 +6,7 @@
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
+#include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
 #include "view/ParameterSweep.h"
@@ -171,6 +172,8 @@ class ExactDrawing {
     View view_;
     bool shading_ = true;
     int scale_ = 1;
+    ColourField colour_;
+    MeshLines lines_;
     // The values of r and of s: those the classic sweeps visit, and one step
     // beyond the last, where the last quads' far corners lie.
     std::vector<double> rValues_, sValues_;
@@ -230,6 +233,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     const DrawSettings& settings = in.settings;
     view_ = View::Of(d_);
     shading_ = settings.shading;
+    lines_ = settings.lines;
     scale_ = settings.smooth ? 2 : 1;
     if (bandRows_ <= 0)
         bandRows_ = PictureMemoryFor(d_.Surface.Width(), d_.Surface.Height(), settings,
@@ -238,11 +242,14 @@ void ExactDrawing::Prepare(const PassInputs& in) {
 }
 
 bool ExactDrawing::CompileFormulas(const PassInputs& in) {
-    return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
+    return (CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) &&
+            colour_.Prepare(d_, in.settings.colour, message_)) ||
+           Fail(message_);
 }
 
 bool ExactDrawing::EvaluateGrid() {
     grid_.resize(rValues_.size() * sValues_.size());
+    if (colour_.Active()) colour_.Reset(rValues_.size(), sValues_.size());
     for (std::size_t i = 0; i < rValues_.size(); ++i)
         for (std::size_t j = 0; j < sValues_.size(); ++j) {
             // The parameters are set before the host is asked, as the
@@ -250,8 +257,17 @@ bool ExactDrawing::EvaluateGrid() {
             d_.ParR.Value = rValues_[i];
             d_.ParS.Value = sValues_[j];
             if (host_.Cancelled()) return Cancel();
-            EvaluatePoint(Point(i, j), rValues_[i], sValues_[j]);
+            GridPoint& point = Point(i, j);
+            EvaluatePoint(point, rValues_[i], sValues_[j]);
+            if (colour_.Active() && point.defined)
+                colour_.Evaluate(d_, i, j, point.point, result_.colourUndefined);
         }
+    if (colour_.Active()) {
+        colour_.Finish();
+        result_.colourRange = colour_.HasRange();
+        result_.colourLo = colour_.Lo();
+        result_.colourHi = colour_.Hi();
+    }
     return true;
 }
 
@@ -371,8 +387,10 @@ void ExactDrawing::DrawQuad(std::size_t i, std::size_t j) {
     // without a seam of shade along the diagonal.
     const double quadCosine =
         shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye) : 1.0;
+    Color front = PassColor::Front, back = PassColor::Back;
+    if (colour_.Active()) colour_.QuadColors(i, j, front, back);
     auto color = [&](double cosine) {
-        const Color base = cosine > 0 ? PassColor::Front : PassColor::Back;
+        const Color base = cosine > 0 ? front : back;
         return shading_ ? ShadedColor(base, quadCosine) : base;
     };
     quad.colors[0] = color(cos1);
@@ -467,11 +485,16 @@ void ExactDrawing::DrawQuadEdges(std::size_t i, std::size_t j) {
                                             : quad.tolerance;
     };
     const std::size_t line = 5 * (i * columns_ + j);
-    DrawEdge(a, b, shared(i > 0, i - 1, j), line);
-    DrawEdge(a, e, shared(j > 0, i, j - 1), line + 1);
-    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn)) DrawEdge(b, c, quad.tolerance, line + 2);
-    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(c, e, quad.tolerance, line + 3);
-    if (quad.fold) DrawEdge(a, c, quad.tolerance, line + 4);
+    // Sides along s lie on a line of r, sides along r on a line of s.
+    const bool rLine = MeshLineShown(i, rows_, lines_.step);
+    const bool sLine = MeshLineShown(j, columns_, lines_.step);
+    if (rLine) DrawEdge(a, b, shared(i > 0, i - 1, j), line);
+    if (sLine) DrawEdge(a, e, shared(j > 0, i, j - 1), line + 1);
+    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn) && MeshLineShown(j + 1, columns_, lines_.step))
+        DrawEdge(b, c, quad.tolerance, line + 2);
+    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn) && MeshLineShown(i + 1, rows_, lines_.step))
+        DrawEdge(c, e, quad.tolerance, line + 3);
+    if (quad.fold && lines_.step > 0) DrawEdge(a, c, quad.tolerance, line + 4);
 }
 
 void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double tolerance,
@@ -487,9 +510,9 @@ void ExactDrawing::DrawEdge(const GridPoint& a, const GridPoint& b, double toler
 // With a recorder, the stretches drawn in the band are kept.
 void ExactDrawing::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance,
                             std::size_t line) {
-    if (!recorder_) return buffer_.DrawLine(a, b, tolerance, PassColor::Edge);
+    if (!recorder_) return buffer_.DrawLine(a, b, tolerance, lines_.color);
     runs_.clear();
-    buffer_.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
+    buffer_.DrawLine(a, b, tolerance, lines_.color, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)
@@ -533,7 +556,7 @@ void ExactDrawing::RecordFaces() {
     }
     JoinBandEdges();
     for (const Stretch& edge : recordedEdges_)
-        recorder_->Segment(edge.column, edge.row, PassColor::Edge);
+        recorder_->Segment(edge.column, edge.row, lines_.color);
 }
 
 // The stretches of each line drawn in bands, joined where those of two bands
