@@ -123,8 +123,8 @@ struct PassReport {
     std::string explained;
     int status = Ok;
     PassStats stats;
-    bool exact = false;        // drawn in the exact view
-    UndefinedPoints undefined; // the exact view's holes
+    bool exact = false;              // drawn in the exact view
+    UndefinedPoints undefined;       // the exact view's holes
     bool coloured = false;           // coloured by a function
     UndefinedPoints colourUndefined; // where the colour formula has no value
 };
@@ -243,8 +243,7 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
             report.outcome,
             JsonString(report.message.empty() ? report.jsonMessage : report.message).c_str(),
             static_cast<long long>(report.stats.layers), static_cast<long long>(report.stats.quads),
-            report.where.c_str(),
-            report.exact ? UndefinedJsonFields(report.undefined).c_str() : "",
+            report.where.c_str(), report.exact ? UndefinedJsonFields(report.undefined).c_str() : "",
             report.coloured ? ColourUndefinedJsonFields(report.colourUndefined).c_str() : "");
 }
 

@@ -13,7 +13,9 @@ using ColourTable = std::array<Color, kColourMapSize>;
 
 ColourTable Bytes(const double (&table)[kColourMapSize][3]) {
     ColourTable colours;
-    auto byte = [](double channel) { return static_cast<std::uint8_t>(std::lround(channel * 255)); };
+    auto byte = [](double channel) {
+        return static_cast<std::uint8_t>(std::lround(channel * 255));
+    };
     for (int i = 0; i < kColourMapSize; ++i)
         colours[i] = Color{byte(table[i][0]), byte(table[i][1]), byte(table[i][2])};
     return colours;
@@ -43,7 +45,8 @@ std::string_view ColourMapName(ColourMapKind map) {
 }
 
 std::optional<ColourMapKind> ColourMapNamed(std::string_view name) {
-    for (ColourMapKind map : {ColourMapKind::Viridis, ColourMapKind::Cividis, ColourMapKind::CoolWarm})
+    for (ColourMapKind map :
+         {ColourMapKind::Viridis, ColourMapKind::Cividis, ColourMapKind::CoolWarm})
         if (ColourMapName(map) == name) return map;
     return std::nullopt;
 }

@@ -32,8 +32,7 @@ class TextRaster {
     int Width(std::string_view text) const;
     // The text with its first character's origin at column x on row baseline;
     // what falls off the picture is left out.
-    void Draw(PixelSurface& surface, int x, int baseline, std::string_view text,
-              Color color) const;
+    void Draw(PixelSurface& surface, int x, int baseline, std::string_view text, Color color) const;
 
   private:
     FT_LibraryRec_* library_ = nullptr;

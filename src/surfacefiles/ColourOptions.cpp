@@ -225,7 +225,8 @@ std::optional<std::string> ColourSettingLines(const DrawSettings& settings, std:
     if (colour.map != defaults.colour.map)
         lines.append("colourmap=").append(ColourMapName(colour.map)).append("\n");
     if (colour.fixedRange) lines += "colourrange=" + ColourRangeText(colour.lo, colour.hi) + "\n";
-    if (colour.bar != defaults.colour.bar) lines += colour.bar ? "colourbar=on\n" : "colourbar=off\n";
+    if (colour.bar != defaults.colour.bar)
+        lines += colour.bar ? "colourbar=on\n" : "colourbar=off\n";
     if (settings.lines.step != defaults.lines.step)
         lines += "meshlines=" + MeshLinesText(settings.lines.step) + "\n";
     if (settings.lines.color != defaults.lines.color)

@@ -30,8 +30,8 @@ void FillRect(PixelSurface& surface, int left, int top, int right, int bottom, C
 std::string ColourBarNumber(double value) {
     if (value == 0) value = 0; // no "-0"
     std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                   std::chars_format::general, 4);
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 4);
     return std::string(text.data(), end.ptr);
 }
 
@@ -56,8 +56,8 @@ void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double h
     const int barRight = right - labelWidth - margin - tick;
     const int barLeft = barRight - barWidth;
     // The panel keeps the numbers readable over the surface.
-    FillRect(surface, barLeft - margin, top - fontSize, width,
-             bottom + fontSize, PassColor::Background);
+    FillRect(surface, barLeft - margin, top - fontSize, width, bottom + fontSize,
+             PassColor::Background);
     // The map, its high end up, in a frame of the text's colour.
     const int rows = bottom - top;
     for (int y = top; y < bottom; ++y) {

@@ -125,8 +125,8 @@ bool EvaluateColourGrid(ColourField& field, TDraw3D& draw, const TFormulaProgram
             if (host.Cancelled()) return false;
             TVec3 point;
             bool defined = true;
-            for (auto [program, coordinate] : {std::pair{&x, &point.x}, std::pair{&y, &point.y},
-                                               std::pair{&z, &point.z}}) {
+            for (auto [program, coordinate] :
+                 {std::pair{&x, &point.x}, std::pair{&y, &point.y}, std::pair{&z, &point.z}}) {
                 message.clear();
                 try {
                     *coordinate = draw.EvalFormula(*program, message);

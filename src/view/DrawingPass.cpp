@@ -2,8 +2,8 @@
 
 #include "core/FloatFault.h"
 #include "geometry/VecOps.h"
-#include "view/ColourField.h"
 #include "view/ColourBar.h"
+#include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/ExactPass.h"
 #include "view/GridSteps.h"
@@ -307,11 +307,12 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
     if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
     // A-B lies on a line of r, B-C on one of s, and so on round the quad.
     const int step = lines_.step;
-    const bool front1 = DrawFace(quad, kA, kB, kC, front, back, MeshLineShown(place.i, lastR_, step),
-                                 MeshLineShown(place.j + 1, lastS_, step));
-    const bool front2 = DrawFace(quad, kC, kD, kA, front, back,
-                                 MeshLineShown(place.i + 1, lastR_, step),
-                                 MeshLineShown(place.j, lastS_, step));
+    const bool front1 =
+        DrawFace(quad, kA, kB, kC, front, back, MeshLineShown(place.i, lastR_, step),
+                 MeshLineShown(place.j + 1, lastS_, step));
+    const bool front2 =
+        DrawFace(quad, kC, kD, kA, front, back, MeshLineShown(place.i + 1, lastR_, step),
+                 MeshLineShown(place.j, lastS_, step));
     // The diagonal shows where the mesh folds over as seen from the eye.
     if (front1 != front2 && step > 0) {
         const ProjectedPoint& a = Projected(quad, kA);
