@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
 
 namespace {
 
@@ -25,6 +26,18 @@ void FillRect(PixelSurface& surface, int left, int top, int right, int bottom, C
     }
 }
 
+// The font at a size, loaded once per thread: reading the font file takes
+// longer than drawing the bar.
+const TextRaster& FontOfSize(int size) {
+    thread_local std::unique_ptr<TextRaster> font;
+    thread_local int loadedSize = 0;
+    if (!font || loadedSize != size) {
+        font = std::make_unique<TextRaster>(kTextFontPath, size);
+        loadedSize = size;
+    }
+    return *font;
+}
+
 } // namespace
 
 std::string ColourBarNumber(double value) {
@@ -39,7 +52,7 @@ void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double h
     const int width = surface.Width(), height = surface.Height();
     if (width < kSmallestPicture || height < kSmallestPicture) return;
     const int fontSize = std::clamp(height / 40, 9, 16);
-    const TextRaster text(kTextFontPath, fontSize);
+    const TextRaster& text = FontOfSize(fontSize);
     const int barWidth = std::clamp(width / 40, 8, 24);
     const int top = height / 5;
     const int bottom = height - height / 5; // one past the bar's last row
