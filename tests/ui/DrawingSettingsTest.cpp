@@ -464,3 +464,26 @@ TEST(DrawingSettings, TheColourAndMeshLineEntriesDrawWhatTheRendererDrawsAndUndo
     EXPECT_TRUE(menu.LinesEveryAction->isChecked());
     EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == RenderedPicture(steps[2].args));
 }
+
+TEST(DrawingSettings, PointsWithoutAColourAreToldInTheStatusLineInEitherView) {
+    Viewer viewer;
+    auto* status = viewer.Draw3D->findChild<UndefinedStatus*>();
+    ASSERT_NE(status, nullptr);
+    QLabel& line = *status->Label();
+    MessageBoxWatcher boxes;
+    for (const char* view : {"classic", "exact"}) {
+        SCOPED_TRACE(view);
+        std::string error;
+        const auto request = ParseStartArguments({"--view", view, "--colour", "ln(r)"}, error);
+        ASSERT_TRUE(request) << error;
+        ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+        WaitForStart(viewer);
+        EXPECT_TRUE(line.isVisibleTo(viewer.Draw3D.get()));
+        EXPECT_TRUE(
+            line.text().startsWith(QStringLiteral("21 points where the colour formula has "
+                                                  "no value leave their quads in the plain "
+                                                  "colours; the first is at r = 0, s = 3.14")))
+            << line.text().toStdString();
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}

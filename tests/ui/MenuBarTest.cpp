@@ -63,8 +63,9 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
                            "Save Picture as S&VG…", "&Export", "-", "&Quit"}));
     EXPECT_EQ(Entries(menu.EditMenu), QStringList({"&Undo", "&Redo", "-", "&Copy Picture"}));
     EXPECT_EQ(Entries(menu.SettingsMenu),
-              QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "-",
-                           "Fit picture to window", "-", "Co&nstants…", "Show Control &Panel"}));
+              QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "Mesh Lines",
+                           "Colour by Function…", "-", "Fit picture to window", "-", "Co&nstants…",
+                           "Show Control &Panel"}));
     EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));
     EXPECT_EQ(Entries(menu.HelpMenu), QStringList({"&Manual", "&About linpersp"}));
     EXPECT_EQ(Entries(menu.BarExamplesMenu), Entries(menu.ExamplesMenu));

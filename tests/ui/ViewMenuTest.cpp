@@ -99,6 +99,8 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.ShadingAction, "Shading", ""},
         {settings.SmoothAction, "Smooth edges", ""},
         {settings.MeshDensityAction, "Mesh density…", ""},
+        {settings.MeshLinesMenu->menuAction(), "Mesh Lines", ""},
+        {settings.ColourAction, "Colour by Function…", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
         {nullptr, "", ""},
@@ -125,7 +127,8 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         // same.
         QAction* const answering =
             row.action == menu.SaveSurfaceAction ? menu.SaveSurfaceAsAction : row.action;
-        if (row.action != menu.ExamplesMenu->menuAction()) {
+        if (row.action != menu.ExamplesMenu->menuAction() &&
+            row.action != settings.MeshLinesMenu->menuAction()) {
             EXPECT_TRUE(viewer.Draw3D->actions().contains(answering));
             EXPECT_EQ(answering->shortcut(), row.action->shortcut());
         }
