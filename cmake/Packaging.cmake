@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the plugin for the window system at run time, so no library
-# dependency names it; Qt itself only recommends it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# dependency names it; Qt itself only recommends it. The colour bar's
+# numbers are drawn in DejaVu Sans, read from its file.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "linpersp draws a parametric surface, three formulas in two parameters r
 and s, as the eye sees it from a point in space. The formulas, the limits of

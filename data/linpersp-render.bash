@@ -43,11 +43,20 @@ _linpersp_render()
             COMPREPLY=($(compgen -W 'on off' -- "$cur"))
             return
             ;;
+        --colour-map)
+            COMPREPLY=($(compgen -W 'viridis cividis coolwarm' -- "$cur"))
+            return
+            ;;
+        --mesh-lines)
+            COMPREPLY=($(compgen -W 'on off' -- "$cur"))
+            return
+            ;;
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
             --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
-            --threads | --k | --n | --t | --animate | --orbit | --fps)
-            # A formula, a number, WIDTHxHEIGHT, RxS, seconds, threads or a sweep:
-            # nothing to offer.
+            --threads | --k | --n | --t | --animate | --orbit | --fps | --colour | \
+            --colour-range | --line-colour)
+            # A formula, a number, WIDTHxHEIGHT, RxS, seconds, threads, a sweep, a
+            # range or a colour: nothing to offer.
             return
             ;;
     esac
@@ -59,7 +68,8 @@ _linpersp_render()
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
-            --shading --smooth' -- "$cur"))
+            --shading --smooth --colour --colour-map --colour-range --colour-bar
+            --mesh-lines --line-colour' -- "$cur"))
         return
     fi
     _filedir lps

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
+  qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip x11-utils imagemagick
   locales clang-format clang-tidy libxml2-utils
   clang libclang-rt-14-dev

@@ -178,8 +178,10 @@ struct PassReport {
     std::string explained;
     int status = Ok;
     PassStats stats;
-    bool exact = false;        // drawn in the exact view
-    UndefinedPoints undefined; // the exact view's holes
+    bool exact = false;              // drawn in the exact view
+    UndefinedPoints undefined;       // the exact view's holes
+    bool coloured = false;           // coloured by a function
+    UndefinedPoints colourUndefined; // where the colour formula has no value
 };
 
 // The --json fields of the place where an error stopped the pass. A formula
@@ -195,7 +197,18 @@ std::string ErrorPlace(const PassResult& result, char failedCompile) {
 }
 
 const std::string& FormulaText(const PassInputs& inputs, char letter) {
+    if (letter == 'c') return inputs.settings.colour.formula;
     return letter == 'x' ? inputs.RovX : letter == 'y' ? inputs.RovY : inputs.RovZ;
+}
+
+// The formula that did not compile: x, y or z, else the colour formula
+// ('c'), or 0.
+char FailedCompile(const PassInputs& inputs) {
+    if (const char failed = FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ))
+        return failed;
+    if (!inputs.settings.colour.Active()) return 0;
+    const std::string& colour = inputs.settings.colour.formula;
+    return FirstCompileFailure(colour, colour, colour) != 0 ? 'c' : 0;
 }
 
 PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathered,
@@ -237,9 +250,10 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
     }
     const PassResult& result = drawn.pass;
     report.undefined = result.undefined;
-    const char failed = result.outcome == PassOutcome::Error && result.formula == 0
-                            ? FirstCompileFailure(inputs.RovX, inputs.RovY, inputs.RovZ)
-                            : '\0';
+    report.coloured = drawn.passStarted && inputs.settings.colour.Active();
+    report.colourUndefined = result.colourUndefined;
+    const char failed =
+        result.outcome == PassOutcome::Error && result.formula == 0 ? FailedCompile(inputs) : '\0';
     PassResult shown = result;
     if (failed != 0) shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
     if (result.outcome == PassOutcome::Error) {
@@ -276,14 +290,16 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
         std::fprintf(stderr, "%s\n", report.message.c_str());
     if (const std::string holes = UndefinedWarning(report.undefined); !holes.empty())
         std::fprintf(stderr, "linpersp-render: warning: %s\n", holes.c_str());
+    if (const std::string plain = ColourUndefinedWarning(report.colourUndefined); !plain.empty())
+        std::fprintf(stderr, "linpersp-render: warning: %s\n", plain.c_str());
     if (options.json)
         std::printf(
-            "{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s%s}\n",
+            "{\"outcome\": \"%s\", \"message\": %s, \"layers\": %lld, \"quads\": %lld%s%s%s}\n",
             report.outcome,
             JsonString(report.message.empty() ? report.jsonMessage : report.message).c_str(),
             static_cast<long long>(report.stats.layers), static_cast<long long>(report.stats.quads),
-            report.where.c_str(),
-            report.exact ? UndefinedJsonFields(report.undefined).c_str() : "");
+            report.where.c_str(), report.exact ? UndefinedJsonFields(report.undefined).c_str() : "",
+            report.coloured ? ColourUndefinedJsonFields(report.colourUndefined).c_str() : "");
 }
 
 // The picture as it stands is written whatever the outcome of the pass; when

@@ -292,6 +292,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                        ParseViewOption(name, value, args, i, options.view, error);
                    view != OptionMatch::No) {
             if (view == OptionMatch::Bad) return std::nullopt;
+        } else if (const OptionMatch colour =
+                       ParseColourOption(name, value, args, i, options.colour, error);
+                   colour != OptionMatch::No) {
+            if (colour == OptionMatch::Bad) return std::nullopt;
         } else {
             const PassInput* found = name.rfind("--", 0) == 0
                                          ? FindPassInput(std::string_view(name).substr(2))
@@ -356,6 +360,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
     }
     ApplyConstantOptions(options.constants, gathered.inputs.settings);
     ApplyViewOptions(options.view, gathered.inputs.settings);
+    ApplyColourOptions(options.colour, gathered.inputs.settings);
     gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
     return gathered;
 }
@@ -432,6 +437,7 @@ Inputs:
     text += kMeshUsage;
     text += ConstantOptionsUsage();
     text += ViewOptionsUsage();
+    text += ColourOptionsUsage();
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=

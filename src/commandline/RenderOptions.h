@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commandline/ConstantOptions.h"
+#include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/ViewOptions.h"
 #include "view/PassInputs.h"
 
@@ -45,6 +46,9 @@ struct RenderOptions {
     // --k, --n, --t; --animate, --orbit, --fps
     ConstantOptions constants;
     ViewOptions view; // --view, --shading, --smooth
+    // --colour, --colour-map, --colour-range, --colour-bar, --mesh-lines,
+    // --line-colour
+    ColourOptions colour;
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

@@ -24,3 +24,23 @@ std::string UndefinedWarning(const UndefinedPoints& undefined) {
             undefined.message;
     return text;
 }
+
+std::string ColourUndefinedJsonFields(const UndefinedPoints& undefined) {
+    std::string fields = ", \"colour_undefined\": " + std::to_string(undefined.count);
+    if (undefined.count == 0) return fields + ", \"first_colour_undefined\": null";
+    fields += ", \"first_colour_undefined\": {\"message\": " + JsonString(undefined.message);
+    fields += ", \"r\": " + JsonNumber(undefined.r) + ", \"s\": " + JsonNumber(undefined.s) + "}";
+    return fields;
+}
+
+std::string ColourUndefinedWarning(const UndefinedPoints& undefined) {
+    if (undefined.count == 0) return {};
+    std::string text = std::to_string(undefined.count);
+    text += undefined.count == 1
+                ? " point where the colour formula has no value leaves its quads in the plain "
+                  "colours; it is "
+                : " points where the colour formula has no value leave their quads in the plain "
+                  "colours; the first is ";
+    return text + "at r = " + ShortestText(undefined.r) + ", s = " + ShortestText(undefined.s) +
+           ": " + undefined.message;
+}

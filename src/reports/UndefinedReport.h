@@ -17,3 +17,11 @@ std::string UndefinedJsonFields(const UndefinedPoints& undefined);
 //   "21 points where the surface is not defined are left out; the first in
 //   formula x at r = 0, s = 3.14: Nepřípustný argument logaritmu"
 std::string UndefinedWarning(const UndefinedPoints& undefined);
+
+// The same for the points where the colour formula has no value, whose quads
+// keep the plain colours:
+//   , "colour_undefined": 3, "first_colour_undefined": {...}
+std::string ColourUndefinedJsonFields(const UndefinedPoints& undefined);
+//   "3 points where the colour formula has no value leave their quads in the
+//   plain colours; the first is at r = 0, s = 0: Dělení nulou"
+std::string ColourUndefinedWarning(const UndefinedPoints& undefined);

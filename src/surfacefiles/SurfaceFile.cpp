@@ -1,6 +1,7 @@
 #include "surfacefiles/SurfaceFile.h"
 
 #include "core/AtomicFile.h"
+#include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceConstants.h"
 #include "surfacefiles/ViewOptions.h"
@@ -185,6 +186,8 @@ std::optional<std::string> ReadNamedLine(std::string_view line, int number, Surf
     const PassInput* input = FindPassInput(name);
     if (!input && IsViewSettingName(name))
         return ReadViewSetting(name, text, texts.inputs.settings);
+    if (!input && IsColourSettingName(name))
+        return ReadColourSetting(name, text, texts.inputs.settings);
     if (!input) return "unknown name " + Quoted(Shown(name));
     int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
     if (given != 0)
@@ -300,6 +303,10 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
         bytes.append(kMeshName).append("=").append(MeshText(inputs.settings.mesh)).append("\n");
     AppendConstantLines(inputs.settings, bytes);
     bytes += ViewSettingLines(inputs.settings);
+    if (std::optional<std::string> why = ColourSettingLines(inputs.settings, bytes)) {
+        error = *why;
+        return std::nullopt;
+    }
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "ui/DrawingSettingsMenu.h"
 
+#include "ui/ColourDialog.h"
 #include "ui/InputModel.h"
 #include "ui/MeshDensityDialog.h"
 #include "ui/PassRunner.h"
@@ -8,7 +9,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColorDialog>
 #include <QEvent>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTimer>
 
@@ -43,6 +46,25 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     : QObject(&view), view_(view), model_(model), runner_(runner) {
     setObjectName(QStringLiteral("DrawingSettingsMenu"));
     AskMesh = [this](MeshDensity current) { return AskMeshDensity(&view_, current); };
+    AskColour = [this](const ColourSettings& current) {
+        return AskColourSettings(&view_, current);
+    };
+    AskLineStep = [this](int current) -> std::optional<int> {
+        bool ok = false;
+        const int step = QInputDialog::getInt(&view_, QStringLiteral("Mesh Lines"),
+                                              QStringLiteral("Draw every N-th line, N:"),
+                                              std::max(current, 2), 2, kMaxMeshSteps, 1, &ok);
+        return ok ? std::optional<int>(step) : std::nullopt;
+    };
+    AskLineColour = [this](Color current) -> std::optional<Color> {
+        const QColor chosen =
+            QColorDialog::getColor(QColor(current.red, current.green, current.blue), &view_,
+                                   QStringLiteral("Line Colour"));
+        if (!chosen.isValid()) return std::nullopt;
+        return Color{static_cast<std::uint8_t>(chosen.red()),
+                     static_cast<std::uint8_t>(chosen.green()),
+                     static_cast<std::uint8_t>(chosen.blue())};
+    };
 
     ExactViewAction = MakeAction(this, "ExactView", "Exact view", true);
     ShadingAction = MakeAction(this, "Shading", "Shading", true);
@@ -62,6 +84,20 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
         connect(action, &QAction::triggered, this,
                 [this, count] { Change([count](DrawSettings& s) { s.threads = count; }); });
     }
+    ColourAction = MakeAction(this, "ColourByFunction", "Colour by Function…", false);
+    MeshLinesMenu = new QMenu(QStringLiteral("Mesh Lines"), &view_);
+    MeshLinesMenu->setObjectName(QStringLiteral("MeshLinesMenu"));
+    LinesOnAction = MakeAction(this, "MeshLinesOn", "On", true);
+    LinesOffAction = MakeAction(this, "MeshLinesOff", "Off", true);
+    LinesEveryAction = MakeAction(this, "MeshLinesEvery", "Every N-th…", true);
+    LineColourAction = MakeAction(this, "LineColour", "Line Colour…", false);
+    auto* lineChoice = new QActionGroup(this);
+    for (QAction* action : {LinesOnAction, LinesOffAction, LinesEveryAction}) {
+        lineChoice->addAction(action);
+        MeshLinesMenu->addAction(action);
+    }
+    MeshLinesMenu->addSeparator();
+    MeshLinesMenu->addAction(LineColourAction);
 
     // triggered, not toggled: only the user's click changes the settings;
     // the checks that follow the model do not.
@@ -78,10 +114,33 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             SetMeshDensity(*mesh);
     });
     connect(FitPictureAction, &QAction::toggled, this, &DrawingSettingsMenu::SetFitPicture);
+    connect(ColourAction, &QAction::triggered, this, [this] {
+        const ColourSettings current = model_.Inputs().settings.colour;
+        if (const std::optional<ColourSettings> colour = AskColour(current);
+            colour && *colour != current)
+            Change([&colour](DrawSettings& s) { s.colour = *colour; });
+    });
+    connect(LinesOnAction, &QAction::triggered, this,
+            [this] { Change([](DrawSettings& s) { s.lines.step = 1; }); });
+    connect(LinesOffAction, &QAction::triggered, this,
+            [this] { Change([](DrawSettings& s) { s.lines.step = 0; }); });
+    connect(LinesEveryAction, &QAction::triggered, this, [this] {
+        const int current = model_.Inputs().settings.lines.step;
+        const std::optional<int> step = AskLineStep(current);
+        if (step && *step != current)
+            Change([step](DrawSettings& s) { s.lines.step = *step; });
+        else
+            ShowSettings(); // the check back where it was
+    });
+    connect(LineColourAction, &QAction::triggered, this, [this] {
+        const Color current = model_.Inputs().settings.lines.color;
+        if (const std::optional<Color> color = AskLineColour(current); color && *color != current)
+            Change([color](DrawSettings& s) { s.lines.color = *color; });
+    });
 
     // Shortcuts given to them later work without the menu open.
-    view_.addActions(
-        {ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction, FitPictureAction});
+    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction,
+                      FitPictureAction, ColourAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
     ShowSettings();
@@ -110,6 +169,10 @@ void DrawingSettingsMenu::ShowSettings() {
     for (QAction* action : ThreadsMenu->actions())
         action->setChecked(action->data().toInt() == settings.threads);
     ThreadsMenu->setEnabled(exact);
+    const int step = settings.lines.step;
+    (step == 0 ? LinesOffAction : step == 1 ? LinesOnAction : LinesEveryAction)->setChecked(true);
+    LinesEveryAction->setText(step > 1 ? QStringLiteral("Every N-th… (N = %1)").arg(step)
+                                       : QStringLiteral("Every N-th…"));
 }
 
 void DrawingSettingsMenu::SetFitPicture(bool fit) {
@@ -166,6 +229,8 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->SmoothAction);
     menu.addAction(actions->MeshDensityAction);
     menu.addMenu(actions->ThreadsMenu);
+    menu.addMenu(actions->MeshLinesMenu);
+    menu.addAction(actions->ColourAction);
     menu.addSeparator();
     menu.addAction(actions->FitPictureAction);
     return *actions;

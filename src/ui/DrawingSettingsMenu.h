@@ -18,6 +18,8 @@
 class InputModel;
 class PassRunner;
 class QAction;
+class QActionGroup;
+class QColor;
 class QMenu;
 class ViewWindow;
 
@@ -35,10 +37,23 @@ class DrawingSettingsMenu : public QObject {
     // picture is the same for each.
     QMenu* ThreadsMenu = nullptr;
     QAction* FitPictureAction = nullptr; // checkable, off at every start
+    QAction* ColourAction = nullptr;     // asks for colour by a function
+    // The Mesh Lines submenu: On, Off and Every N-th… checkable as one
+    // choice, and Line Colour….
+    QMenu* MeshLinesMenu = nullptr;
+    QAction* LinesOnAction = nullptr;
+    QAction* LinesOffAction = nullptr;
+    QAction* LinesEveryAction = nullptr; // asks for N
+    QAction* LineColourAction = nullptr; // asks for the colour
 
     // Asks for the density, starting from the one given; nothing when the
     // user cancels. The mesh dialog unless replaced (as the tests do).
     std::function<std::optional<MeshDensity>(MeshDensity)> AskMesh;
+    // The same for colour by a function, the step of the mesh lines (2 or
+    // more) and their colour.
+    std::function<std::optional<ColourSettings>(const ColourSettings&)> AskColour;
+    std::function<std::optional<int>(int)> AskLineStep;
+    std::function<std::optional<Color>(Color)> AskLineColour;
 
     // Writes the density into the model and draws it.
     void SetMeshDensity(MeshDensity mesh);

@@ -51,6 +51,8 @@ class WindowHost final : public PassHost {
         ThrowIfSuperseded();
     }
 
+    void PictureChanged() override { screen_.ShowDrawingState(); }
+
     bool CutLayer() override {
         if (!runner_.StartHeld() || runner_.ViewClosed()) return false;
         clearsAtCut_ = runner_.Clears();
@@ -229,6 +231,7 @@ void PassRunner::Start() {
     emit PassEnded();
     if (report.end != PassEnd::Superseded) {
         shownUndefined_ = report.result.undefined;
+        shownColourUndefined_ = report.result.colourUndefined;
         emit PictureShown();
     }
     if (Drawing()) {
@@ -399,6 +402,7 @@ bool PassRunner::RunPreview(const PassInputs& inputs) {
         }
         if (result.outcome != PassOutcome::Finished) message = result.message;
         previewUndefined_ = result.undefined;
+        previewColourUndefined_ = result.colourUndefined;
     } catch (const std::exception& error) {
         // The arithmetic faults, or anything else that ends a pass.
         message = error.what();
@@ -425,5 +429,6 @@ void PassRunner::Adopt() {
     // last drawing (the SVG of the view window's menu).
     drawnInputs_ = previewInputs_;
     shownUndefined_ = previewUndefined_;
+    shownColourUndefined_ = previewColourUndefined_;
     emit PictureShown();
 }

@@ -137,6 +137,8 @@ class PassRunner : public QObject, public HandChanges {
     // The points the picture shown left out as holes: of the latest Start
     // pass, or of the drag whose picture was adopted after it.
     const UndefinedPoints& ShownUndefined() const { return shownUndefined_; }
+    // The same for the points where the colour formula had no value.
+    const UndefinedPoints& ShownColourUndefined() const { return shownColourUndefined_; }
     // Start passes begun and passes drawn off screen so far.
     int StartPasses() const { return startPasses_; }
     int PreviewPasses() const { return previewPasses_; }
@@ -206,6 +208,7 @@ class PassRunner : public QObject, public HandChanges {
     std::optional<PassInputs> drawnInputs_;
     PassReport lastPass_;
     UndefinedPoints shownUndefined_;
+    UndefinedPoints shownColourUndefined_;
     std::uint64_t clears_ = 0;
     int startPasses_ = 0;
     bool heldElsewhere_ = false;
@@ -219,5 +222,6 @@ class PassRunner : public QObject, public HandChanges {
     bool previewFinished_ = false;
     std::string previewMessage_;
     UndefinedPoints previewUndefined_;
+    UndefinedPoints previewColourUndefined_;
     int previewPasses_ = 0;
 };

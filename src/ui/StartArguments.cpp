@@ -2,6 +2,7 @@
 
 #include "commandline/ConstantOptions.h"
 #include "commandline/RenderOptions.h"
+#include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/ViewOptions.h"
 #include "ui/InputModel.h"
@@ -64,6 +65,7 @@ Drawing settings (over the surface file's):
     text += kMeshUsage;
     text += ConstantOptionsUsage();
     text += ViewOptionsUsage();
+    text += ColourOptionsUsage();
     text += R"(
   -h, --help     show this text
   --version      show the program's version

@@ -22,7 +22,10 @@ UndefinedStatus::UndefinedStatus(ViewWindow& view, PassRunner& runner)
 }
 
 void UndefinedStatus::Show() {
-    const std::string text = UndefinedWarning(runner_.ShownUndefined());
+    std::string text = UndefinedWarning(runner_.ShownUndefined());
+    if (const std::string plain = ColourUndefinedWarning(runner_.ShownColourUndefined());
+        !plain.empty())
+        text += (text.empty() ? "" : "\n") + plain;
     if (text.empty()) {
         label_->hide();
         return;

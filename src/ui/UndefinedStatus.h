@@ -1,7 +1,8 @@
 // The status line of the exact view's holes: when the picture shown left
 // points out because the surface is not defined there, a line across the
-// bottom of the picture says how many and which was first, without a box.
-// The next picture with none takes it away.
+// bottom of the picture says how many and which was first, without a box;
+// a second line tells the same of the points where the colour formula had
+// no value. The next picture with none takes it away.
 #pragma once
 
 #include <QObject>

@@ -5,7 +5,12 @@
 // always was.
 #pragma once
 
+#include "raster/ColourMap.h"
+#include "view/PassColor.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // How the surface is drawn: in depth layers from far to near (the classic
 // picture), or with true visibility at every pixel.
@@ -49,6 +54,37 @@ inline constexpr ConstantSetting kDefaultConstantK{0.0, 0.0, 10.0};
 inline constexpr ConstantSetting kDefaultConstantN{0.0, 0.0, 10.0};
 inline constexpr ConstantSetting kDefaultConstantT{0.0, 0.0, 1.0};
 
+// Colour by a function: each quad takes the map's colour at the colour
+// formula's value there, over the range from lo to hi, or from the least to
+// the greatest value over the mesh. No formula: the plain colours.
+struct ColourSettings {
+    std::string formula; // c(r,s), which may also read x, y and z
+    ColourMapKind map = ColourMapKind::Viridis;
+    bool fixedRange = false; // lo and hi as given, not from the mesh
+    double lo = 0.0;
+    double hi = 1.0;
+    bool bar = false; // the colour bar at the picture's right edge
+
+    bool Active() const { return !formula.empty(); }
+    bool operator==(const ColourSettings&) const = default;
+};
+
+// The mesh lines: every step-th line of r and of s, the surface's border
+// always (0: none; 1: every line, as the classic picture has them), in
+// their colour.
+struct MeshLines {
+    int step = 1;
+    Color color = PassColor::Edge;
+
+    bool operator==(const MeshLines&) const = default;
+};
+
+// Whether the line of r (or of s) number index, of the lines 0 to last,
+// is drawn with a step of step.
+inline bool MeshLineShown(std::size_t index, std::size_t last, int step) {
+    return step > 0 && (index % static_cast<std::size_t>(step) == 0 || index == last);
+}
+
 struct DrawSettings {
     MeshDensity mesh;
     ConstantSetting k = kDefaultConstantK; // the formula letters K, N and T read these values
@@ -58,6 +94,8 @@ struct DrawSettings {
     bool shading = true; // exact view: brightness follows the angle to the eye
     bool smooth = false; // exact view: smoothed edges
     int threads = 0;     // exact view: the threads that draw it, 0 for one a core
+    ColourSettings colour;
+    MeshLines lines;
 
     bool operator==(const DrawSettings&) const = default;
 };

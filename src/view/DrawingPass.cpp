@@ -2,6 +2,8 @@
 
 #include "core/FloatFault.h"
 #include "geometry/VecOps.h"
+#include "view/ColourBar.h"
+#include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/ExactPass.h"
 #include "view/GridSteps.h"
@@ -40,6 +42,7 @@ class Pass {
     // The steps of a pass after its setup (PassSetup), in order; each gives
     // false when the pass has ended with a message.
     bool CompileFormulas(const PassInputs& in);
+    bool EvaluateColours();
     bool FindDepthRange();
     bool DrawLayers();
 
@@ -59,8 +62,10 @@ class Pass {
     FailedFormula QuadStep(double level, double band, GridPlace place);
     bool InBand(const TVec3& corner, double level, double band) const;
     void EvalOtherCorners(GridPlace place, Quad& quad);
-    void DrawQuad(Quad& quad);
-    bool DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R);
+    void DrawQuad(Quad& quad, GridPlace place);
+    // The face's two sides P-Q and Q-R are drawn as the mesh lines say.
+    bool DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R, Color front, Color back,
+                  bool drawPQ, bool drawQR);
     const TVec3& CornerPoint(CornerIndex corner) const;
     const ProjectedPoint& Projected(Quad& quad, CornerIndex corner);
     // A run of layers in which nothing lies, passed over at once.
@@ -105,6 +110,10 @@ class Pass {
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     std::string failedMessage_;
+    ColourField colour_;
+    MeshLines lines_;
+    // The last line of r and of s, as the depth sweep counts them.
+    std::size_t lastR_ = 0, lastS_ = 0;
     // The layers run between these: the surface's least and greatest depth,
     // but starting at 1e10 at the latest and ending at -1e10 at the earliest.
     double least_ = 1e10;
@@ -135,12 +144,26 @@ class Pass {
 PassResult Pass::Run(const PassInputs& in) {
     const ViewAngles angles = ReadPassInputs(d_, in);
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
-    if (CompileFormulas(in) && FindDepthRange()) DrawLayers();
+    lines_ = in.settings.lines;
+    if (CompileFormulas(in) && EvaluateColours() && FindDepthRange()) DrawLayers();
     return result_;
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {
-    return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
+    return (CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) &&
+            colour_.Prepare(d_, in.settings.colour, message_)) ||
+           Fail(message_);
+}
+
+// Colour by a function: the colours of the quads, before the first layer.
+bool Pass::EvaluateColours() {
+    if (!colour_.Active()) return true;
+    if (!EvaluateColourGrid(colour_, d_, px_, py_, pz_, host_, result_.colourUndefined))
+        return Cancel();
+    result_.colourRange = colour_.HasRange();
+    result_.colourLo = colour_.Lo();
+    result_.colourHi = colour_.Hi();
+    return true;
 }
 
 // The depth range. Both loops test at their end, so each runs at least once.
@@ -157,6 +180,8 @@ bool Pass::FindDepthRange() {
         ++rows;
     } while (!(d.ParR.Value > d.ParR.Hi));
     shortcuts_.EndSweep(rows, columns);
+    lastR_ = rows;
+    lastS_ = columns;
     const SweepFailure& failure = sweepFailure_;
     if (!(least_ < greatest_) && failure.formula != FailedFormula::None)
         return Fail(failure.message, failure.formula, failure.r, failure.s);
@@ -253,7 +278,7 @@ FailedFormula Pass::QuadStep(double level, double band, GridPlace place) {
     Quad quad;
     quad.kept[kA] = keptA;
     EvalOtherCorners(place, quad);
-    DrawQuad(quad);
+    DrawQuad(quad, place);
     return FailedFormula::None;
 }
 
@@ -277,13 +302,21 @@ void Pass::EvalOtherCorners(GridPlace place, Quad& quad) {
     d.ParR.Value = CheckFinite(d.ParR.Value - d.ParR.Step);
 }
 
-void Pass::DrawQuad(Quad& quad) {
-    const bool front1 = DrawFace(quad, kA, kB, kC);
-    const bool front2 = DrawFace(quad, kC, kD, kA);
+void Pass::DrawQuad(Quad& quad, GridPlace place) {
+    Color front = PassColor::Front, back = PassColor::Back;
+    if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
+    // A-B lies on a line of r, B-C on one of s, and so on round the quad.
+    const int step = lines_.step;
+    const bool front1 =
+        DrawFace(quad, kA, kB, kC, front, back, MeshLineShown(place.i, lastR_, step),
+                 MeshLineShown(place.j + 1, lastS_, step));
+    const bool front2 =
+        DrawFace(quad, kC, kD, kA, front, back, MeshLineShown(place.i + 1, lastR_, step),
+                 MeshLineShown(place.j, lastS_, step));
     // The diagonal shows where the mesh folds over as seen from the eye.
-    if (front1 != front2) {
+    if (front1 != front2 && step > 0) {
         const ProjectedPoint& a = Projected(quad, kA);
-        d_.DrawSegment(a, Projected(quad, kC), PassColor::Edge);
+        d_.DrawSegment(a, Projected(quad, kC), lines_.color);
     }
 }
 
@@ -326,15 +359,16 @@ bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) 
 // acute angle with its normal (R - Q) x (P - Q); a zero cosine counts as
 // facing away. Returns whether it faces the eye. The corners are projected in
 // the order P, Q, R, as the triangle needs them.
-bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R) {
-    const bool front = FacesEye(CornerPoint(P), CornerPoint(Q), CornerPoint(R), d_.Eye());
+bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R, Color front,
+                    Color back, bool drawPQ, bool drawQR) {
+    const bool faces = FacesEye(CornerPoint(P), CornerPoint(Q), CornerPoint(R), d_.Eye());
     const ProjectedPoint& p = Projected(quad, P);
     const ProjectedPoint& q = Projected(quad, Q);
     const ProjectedPoint& r = Projected(quad, R);
-    d_.DrawTriangle(p, q, r, front ? PassColor::Front : PassColor::Back);
-    d_.DrawSegment(p, q, PassColor::Edge);
-    d_.DrawSegment(q, r, PassColor::Edge);
-    return front;
+    d_.DrawTriangle(p, q, r, faces ? front : back);
+    if (drawPQ) d_.DrawSegment(p, q, lines_.color);
+    if (drawQR) d_.DrawSegment(q, r, lines_.color);
+    return faces;
 }
 
 const TVec3& Pass::CornerPoint(CornerIndex corner) const {
@@ -479,8 +513,19 @@ bool Pass::Cancel() {
 
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
                           const PassTuning& tuning) {
-    if (inputs.settings.mode == DrawMode::Exact) return RunExactPass(draw, inputs, host, stats);
-    PassStats local;
-    Pass pass(draw, host, stats ? *stats : local, tuning);
-    return pass.Run(inputs);
+    PassResult result;
+    if (inputs.settings.mode == DrawMode::Exact) {
+        result = RunExactPass(draw, inputs, host, stats);
+    } else {
+        PassStats local;
+        Pass pass(draw, host, stats ? *stats : local, tuning);
+        result = pass.Run(inputs);
+    }
+    const ColourSettings& colour = inputs.settings.colour;
+    if (colour.Active() && colour.bar && result.colourRange &&
+        result.outcome == PassOutcome::Finished) {
+        DrawColourBar(draw.Surface, colour.map, result.colourLo, result.colourHi);
+        host.PictureChanged();
+    }
+    return result;
 }

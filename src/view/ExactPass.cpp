@@ -7,6 +7,7 @@
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
+#include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
 #include "view/ParameterSweep.h"
@@ -214,6 +215,8 @@ class ExactDrawing {
     int scale_ = 1;
     // Threads drawing the pass; with a recorder, one.
     int threads_ = 1;
+    ColourField colour_;
+    MeshLines lines_;
     // The values of r and of s: those the classic sweeps visit, and one step
     // beyond the last, where the last quads' far corners lie.
     std::vector<double> rValues_, sValues_;
@@ -275,6 +278,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     const DrawSettings& settings = in.settings;
     view_ = View::Of(d_);
     shading_ = settings.shading;
+    lines_ = settings.lines;
     scale_ = settings.smooth ? 2 : 1;
     threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
     if (bandRows_ <= 0)
@@ -284,7 +288,9 @@ void ExactDrawing::Prepare(const PassInputs& in) {
 }
 
 bool ExactDrawing::CompileFormulas(const PassInputs& in) {
-    return CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) || Fail(message_);
+    return (CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) &&
+            colour_.Prepare(d_, in.settings.colour, message_)) ||
+           Fail(message_);
 }
 
 // The rows of the grid on every thread; the points left out are counted per
@@ -306,6 +312,23 @@ bool ExactDrawing::EvaluateGrid() {
             all.count += row.count;
     }
     if (!done) return Cancel();
+    // The colour formula runs on this thread alone: it reads the drawing
+    // state's r and s.
+    if (colour_.Active()) {
+        colour_.Reset(rValues_.size(), sValues_.size());
+        for (std::size_t i = 0; i < rValues_.size(); ++i)
+            for (std::size_t j = 0; j < sValues_.size(); ++j) {
+                d_.ParR.Value = rValues_[i];
+                d_.ParS.Value = sValues_[j];
+                if (host_.Cancelled()) return Cancel();
+                const GridPoint point = Point(i, j);
+                if (point.defined) colour_.Evaluate(d_, i, j, point.point, result_.colourUndefined);
+            }
+        colour_.Finish();
+        result_.colourRange = colour_.HasRange();
+        result_.colourLo = colour_.Lo();
+        result_.colourHi = colour_.Hi();
+    }
     d_.ParR.Value = rValues_.back();
     d_.ParS.Value = sValues_.back();
     return true;
@@ -527,8 +550,10 @@ bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
     // without a seam of shade along the diagonal.
     const double quadCosine =
         shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye) : 1.0;
+    Color front = PassColor::Front, back = PassColor::Back;
+    if (colour_.Active()) colour_.QuadColors(i, j, front, back);
     auto color = [&](double cosine) {
-        const Color base = cosine > 0 ? PassColor::Front : PassColor::Back;
+        const Color base = cosine > 0 ? front : back;
         return shading_ ? ShadedColor(base, quadCosine) : base;
     };
     quad.colors[0] = color(cos1);
@@ -626,12 +651,16 @@ void ExactDrawing::DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t
                                             : quad.tolerance;
     };
     const std::size_t line = 5 * (i * columns_ + j);
-    DrawEdge(buffer, a, b, shared(i > 0, i - 1, j), line);
-    DrawEdge(buffer, a, e, shared(j > 0, i, j - 1), line + 1);
-    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn))
+    // Sides along s lie on a line of r, sides along r on a line of s.
+    const bool rLine = MeshLineShown(i, rows_, lines_.step);
+    const bool sLine = MeshLineShown(j, columns_, lines_.step);
+    if (rLine) DrawEdge(buffer, a, b, shared(i > 0, i - 1, j), line);
+    if (sLine) DrawEdge(buffer, a, e, shared(j > 0, i, j - 1), line + 1);
+    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn) && MeshLineShown(j + 1, columns_, lines_.step))
         DrawEdge(buffer, b, c, quad.tolerance, line + 2);
-    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn)) DrawEdge(buffer, c, e, quad.tolerance, line + 3);
-    if (quad.fold) DrawEdge(buffer, a, c, quad.tolerance, line + 4);
+    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn) && MeshLineShown(i + 1, rows_, lines_.step))
+        DrawEdge(buffer, c, e, quad.tolerance, line + 3);
+    if (quad.fold && lines_.step > 0) DrawEdge(buffer, a, c, quad.tolerance, line + 4);
 }
 
 void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b,
@@ -647,9 +676,9 @@ void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridP
 // With a recorder, the stretches drawn in the band are kept.
 void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
                             double tolerance, std::size_t line) {
-    if (!recorder_) return buffer.DrawLine(a, b, tolerance, PassColor::Edge);
+    if (!recorder_) return buffer.DrawLine(a, b, tolerance, lines_.color);
     runs_.clear();
-    buffer.DrawLine(a, b, tolerance, PassColor::Edge, &runs_);
+    buffer.DrawLine(a, b, tolerance, lines_.color, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)
@@ -693,7 +722,7 @@ void ExactDrawing::RecordFaces() {
     }
     JoinBandEdges();
     for (const Stretch& edge : recordedEdges_)
-        recorder_->Segment(edge.column, edge.row, PassColor::Edge);
+        recorder_->Segment(edge.column, edge.row, lines_.color);
 }
 
 // The stretches of each line drawn in bands, joined where those of two bands

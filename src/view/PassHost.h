@@ -30,6 +30,12 @@ struct PassResult {
     double s = 0.0;
     // The exact view: the points left out as holes (none in the classic one).
     UndefinedPoints undefined;
+    // Colour by a function: the points where the colour formula has no value
+    // (their quads keep the plain colours), and the range the map spans.
+    UndefinedPoints colourUndefined;
+    bool colourRange = false;
+    double colourLo = 0.0;
+    double colourHi = 0.0;
 };
 
 // Counted as the pass goes, so that they are there even after a fault.
@@ -64,4 +70,7 @@ class PassHost {
     // The same, told also where the pass stopped (the result as it will be
     // returned); ShowError(result.message) unless the host says more.
     virtual void ShowErrorAt(const PassResult& result) { ShowError(result.message); }
+    // After the pass: something was drawn over the whole picture that no
+    // layer reports (the colour bar); all of it is to be shown again.
+    virtual void PictureChanged() {}
 };

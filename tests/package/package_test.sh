@@ -33,7 +33,7 @@ for field in "Package: linpersp" "Version: $version" "Architecture: $arch" \
     grep -q "^ $field" <<<"$info" || fail "no '$field' in the control fields"
 done
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
-for library in libc6 libstdc++6 libpng16-16 libgif7 libqt6widgets6 qt6-qpa-plugins; do
+for library in libc6 libstdc++6 libpng16-16 libgif7 libfreetype6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
     [[ "$depends," == *"$library"[\ ,]* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -476,3 +476,69 @@ TEST(DrawingSettings, SavePictureAtSizeKeepsTheCentreAndScaleOfThePictureShown) 
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
+
+TEST(DrawingSettings, TheColourAndMeshLineEntriesDrawWhatTheRendererDrawsAndUndoStepByStep) {
+    Viewer viewer;
+    DrawingSettingsMenu& menu = SettingsOf(viewer);
+    MessageBoxWatcher boxes;
+    EXPECT_TRUE(menu.LinesOnAction->isChecked());
+    menu.AskColour = [](const ColourSettings&) {
+        return ColourSettings{"z", ColourMapKind::CoolWarm, false, 0.0, 1.0, true};
+    };
+    menu.AskLineStep = [](int) { return 3; };
+    menu.AskLineColour = [](Color) { return Color{255, 0, 0}; };
+    const std::vector<std::string> colour = {"--colour", "z", "--colour-map", "coolwarm",
+                                             "--colour-bar"};
+    auto plus = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), colour.begin(), colour.end());
+        return more;
+    };
+    struct Step {
+        QAction* action;
+        std::vector<std::string> args;
+    };
+    const Step steps[] = {
+        {menu.ColourAction, colour},
+        {menu.LinesEveryAction, plus({"--mesh-lines", "3"})},
+        {menu.LineColourAction, plus({"--mesh-lines", "3", "--line-colour", "#ff0000"})},
+        {menu.LinesOffAction, plus({"--mesh-lines", "off", "--line-colour", "#ff0000"})},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action->objectName().toStdString());
+        step.action->trigger();
+        WaitForStart(viewer);
+        EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == RenderedPicture(step.args));
+    }
+    EXPECT_TRUE(menu.LinesOffAction->isChecked());
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // Each entry was one step: Undo takes back the last, picture and checks.
+    viewer.Menu->UndoAction->trigger();
+    WaitForStart(viewer);
+    EXPECT_EQ(viewer.Model.Inputs().settings.lines.step, 3);
+    EXPECT_TRUE(menu.LinesEveryAction->isChecked());
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == RenderedPicture(steps[2].args));
+}
+
+TEST(DrawingSettings, PointsWithoutAColourAreToldInTheStatusLineInEitherView) {
+    Viewer viewer;
+    auto* status = viewer.Draw3D->findChild<UndefinedStatus*>();
+    ASSERT_NE(status, nullptr);
+    QLabel& line = *status->Label();
+    MessageBoxWatcher boxes;
+    for (const char* view : {"classic", "exact"}) {
+        SCOPED_TRACE(view);
+        std::string error;
+        const auto request = ParseStartArguments({"--view", view, "--colour", "ln(r)"}, error);
+        ASSERT_TRUE(request) << error;
+        ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
+        WaitForStart(viewer);
+        EXPECT_TRUE(line.isVisibleTo(viewer.Draw3D.get()));
+        EXPECT_TRUE(
+            line.text().startsWith(QStringLiteral("21 points where the colour formula has "
+                                                  "no value leave their quads in the plain "
+                                                  "colours; the first is at r = 0, s = 3.14")))
+            << line.text().toStdString();
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}

@@ -100,6 +100,8 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.SmoothAction, "Smooth edges", ""},
         {settings.MeshDensityAction, "Mesh density…", ""},
         {settings.ThreadsMenu->menuAction(), "Threads", ""},
+        {settings.MeshLinesMenu->menuAction(), "Mesh Lines", ""},
+        {settings.ColourAction, "Colour by Function…", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
         {nullptr, "", ""},
@@ -127,7 +129,8 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         QAction* const answering =
             row.action == menu.SaveSurfaceAction ? menu.SaveSurfaceAsAction : row.action;
         if (row.action != menu.ExamplesMenu->menuAction() &&
-            row.action != settings.ThreadsMenu->menuAction()) {
+            row.action != settings.ThreadsMenu->menuAction() &&
+            row.action != settings.MeshLinesMenu->menuAction()) {
             EXPECT_TRUE(viewer.Draw3D->actions().contains(answering));
             EXPECT_EQ(answering->shortcut(), row.action->shortcut());
         }

@@ -1,0 +1,96 @@
+#include "view/ColourBar.h"
+
+#include "raster/TextRaster.h"
+#include "view/PassColor.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <memory>
+
+namespace {
+
+// Below this size in either direction the picture has no room for a bar.
+constexpr int kSmallestPicture = 80;
+constexpr Color kTextColor{0, 0, 0};
+
+void FillRect(PixelSurface& surface, int left, int top, int right, int bottom, Color color) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, surface.Width());
+    bottom = std::min(bottom, surface.Height());
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* row = surface.Row(y);
+        for (int x = left; x < right; ++x)
+            PutPixel(row + 3 * static_cast<std::size_t>(x), color);
+    }
+}
+
+// The font at a size, loaded once per thread: reading the font file takes
+// longer than drawing the bar.
+const TextRaster& FontOfSize(int size) {
+    thread_local std::unique_ptr<TextRaster> font;
+    thread_local int loadedSize = 0;
+    if (!font || loadedSize != size) {
+        font = std::make_unique<TextRaster>(kTextFontPath, size);
+        loadedSize = size;
+    }
+    return *font;
+}
+
+} // namespace
+
+std::string ColourBarNumber(double value) {
+    if (value == 0) value = 0; // no "-0"
+    std::array<char, 32> text{};
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 4);
+    return std::string(text.data(), end.ptr);
+}
+
+void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi) {
+    const int width = surface.Width(), height = surface.Height();
+    if (width < kSmallestPicture || height < kSmallestPicture) return;
+    const int fontSize = std::clamp(height / 40, 9, 16);
+    const TextRaster& text = FontOfSize(fontSize);
+    const int barWidth = std::clamp(width / 40, 8, 24);
+    const int top = height / 5;
+    const int bottom = height - height / 5; // one past the bar's last row
+    const int margin = std::max(4, fontSize / 2);
+
+    const bool single = !(hi > lo);
+    const std::string labels[3] = {ColourBarNumber(hi), ColourBarNumber(lo + (hi - lo) / 2),
+                                   ColourBarNumber(lo)};
+    int labelWidth = 0;
+    for (const std::string& label : labels)
+        labelWidth = std::max(labelWidth, text.Width(label));
+    const int tick = 3;
+    const int right = width - margin;
+    const int barRight = right - labelWidth - margin - tick;
+    const int barLeft = barRight - barWidth;
+    // The panel keeps the numbers readable over the surface.
+    FillRect(surface, barLeft - margin, top - fontSize, width, bottom + fontSize,
+             PassColor::Background);
+    // The map, its high end up, in a frame of the text's colour.
+    const int rows = bottom - top;
+    for (int y = top; y < bottom; ++y) {
+        const int index =
+            rows > 1 ? ((bottom - 1 - y) * (kColourMapSize - 1) + (rows - 1) / 2) / (rows - 1) : 0;
+        FillRect(surface, barLeft, y, barRight, y + 1, ColourMapEntry(map, index));
+    }
+    FillRect(surface, barLeft - 1, top - 1, barRight + 1, top, kTextColor);
+    FillRect(surface, barLeft - 1, bottom, barRight + 1, bottom + 1, kTextColor);
+    FillRect(surface, barLeft - 1, top, barLeft, bottom, kTextColor);
+    FillRect(surface, barRight, top, barRight + 1, bottom, kTextColor);
+    // The numbers at the top, the middle and the bottom, each at a tick.
+    const int middle = top + (rows - 1) / 2;
+    const int places[3] = {top, middle, bottom - 1};
+    for (int k = 0; k < 3; ++k) {
+        if (single && k != 1) continue;
+        const int at = single ? middle : places[k];
+        FillRect(surface, barRight + 1, at, barRight + 1 + tick, at + 1, kTextColor);
+        const int baseline = at + (text.Ascent() - text.Descent()) / 2;
+        text.Draw(surface, barRight + 1 + tick + margin / 2, baseline,
+                  single ? labels[2] : labels[k], kTextColor);
+    }
+}
