@@ -36,6 +36,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     SmoothAction = MakeAction(this, "SmoothEdges", "Smooth edges", true);
     MeshDensityAction = MakeAction(this, "MeshDensity", "Mesh density…", false);
     FitPictureAction = MakeAction(this, "FitPicture", "Fit picture to window", true);
+    LightMeshAction = MakeAction(this, "LightMesh", "Light Mesh While Turning", true);
+    LightMeshAction->setChecked(runner_.LightMeshOn());
 
     // triggered, not toggled: only the user's click changes the settings;
     // the checks that follow the model do not.
@@ -52,10 +54,13 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             SetMeshDensity(*mesh);
     });
     connect(FitPictureAction, &QAction::toggled, this, &DrawingSettingsMenu::SetFitPicture);
+    // A setting of the window, not of the surface: no picture changes.
+    connect(LightMeshAction, &QAction::toggled, this,
+            [this](bool on) { runner_.SetLightMesh(on); });
 
     // Shortcuts given to them later work without the menu open.
-    view_.addActions(
-        {ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction, FitPictureAction});
+    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction,
+                      FitPictureAction, LightMeshAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
     ShowSettings();
@@ -128,5 +133,6 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->MeshDensityAction);
     menu.addSeparator();
     menu.addAction(actions->FitPictureAction);
+    menu.addAction(actions->LightMeshAction);
     return *actions;
 }

@@ -101,6 +101,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.MeshDensityAction, "Mesh density…", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
+        {settings.LightMeshAction, "Light Mesh While Turning", ""},
         {nullptr, "", ""},
         {more->ConstantsAction, "Co&nstants…", ""},
         {more->ExportMeshAction, "Export &Mesh…", ""},
