@@ -3,6 +3,7 @@
 #include "PassTestSupport.h"
 
 #include "view/EmptyLayers.h"
+#include "view/LayerQuads.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,39 @@ TEST(EmptyLayers, EmptinessFollowsTheBandTest) {
     // A distance that overflows is left to the layer itself.
     layers.SetDepths({1.7e308});
     EXPECT_FALSE(layers.IsEmpty(-1.7e308, 1.0));
+}
+
+// The quads of a layer come in grid order, exactly those whose depth passes
+// the band test, over depths of every sign and size, equal ones and both
+// zeros; a grid of more than one word of marks, asked row by row.
+TEST(LayerQuads, ListsExactlyTheBandsQuadsInGridOrder) {
+    std::vector<double> depths;
+    for (int i = 0; i < 150; ++i)
+        depths.push_back(std::fmod(i * 7.3, 11.0) - 5.0);
+    depths[3] = -0.0;
+    depths[97] = 0.0;
+    depths[140] = depths[20];
+    depths[149] = 1e300;
+    depths[0] = -1e300;
+    EmptyLayers layers;
+    layers.SetDepths(depths);
+    LayerQuads quads;
+    for (const double level : {-5.0, -0.25, 0.0, 0.4, 3.3, 6.0, 1e300}) {
+        SCOPED_TRACE(level);
+        const double band = 0.5;
+        quads.Collect(layers, level, band);
+        std::vector<std::size_t> expected, listed;
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            if (band > std::fabs(depths[i] - level)) expected.push_back(i);
+        // As the sweep asks: from each place on, in rows of 13.
+        for (std::size_t at = 0; at < depths.size(); ++at) {
+            const std::size_t next = quads.NextFrom(at);
+            if (next == at) listed.push_back(at);
+            if (next == LayerQuads::kNone) break;
+            if (next > at && next / 13 == at / 13) at = next - 1;
+        }
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 struct Surface {
