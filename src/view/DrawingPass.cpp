@@ -303,15 +303,26 @@ bool FacesEyeChecked(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3
 // carries on to the normal, a length or the cosine. Only when one of those is
 // not finite (or a length is too short for the cosine) is the test worked out
 // again step by step, so that a fault is raised where the checked steps
-// raise it.
+// raise it. Where every value is of moderate size, the sign of the product
+// decides without the lengths' roots and the divisions.
 bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
     const TVec3 e1{r.x - q.x, r.y - q.y, r.z - q.z};
     const TVec3 e2{p.x - q.x, p.y - q.y, p.z - q.z};
     const TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
     const TVec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
-    const double lenV = std::sqrt((v.x * v.x + v.y * v.y) + v.z * v.z);
-    const double lenN = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
+    const double squareV = (v.x * v.x + v.y * v.y) + v.z * v.z;
+    const double squareN = (n.x * n.x + n.y * n.y) + n.z * n.z;
     const double dot = (v.x * n.x + v.y * n.y) + v.z * n.z;
+    // Lengths from 1e-20 to 1e100 and a product of 0 or from 1e-100 to 1e100
+    // in size: every value is finite, both lengths above kShortestDirection,
+    // and the cosine neither overflows nor underflows to zero, so its sign
+    // is the product's.
+    const auto moderate = [](double square) { return square >= 1e-40 && square <= 1e200; };
+    const double size = std::fabs(dot);
+    if (moderate(squareV) && moderate(squareN) && (dot == 0.0 || (size >= 1e-100 && size <= 1e100)))
+        return dot > 0.0;
+    const double lenV = std::sqrt(squareV);
+    const double lenN = std::sqrt(squareN);
     const double cosine = dot / lenV / lenN;
     // Zero when all are finite; not a number otherwise.
     const double probe = ((n.x - n.x) + (n.y - n.y)) + ((n.z - n.z) + (lenV - lenV)) +
