@@ -150,6 +150,8 @@ class PreviewHost final : public PassHost {
           started_(WorkDone()) {}
 
     void ShowError(const std::string& text) override { message = text; }
+    // The picture is shown once the pass has returned.
+    bool SeesPictureWhileDrawing() const override { return false; }
 
     bool Cancelled() override {
         if (runner_.StartWaiting() || runner_.ViewClosed()) return true;

@@ -2,6 +2,8 @@
 
 #include "core/FloatFault.h"
 #include "geometry/VecOps.h"
+#include "raster/LineRaster.h"
+#include "raster/TriangleFill.h"
 #include "view/Draw3D.h"
 #include "view/ExactPass.h"
 #include "view/GridSteps.h"
@@ -28,6 +30,9 @@ char Letter(FailedFormula formula) {
     }
     return 0;
 }
+
+// The most quads kept for drawing later; beyond, they are drawn.
+constexpr std::size_t kMostKeptQuads = 1 << 14;
 
 class Pass {
   public:
@@ -59,8 +64,13 @@ class Pass {
     FailedFormula QuadStep(double level, double band, GridPlace place);
     bool InBand(const TVec3& corner, double level, double band) const;
     void EvalOtherCorners(GridPlace place, Quad& quad);
-    void DrawQuad(Quad& quad);
+    void DrawQuad(Quad& quad, GridPlace place);
     bool DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R);
+    // Every drawing of a triangle or a segment goes through these: drawn at
+    // once, or kept with its quad's (QuadDrawing).
+    void Triangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                  Color color);
+    void Segment(const ProjectedPoint& a, const ProjectedPoint& b, Color color);
     const TVec3& CornerPoint(CornerIndex corner) const;
     const ProjectedPoint& Projected(Quad& quad, CornerIndex corner);
     // A run of layers in which nothing lies, passed over at once.
@@ -130,12 +140,48 @@ class Pass {
         std::string message;
     };
     SweepFailure sweepFailure_;
+
+    // Where nothing looks at the picture before the pass returns, the quads
+    // of a layer are kept until the next layer has been drawn: a quad drawn
+    // again there with the same pixels and colours covers all it drew
+    // before, so its earlier drawing is left out. What is kept is drawn in
+    // order, the layers' ends included, so every pixel ends as the last
+    // drawing of it leaves it; when the pass ends early, too.
+    struct DrawOp {
+        TPixelPoint corner[3];
+        Color color;
+        bool triangle = false;
+    };
+    struct QuadDrawing {
+        GridPlace place;
+        int ops = 0;
+        DrawOp op[7];
+    };
+    static bool SameDrawing(const QuadDrawing& a, const QuadDrawing& b);
+    void Replay(const QuadDrawing& drawing);
+    // At a layer's end: the layer before is drawn but for what this one
+    // draws again.
+    void EndLayerDrawings();
+    // Everything kept is drawn; from here on, quads are drawn at once when
+    // stop is set.
+    void DrawKept(bool stop);
+    bool keepDrawings_ = false;
+    std::vector<QuadDrawing> earlier_, current_;
+    QuadDrawing* recording_ = nullptr;
 };
 
 PassResult Pass::Run(const PassInputs& in) {
     const ViewAngles angles = ReadPassInputs(d_, in);
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
-    if (CompileFormulas(in) && FindDepthRange()) DrawLayers();
+    // Marker pixels are read by the triangle filler, so their order counts.
+    keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
+    try {
+        if (CompileFormulas(in) && FindDepthRange()) DrawLayers();
+    } catch (...) {
+        DrawKept(true);
+        throw;
+    }
+    DrawKept(true);
     return result_;
 }
 
@@ -203,6 +249,7 @@ bool Pass::DrawLayers() {
         const bool counted = ReachesSurface(level, LayerSpacing(d_));
         bool cut = false;
         if (!DrawLayer(level, cut)) return false;
+        EndLayerDrawings();
         ++stats_.levels;
         if (counted) ++stats_.layers;
         host_.LayerDone();
@@ -253,7 +300,7 @@ FailedFormula Pass::QuadStep(double level, double band, GridPlace place) {
     Quad quad;
     quad.kept[kA] = keptA;
     EvalOtherCorners(place, quad);
-    DrawQuad(quad);
+    DrawQuad(quad, place);
     return FailedFormula::None;
 }
 
@@ -277,14 +324,83 @@ void Pass::EvalOtherCorners(GridPlace place, Quad& quad) {
     d.ParR.Value = CheckFinite(d.ParR.Value - d.ParR.Step);
 }
 
-void Pass::DrawQuad(Quad& quad) {
+void Pass::DrawQuad(Quad& quad, GridPlace place) {
+    if (keepDrawings_) {
+        if (current_.size() + earlier_.size() >= kMostKeptQuads) DrawKept(false);
+        current_.emplace_back();
+        current_.back().place = place;
+        recording_ = &current_.back();
+    }
     const bool front1 = DrawFace(quad, kA, kB, kC);
     const bool front2 = DrawFace(quad, kC, kD, kA);
     // The diagonal shows where the mesh folds over as seen from the eye.
     if (front1 != front2) {
         const ProjectedPoint& a = Projected(quad, kA);
-        d_.DrawSegment(a, Projected(quad, kC), PassColor::Edge);
+        Segment(a, Projected(quad, kC), PassColor::Edge);
     }
+    recording_ = nullptr;
+}
+
+void Pass::Triangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                    Color color) {
+    if (recording_ && color == kMarkerColor) DrawKept(true);
+    if (!recording_) return d_.DrawTriangle(a, b, c, color);
+    recording_->op[recording_->ops++] = {{a.pixel, b.pixel, c.pixel}, color, true};
+}
+
+void Pass::Segment(const ProjectedPoint& a, const ProjectedPoint& b, Color color) {
+    if (recording_ && color == kMarkerColor) DrawKept(true);
+    if (!recording_) return d_.DrawSegment(a, b, color);
+    recording_->op[recording_->ops++] = {{a.pixel, b.pixel, b.pixel}, color, false};
+}
+
+bool Pass::SameDrawing(const QuadDrawing& a, const QuadDrawing& b) {
+    if (a.ops != b.ops) return false;
+    for (int k = 0; k < a.ops; ++k) {
+        const DrawOp& x = a.op[k];
+        const DrawOp& y = b.op[k];
+        if (x.triangle != y.triangle || !(x.color == y.color)) return false;
+        for (int c = 0; c < 3; ++c)
+            if (x.corner[c].x != y.corner[c].x || x.corner[c].y != y.corner[c].y) return false;
+    }
+    return true;
+}
+
+void Pass::Replay(const QuadDrawing& drawing) {
+    for (int k = 0; k < drawing.ops; ++k) {
+        const DrawOp& op = drawing.op[k];
+        if (op.triangle)
+            FillTriangle(d_.Surface, op.corner[0], op.corner[1], op.corner[2], op.color);
+        else
+            PlotLine(d_.Surface, op.corner[0], op.corner[1], op.color);
+    }
+}
+
+void Pass::EndLayerDrawings() {
+    if (!keepDrawings_) return;
+    // Both lists are in grid order.
+    std::size_t k = 0;
+    for (const QuadDrawing& drawing : earlier_) {
+        const GridPlace place = drawing.place;
+        auto before = [&](GridPlace p) {
+            return p.i < place.i || (p.i == place.i && p.j < place.j);
+        };
+        while (k < current_.size() && before(current_[k].place))
+            ++k;
+        if (k < current_.size() && current_[k].place.i == place.i &&
+            current_[k].place.j == place.j && SameDrawing(current_[k], drawing))
+            continue;
+        Replay(drawing);
+    }
+    earlier_.swap(current_);
+    current_.clear();
+}
+
+void Pass::DrawKept(bool stop) {
+    recording_ = nullptr;
+    EndLayerDrawings();
+    EndLayerDrawings();
+    if (stop) keepDrawings_ = false;
 }
 
 // The face test with every step checked: the cosine between the vector from
@@ -342,9 +458,9 @@ bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R) {
     const ProjectedPoint& p = Projected(quad, P);
     const ProjectedPoint& q = Projected(quad, Q);
     const ProjectedPoint& r = Projected(quad, R);
-    d_.DrawTriangle(p, q, r, front ? PassColor::Front : PassColor::Back);
-    d_.DrawSegment(p, q, PassColor::Edge);
-    d_.DrawSegment(q, r, PassColor::Edge);
+    Triangle(p, q, r, front ? PassColor::Front : PassColor::Back);
+    Segment(p, q, PassColor::Edge);
+    Segment(q, r, PassColor::Edge);
     return front;
 }
 

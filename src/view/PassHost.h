@@ -64,4 +64,8 @@ class PassHost {
     // The same, told also where the pass stopped (the result as it will be
     // returned); ShowError(result.message) unless the host says more.
     virtual void ShowErrorAt(const PassResult& result) { ShowError(result.message); }
+    // False when nothing looks at the picture before the pass has returned:
+    // the classic pass may then leave out a quad's drawing that the same
+    // quad drawn again later covers, which changes no pixel of the end.
+    virtual bool SeesPictureWhileDrawing() const { return true; }
 };

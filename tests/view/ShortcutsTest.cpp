@@ -175,6 +175,52 @@ TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
         }
 }
 
+// A host that may look at the picture while the pass draws, or not, and
+// may stop the pass at its nth question.
+class LookingHost : public RecordingHost {
+  public:
+    LookingHost(bool sees, long stopAt) : sees_(sees), stopAt_(stopAt) {}
+    bool SeesPictureWhileDrawing() const override { return sees_; }
+    bool Cancelled() override { return ++asked_ == stopAt_; }
+
+  private:
+    bool sees_;
+    long stopAt_;
+    long asked_ = 0;
+};
+
+// Where nothing looks while the pass draws, a quad drawn again in a later
+// layer is drawn once: the picture is the same, whether the pass finishes,
+// stops at an error or is stopped early, and at every density.
+TEST(PassShortcuts, LeavingOutCoveredDrawingsKeepsEveryPicture) {
+    for (const Surface& surface : kSurfaces)
+        for (const MeshDensity& mesh : kMeshes)
+            for (const long stopAt : {0L, 3000L}) {
+                SCOPED_TRACE(std::string(surface.name) + " " + std::to_string(mesh.r) + "x" +
+                             std::to_string(mesh.s) + " stop " + std::to_string(stopAt));
+                PassInputs in;
+                in.RovX = surface.fx;
+                in.RovY = surface.fy;
+                in.RovZ = surface.fz;
+                in.R1 = surface.r1;
+                in.R2 = surface.r2;
+                in.S1 = surface.s1;
+                in.S2 = surface.s2;
+                in.settings.mesh = mesh;
+                auto run = [&](bool sees, PassResult& result) {
+                    TDraw3D draw = MakeDraw();
+                    LookingHost host(sees, stopAt);
+                    result = RunDrawingPass(draw, in, host);
+                    return draw.Surface;
+                };
+                PassResult once, every;
+                const PixelSurface lean = run(false, once);
+                const PixelSurface full = run(true, every);
+                EXPECT_TRUE(SamePicture(lean, full));
+                EXPECT_EQ(once.outcome, every.outcome);
+            }
+}
+
 } // namespace
 
 namespace {
