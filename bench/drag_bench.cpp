@@ -13,6 +13,9 @@
 //     build/bin/drag_bench [steps] [RxS] [classic|exact]
 //
 // RxS is the mesh density (default 80x20), the last word the drawing mode.
+// The steps draw the full mesh (the light mesh turned off), so that they
+// time the pass itself; the streams draw as the window does, with the light
+// mesh while the view turns at a fine mesh.
 #include "surfacefiles/MeshSetting.h"
 #include "ui/ControlPanel.h"
 #include "ui/Viewer.h"
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
     image.installEventFilter(&watcher);
     QCoreApplication::processEvents();
 
+    viewer.Runner->SetLightMesh(false);
     Send(image, QEvent::MouseButtonPress, {250, 250});
     std::vector<double> wall, cpu;
     for (int i = 0; i < steps + 10; ++i) {
@@ -167,7 +171,8 @@ int main(int argc, char** argv) {
                 Percentile(wall, 0.9), Percentile(wall, 0.0));
     std::printf("  cpu:  median %.2f ms\n", Percentile(cpu, 0.5));
 
-    std::printf("a steady stream of moves, one every 4 ms:\n");
+    viewer.Runner->SetLightMesh(true);
+    std::printf("a steady stream of moves, one every 4 ms, light mesh while turning:\n");
     Stream(viewer, watcher, "  default surface");
     // The torus wound ten times round: a pass several times as long.
     panel.EditR2->setText(QStringLiteral("62.8"));

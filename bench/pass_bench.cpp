@@ -13,8 +13,10 @@
 
 namespace {
 
+// As the renderer's: nothing looks at the picture before the pass returns.
 struct QuietHost : PassHost {
     void ShowError(const std::string&) override {}
+    bool SeesPictureWhileDrawing() const override { return false; }
 };
 
 // Asks the coarse clock at every question, as the window's host does to know

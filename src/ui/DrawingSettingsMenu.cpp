@@ -98,6 +98,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     }
     MeshLinesMenu->addSeparator();
     MeshLinesMenu->addAction(LineColourAction);
+    LightMeshAction = MakeAction(this, "LightMesh", "Light Mesh While Turning", true);
+    LightMeshAction->setChecked(runner_.LightMeshOn());
 
     // triggered, not toggled: only the user's click changes the settings;
     // the checks that follow the model do not.
@@ -138,9 +140,13 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             Change([color](DrawSettings& s) { s.lines.color = *color; });
     });
 
+    // A setting of the window, not of the surface: no picture changes.
+    connect(LightMeshAction, &QAction::toggled, this,
+            [this](bool on) { runner_.SetLightMesh(on); });
+
     // Shortcuts given to them later work without the menu open.
     view_.addActions({ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction,
-                      FitPictureAction, ColourAction});
+                      FitPictureAction, ColourAction, LightMeshAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
     ShowSettings();
@@ -233,5 +239,6 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->ColourAction);
     menu.addSeparator();
     menu.addAction(actions->FitPictureAction);
+    menu.addAction(actions->LightMeshAction);
     return *actions;
 }

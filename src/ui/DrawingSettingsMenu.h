@@ -1,7 +1,7 @@
 // The view window's entries for the drawing settings: the exact view, its
 // shading and smooth edges, the mesh density, and a picture that fits the
-// window. One set of actions per view window; every menu that offers them
-// (the context menu, a menu bar) holds the same actions.
+// window, and a light mesh while the view is turned. One set of actions per view window; every menu
+// that offers them (the context menu, a menu bar) holds the same actions.
 //
 // A change of a setting is written into the input model and drawn as Start
 // would draw it; the checks follow the model, so that an opened surface file
@@ -45,6 +45,7 @@ class DrawingSettingsMenu : public QObject {
     QAction* LinesOffAction = nullptr;
     QAction* LinesEveryAction = nullptr; // asks for N
     QAction* LineColourAction = nullptr; // asks for the colour
+    QAction* LightMeshAction = nullptr;  // checkable, on at every start
 
     // Asks for the density, starting from the one given; nothing when the
     // user cancels. The mesh dialog unless replaced (as the tests do).
@@ -79,7 +80,8 @@ class DrawingSettingsMenu : public QObject {
 };
 
 // Adds the drawing settings' entries to the menu: Exact view, Shading,
-// Smooth edges, Mesh density…, Threads, and Fit picture to window. The actions are
+// Smooth edges, Mesh density…, Threads, Fit picture to window and Light Mesh
+// While Turning. The actions are
 // made at the first call for a view window and shared by later ones.
 DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, InputModel& model,
                                                PassRunner& runner);

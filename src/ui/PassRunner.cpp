@@ -116,6 +116,25 @@ std::chrono::nanoseconds WorkDone() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+// The processor time of the whole program: a picture's work, also where it
+// is shared out to other threads.
+std::chrono::nanoseconds ProgramWork() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// True when after differs from before in the view alone: the angles, the
+// distance, the picture window.
+bool OnlyViewMoved(const PassInputs& before, const PassInputs& after) {
+    PassInputs moved = before;
+    for (std::string PassInputs::*text :
+         {&PassInputs::Alfa, &PassInputs::Beta, &PassInputs::D, &PassInputs::X1, &PassInputs::X2,
+          &PassInputs::Y1, &PassInputs::Y2})
+        moved.*text = after.*text;
+    return moved == after && before != after;
+}
+
 // Draws without a window: nothing to show between layers, and an error is
 // kept, not shown in a box. Events are let through as in a Start pass. A
 // picture that has taken kGiveWayAfter stops once its inputs are no longer
@@ -127,16 +146,20 @@ class PreviewHost final : public PassHost {
   public:
     static constexpr std::chrono::seconds kGiveWayAfter{1};
 
-    PreviewHost(PassRunner& runner, const InputModel& model, const PassInputs& inputs)
-        : runner_(runner), model_(model), inputs_(inputs), started_(WorkDone()) {}
+    PreviewHost(PassRunner& runner, const InputModel& model, const PassInputs& inputs,
+                std::chrono::nanoseconds giveWayAfter)
+        : runner_(runner), model_(model), inputs_(inputs), giveWayAfter_(giveWayAfter),
+          started_(WorkDone()) {}
 
     void ShowError(const std::string& text) override { message = text; }
+    // The picture is shown once the pass has returned.
+    bool SeesPictureWhileDrawing() const override { return false; }
 
     bool Cancelled() override {
         if (runner_.StartWaiting() || runner_.ViewClosed()) return true;
         if (!runner_.LetEventsThroughWhenDue()) return false;
         if (runner_.StartWaiting() || runner_.ViewClosed()) return true;
-        return WorkDone() - started_ >= kGiveWayAfter && model_.Inputs() != inputs_;
+        return WorkDone() - started_ >= giveWayAfter_ && model_.Inputs() != inputs_;
     }
 
     std::string message;
@@ -145,6 +168,7 @@ class PreviewHost final : public PassHost {
     PassRunner& runner_;
     const InputModel& model_;
     const PassInputs& inputs_;
+    std::chrono::nanoseconds giveWayAfter_;
     std::chrono::nanoseconds started_;
 };
 
@@ -205,10 +229,15 @@ void PassRunner::Start() {
         try {
             const PassInputs inputs = model_.Inputs();
             drawnInputs_ = inputs;
+            // A turn from here draws light pictures from its first move.
+            lastAsked_ = inputs;
             WindowHost host(screen_, MessageParent(), *this, inputs);
             emit PassStarted();
             eventsLetThrough_ = CoarseNow();
+            const std::chrono::nanoseconds started = ProgramWork();
             report.result = RunDrawingPass(screen_.DrawingState(), inputs, host);
+            if (report.result.outcome == PassOutcome::Finished)
+                NoteWork(inputs.settings.mesh, ProgramWork() - started);
             if (report.result.outcome == PassOutcome::Cancelled)
                 report.end = PassEnd::Superseded;
             else if (report.result.outcome != PassOutcome::Finished)
@@ -353,17 +382,27 @@ void PassRunner::Redraw() {
         return;
     }
     const PassInputs inputs = model_.Inputs();
-    const bool fresh = !previewDrawn_ || inputs != previewInputs_;
-    if (fresh && !RunPreview(inputs)) {
+    const PassInputs drawn = PreviewOf(inputs);
+    const bool light = drawn != inputs;
+    const bool fresh = !previewDrawn_ || drawn != previewInputs_;
+    if (fresh && !RunPreview(drawn, lightShown_ && !light)) {
         // Newer inputs have asked for another redraw; a held Start runs.
         StartHeldWhenIdle();
         return;
     }
     if (screen_.Held() || heldElsewhere_) {
         if (fresh) ShowPreview();
+        if (fresh && previewFinished_) lightShown_ = light;
         return;
     }
     screen_.HidePreviewMessage();
+    if (previewFinished_ && light) {
+        // Shown at once; the full mesh follows, and it is adopted.
+        if (fresh) ShowPreview();
+        lightShown_ = true;
+        scheduler_.Request();
+        return;
+    }
     if (previewFinished_) {
         Adopt();
         return;
@@ -381,7 +420,23 @@ void PassRunner::DropRedraws() {
     scheduler_.Drop();
 }
 
-bool PassRunner::RunPreview(const PassInputs& inputs) {
+PassInputs PassRunner::PreviewOf(const PassInputs& inputs) {
+    // The redraw after a light picture, or after the mouse is let go, has
+    // the inputs of the one before: it draws the full mesh.
+    const bool turning = lastAsked_ && OnlyViewMoved(*lastAsked_, inputs);
+    lastAsked_ = inputs;
+    PassInputs drawn = inputs;
+    if (turning && lightMesh_)
+        drawn.settings.mesh = LightMesh(inputs.settings.mesh, lastMesh_, lastTook_, lightTarget_);
+    return drawn;
+}
+
+void PassRunner::NoteWork(MeshDensity mesh, std::chrono::nanoseconds took) {
+    lastMesh_ = mesh;
+    lastTook_ = took;
+}
+
+bool PassRunner::RunPreview(const PassInputs& inputs, bool giveWayAtOnce) {
     ++previewPasses_;
     previewInputs_ = inputs;
     previewDrawn_ = true;
@@ -389,10 +444,13 @@ bool PassRunner::RunPreview(const PassInputs& inputs) {
     const PixelSurface& shown = screen_.DrawingState().Surface;
     if (preview_.Surface.Width() != shown.Width() || preview_.Surface.Height() != shown.Height())
         preview_.SetImageSize(shown.Width(), shown.Height());
-    PreviewHost host(*this, model_, previewInputs_);
+    // It gives way to inputs newer than those it was asked for.
+    PreviewHost host(*this, model_, *lastAsked_,
+                     giveWayAtOnce ? std::chrono::nanoseconds{0} : PreviewHost::kGiveWayAfter);
     const ActivityScope previewing(state_, RunnerActivity::Previewing);
     eventsLetThrough_ = CoarseNow();
     std::string message;
+    const std::chrono::nanoseconds started = ProgramWork();
     try {
         const PassResult result = RunDrawingPass(preview_, inputs, host);
         if (result.outcome == PassOutcome::Cancelled) {
@@ -400,7 +458,10 @@ bool PassRunner::RunPreview(const PassInputs& inputs) {
             previewDrawn_ = false;
             return false;
         }
-        if (result.outcome != PassOutcome::Finished) message = result.message;
+        if (result.outcome != PassOutcome::Finished)
+            message = result.message;
+        else
+            NoteWork(inputs.settings.mesh, ProgramWork() - started);
         previewUndefined_ = result.undefined;
         previewColourUndefined_ = result.colourUndefined;
     } catch (const std::exception& error) {
@@ -424,6 +485,7 @@ void PassRunner::Adopt() {
     // Any Start pass still running would draw over it (none runs: a hand's
     // redraw waits for them).
     Supersede(Then::Nothing);
+    lightShown_ = false;
     screen_.Adopt(preview_);
     // The picture is now that of these inputs, for whatever is made of the
     // last drawing (the SVG of the view window's menu).

@@ -33,12 +33,22 @@
 // finished picture becomes the view window's own, as if Start had drawn
 // it; if the texts fail, Start runs and shows its error box.
 //
+// While the hand turns or zooms the view (the angles, the distance or the
+// picture window change and nothing else), a fine mesh is drawn lighter:
+// fewer steps of r and s, as many as the processor time of the last
+// picture says fit in kLightMeshTarget (see LightMesh.h). Such a picture is
+// shown, never adopted: once the mouse is let go (at once after a wheel
+// notch or a key) the full mesh is drawn and adopted, and that pass gives
+// way at once to newer inputs. SetLightMesh(false) draws every preview at
+// the full mesh.
+//
 // One error box at a time: before a pass shows one, ErrorShown tells the
 // sources that repeat changes (Play, a key held down) to stop; when the box
 // is a hand's redraw's, the redraws asked for until it is closed are dropped.
 #pragma once
 
 #include "ui/HandChanges.h"
+#include "ui/LightMesh.h"
 #include "ui/RedrawScheduler.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
@@ -142,6 +152,15 @@ class PassRunner : public QObject, public HandChanges {
     // Start passes begun and passes drawn off screen so far.
     int StartPasses() const { return startPasses_; }
     int PreviewPasses() const { return previewPasses_; }
+    // The inputs the latest picture drawn off screen was drawn from, its
+    // mesh the light one while the view was turned.
+    const PassInputs& PreviewInputs() const { return previewInputs_; }
+
+    // Whether previews of a turn or zoom draw a light mesh (on at start).
+    void SetLightMesh(bool on) { lightMesh_ = on; }
+    bool LightMeshOn() const { return lightMesh_; }
+    // The processor time a light picture aims at.
+    void SetLightMeshTarget(std::chrono::nanoseconds target) { lightTarget_ = target; }
     const RedrawScheduler& Scheduler() const { return scheduler_; }
 
     // For the passes' hosts. Lets waiting events through when kEventsEvery
@@ -191,7 +210,12 @@ class PassRunner : public QObject, public HandChanges {
     void DropRedraws();
     // False when the pass did not finish drawing: it stopped for newer
     // inputs, a held Start or the window's close.
-    bool RunPreview(const PassInputs& inputs);
+    // A pass that follows a light picture gives way at once to newer inputs.
+    bool RunPreview(const PassInputs& inputs, bool giveWayAtOnce);
+    // The inputs to draw for these: with a light mesh while the view turns.
+    PassInputs PreviewOf(const PassInputs& inputs);
+    // How long a picture at this mesh took, for the next light mesh.
+    void NoteWork(MeshDensity mesh, std::chrono::nanoseconds took);
     // A Start held by a pass that has ended, where it may now run.
     void StartHeldWhenIdle();
     void ShowPreview();
@@ -224,4 +248,14 @@ class PassRunner : public QObject, public HandChanges {
     UndefinedPoints previewUndefined_;
     UndefinedPoints previewColourUndefined_;
     int previewPasses_ = 0;
+
+    // The light mesh: whether it is on, its target, the inputs of the last
+    // redraw, whether the picture shown is light, and the mesh and
+    // processor time of the last picture that was finished.
+    bool lightMesh_ = true;
+    std::chrono::nanoseconds lightTarget_ = kLightMeshTarget;
+    std::optional<PassInputs> lastAsked_;
+    bool lightShown_ = false;
+    MeshDensity lastMesh_;
+    std::chrono::nanoseconds lastTook_{0};
 };

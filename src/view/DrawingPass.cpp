@@ -2,6 +2,8 @@
 
 #include "core/FloatFault.h"
 #include "geometry/VecOps.h"
+#include "raster/LineRaster.h"
+#include "raster/TriangleFill.h"
 #include "view/ColourBar.h"
 #include "view/ColourField.h"
 #include "view/Draw3D.h"
@@ -30,6 +32,9 @@ char Letter(FailedFormula formula) {
     }
     return 0;
 }
+
+// The most quads kept for drawing later; beyond, they are drawn.
+constexpr std::size_t kMostKeptQuads = 1 << 14;
 
 class Pass {
   public:
@@ -66,6 +71,11 @@ class Pass {
     // The face's two sides P-Q and Q-R are drawn as the mesh lines say.
     bool DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R, Color front, Color back,
                   bool drawPQ, bool drawQR);
+    // Every drawing of a triangle or a segment goes through these: drawn at
+    // once, or kept with its quad's (QuadDrawing).
+    void Triangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                  Color color);
+    void Segment(const ProjectedPoint& a, const ProjectedPoint& b, Color color);
     const TVec3& CornerPoint(CornerIndex corner) const;
     const ProjectedPoint& Projected(Quad& quad, CornerIndex corner);
     // A run of layers in which nothing lies, passed over at once.
@@ -139,13 +149,49 @@ class Pass {
         std::string message;
     };
     SweepFailure sweepFailure_;
+
+    // Where nothing looks at the picture before the pass returns, the quads
+    // of a layer are kept until the next layer has been drawn: a quad drawn
+    // again there with the same pixels and colours covers all it drew
+    // before, so its earlier drawing is left out. What is kept is drawn in
+    // order, the layers' ends included, so every pixel ends as the last
+    // drawing of it leaves it; when the pass ends early, too.
+    struct DrawOp {
+        TPixelPoint corner[3];
+        Color color;
+        bool triangle = false;
+    };
+    struct QuadDrawing {
+        GridPlace place;
+        int ops = 0;
+        DrawOp op[7];
+    };
+    static bool SameDrawing(const QuadDrawing& a, const QuadDrawing& b);
+    void Replay(const QuadDrawing& drawing);
+    // At a layer's end: the layer before is drawn but for what this one
+    // draws again.
+    void EndLayerDrawings();
+    // Everything kept is drawn; from here on, quads are drawn at once when
+    // stop is set.
+    void DrawKept(bool stop);
+    bool keepDrawings_ = false;
+    std::vector<QuadDrawing> earlier_, current_;
+    QuadDrawing* recording_ = nullptr;
 };
 
 PassResult Pass::Run(const PassInputs& in) {
     const ViewAngles angles = ReadPassInputs(d_, in);
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
     lines_ = in.settings.lines;
-    if (CompileFormulas(in) && EvaluateColours() && FindDepthRange()) DrawLayers();
+    // Marker pixels are read by the triangle filler, so their order counts.
+    keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
+    try {
+        if (CompileFormulas(in) && EvaluateColours() && FindDepthRange()) DrawLayers();
+    } catch (...) {
+        DrawKept(true);
+        throw;
+    }
+    DrawKept(true);
     return result_;
 }
 
@@ -228,6 +274,7 @@ bool Pass::DrawLayers() {
         const bool counted = ReachesSurface(level, LayerSpacing(d_));
         bool cut = false;
         if (!DrawLayer(level, cut)) return false;
+        EndLayerDrawings();
         ++stats_.levels;
         if (counted) ++stats_.layers;
         host_.LayerDone();
@@ -303,6 +350,12 @@ void Pass::EvalOtherCorners(GridPlace place, Quad& quad) {
 }
 
 void Pass::DrawQuad(Quad& quad, GridPlace place) {
+    if (keepDrawings_) {
+        if (current_.size() + earlier_.size() >= kMostKeptQuads) DrawKept(false);
+        current_.emplace_back();
+        current_.back().place = place;
+        recording_ = &current_.back();
+    }
     Color front = PassColor::Front, back = PassColor::Back;
     if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
     // A-B lies on a line of r, B-C on one of s, and so on round the quad.
@@ -316,8 +369,71 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
     // The diagonal shows where the mesh folds over as seen from the eye.
     if (front1 != front2 && step > 0) {
         const ProjectedPoint& a = Projected(quad, kA);
-        d_.DrawSegment(a, Projected(quad, kC), lines_.color);
+        Segment(a, Projected(quad, kC), lines_.color);
     }
+    recording_ = nullptr;
+}
+
+void Pass::Triangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                    Color color) {
+    if (recording_ && color == kMarkerColor) DrawKept(true);
+    if (!recording_) return d_.DrawTriangle(a, b, c, color);
+    recording_->op[recording_->ops++] = {{a.pixel, b.pixel, c.pixel}, color, true};
+}
+
+void Pass::Segment(const ProjectedPoint& a, const ProjectedPoint& b, Color color) {
+    if (recording_ && color == kMarkerColor) DrawKept(true);
+    if (!recording_) return d_.DrawSegment(a, b, color);
+    recording_->op[recording_->ops++] = {{a.pixel, b.pixel, b.pixel}, color, false};
+}
+
+bool Pass::SameDrawing(const QuadDrawing& a, const QuadDrawing& b) {
+    if (a.ops != b.ops) return false;
+    for (int k = 0; k < a.ops; ++k) {
+        const DrawOp& x = a.op[k];
+        const DrawOp& y = b.op[k];
+        if (x.triangle != y.triangle || !(x.color == y.color)) return false;
+        for (int c = 0; c < 3; ++c)
+            if (x.corner[c].x != y.corner[c].x || x.corner[c].y != y.corner[c].y) return false;
+    }
+    return true;
+}
+
+void Pass::Replay(const QuadDrawing& drawing) {
+    for (int k = 0; k < drawing.ops; ++k) {
+        const DrawOp& op = drawing.op[k];
+        if (op.triangle)
+            FillTriangle(d_.Surface, op.corner[0], op.corner[1], op.corner[2], op.color);
+        else
+            PlotLine(d_.Surface, op.corner[0], op.corner[1], op.color);
+    }
+}
+
+void Pass::EndLayerDrawings() {
+    if (!keepDrawings_) return;
+    // Both lists are in grid order.
+    std::size_t k = 0;
+    for (const QuadDrawing& drawing : earlier_) {
+        const GridPlace place = drawing.place;
+        auto before = [&](GridPlace p) {
+            return p.i < place.i || (p.i == place.i && p.j < place.j);
+        };
+        while (k < current_.size() && before(current_[k].place))
+            ++k;
+        if (k < current_.size() && current_[k].place.i == place.i &&
+            current_[k].place.j == place.j && SameDrawing(current_[k], drawing))
+            continue;
+        Replay(drawing);
+    }
+    earlier_.swap(current_);
+    current_.clear();
+}
+
+void Pass::DrawKept(bool stop) {
+    recording_ = nullptr;
+    EndLayerDrawings();
+    EndLayerDrawings();
+    if (stop) keepDrawings_ = false;
 }
 
 // The face test with every step checked: the cosine between the vector from
@@ -336,15 +452,26 @@ bool FacesEyeChecked(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3
 // carries on to the normal, a length or the cosine. Only when one of those is
 // not finite (or a length is too short for the cosine) is the test worked out
 // again step by step, so that a fault is raised where the checked steps
-// raise it.
+// raise it. Where every value is of moderate size, the sign of the product
+// decides without the lengths' roots and the divisions.
 bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
     const TVec3 e1{r.x - q.x, r.y - q.y, r.z - q.z};
     const TVec3 e2{p.x - q.x, p.y - q.y, p.z - q.z};
     const TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
     const TVec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
-    const double lenV = std::sqrt((v.x * v.x + v.y * v.y) + v.z * v.z);
-    const double lenN = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
+    const double squareV = (v.x * v.x + v.y * v.y) + v.z * v.z;
+    const double squareN = (n.x * n.x + n.y * n.y) + n.z * n.z;
     const double dot = (v.x * n.x + v.y * n.y) + v.z * n.z;
+    // Lengths from 1e-20 to 1e100 and a product of 0 or from 1e-100 to 1e100
+    // in size: every value is finite, both lengths above kShortestDirection,
+    // and the cosine neither overflows nor underflows to zero, so its sign
+    // is the product's.
+    const auto moderate = [](double square) { return square >= 1e-40 && square <= 1e200; };
+    const double size = std::fabs(dot);
+    if (moderate(squareV) && moderate(squareN) && (dot == 0.0 || (size >= 1e-100 && size <= 1e100)))
+        return dot > 0.0;
+    const double lenV = std::sqrt(squareV);
+    const double lenN = std::sqrt(squareN);
     const double cosine = dot / lenV / lenN;
     // Zero when all are finite; not a number otherwise.
     const double probe = ((n.x - n.x) + (n.y - n.y)) + ((n.z - n.z) + (lenV - lenV)) +
@@ -365,9 +492,9 @@ bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R, Col
     const ProjectedPoint& p = Projected(quad, P);
     const ProjectedPoint& q = Projected(quad, Q);
     const ProjectedPoint& r = Projected(quad, R);
-    d_.DrawTriangle(p, q, r, faces ? front : back);
-    if (drawPQ) d_.DrawSegment(p, q, lines_.color);
-    if (drawQR) d_.DrawSegment(q, r, lines_.color);
+    Triangle(p, q, r, faces ? front : back);
+    if (drawPQ) Segment(p, q, lines_.color);
+    if (drawQR) Segment(q, r, lines_.color);
     return faces;
 }
 

@@ -26,6 +26,8 @@ class EmptyLayers {
     // The depths of every grid point, as the first sweep found them, in the
     // order of the sweep (a point's place in it is its index).
     void SetDepths(const std::vector<double>& depths);
+    // How many depths there are: the points of the first sweep.
+    std::size_t Count() const { return depths_.size(); }
 
     // True when no depth lies strictly nearer to level than band, computed as
     // the band test computes it (a difference that overflows counts as near:

@@ -20,7 +20,7 @@ class LayerQuads {
   public:
     // The grid points (as indices of the first sweep) whose quads the layer
     // at level draws. Allocates only while the list grows beyond any layer's
-    // before.
+    // before, or the grid beyond any before.
     void Collect(const EmptyLayers& depths, double level, double band);
 
     // The first listed grid point from index on, or kNone.
@@ -28,6 +28,14 @@ class LayerQuads {
     std::size_t NextFrom(std::size_t index);
 
   private:
-    std::vector<std::uint32_t> listed_; // in grid order
-    std::size_t cursor_ = 0;
+    // The listed points, in the order found, and one bit for each point of
+    // the grid, set for the listed ones: the sweep finds the next in grid
+    // order a word of 64 points at a time, without sorting the list.
+    std::vector<std::uint32_t> listed_;
+    std::vector<std::uint64_t> marks_;
+    // The last answer and the index it was asked from: nothing is listed
+    // between them, so the rows between are not searched again. None asked
+    // yet in the layer: kNone.
+    std::size_t askedFrom_ = kNone;
+    std::size_t found_ = kNone;
 };

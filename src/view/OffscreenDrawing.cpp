@@ -22,6 +22,7 @@ class OffscreenHost final : public PassHost {
     }
     void ShowError(const std::string&) override {}
     bool Cancelled() override { return control_.ShouldStop(); }
+    bool SeesPictureWhileDrawing() const override { return bool(request_.layerDone); }
 
   private:
     const TDraw3D& draw_;

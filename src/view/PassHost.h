@@ -73,4 +73,8 @@ class PassHost {
     // After the pass: something was drawn over the whole picture that no
     // layer reports (the colour bar); all of it is to be shown again.
     virtual void PictureChanged() {}
+    // False when nothing looks at the picture before the pass has returned:
+    // the classic pass may then leave out a quad's drawing that the same
+    // quad drawn again later covers, which changes no pixel of the end.
+    virtual bool SeesPictureWhileDrawing() const { return true; }
 };

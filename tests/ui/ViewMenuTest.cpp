@@ -104,6 +104,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.ColourAction, "Colour by Function…", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
+        {settings.LightMeshAction, "Light Mesh While Turning", ""},
         {nullptr, "", ""},
         {more->ConstantsAction, "Co&nstants…", ""},
         {more->ExportMeshAction, "Export &Mesh…", ""},

@@ -3,6 +3,7 @@
 #include "PassTestSupport.h"
 
 #include "view/EmptyLayers.h"
+#include "view/LayerQuads.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,39 @@ TEST(EmptyLayers, EmptinessFollowsTheBandTest) {
     EXPECT_FALSE(layers.IsEmpty(-1.7e308, 1.0));
 }
 
+// The quads of a layer come in grid order, exactly those whose depth passes
+// the band test, over depths of every sign and size, equal ones and both
+// zeros; a grid of more than one word of marks, asked row by row.
+TEST(LayerQuads, ListsExactlyTheBandsQuadsInGridOrder) {
+    std::vector<double> depths;
+    for (int i = 0; i < 150; ++i)
+        depths.push_back(std::fmod(i * 7.3, 11.0) - 5.0);
+    depths[3] = -0.0;
+    depths[97] = 0.0;
+    depths[140] = depths[20];
+    depths[149] = 1e300;
+    depths[0] = -1e300;
+    EmptyLayers layers;
+    layers.SetDepths(depths);
+    LayerQuads quads;
+    for (const double level : {-5.0, -0.25, 0.0, 0.4, 3.3, 6.0, 1e300}) {
+        SCOPED_TRACE(level);
+        const double band = 0.5;
+        quads.Collect(layers, level, band);
+        std::vector<std::size_t> expected, listed;
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            if (band > std::fabs(depths[i] - level)) expected.push_back(i);
+        // As the sweep asks: from each place on, in rows of 13.
+        for (std::size_t at = 0; at < depths.size(); ++at) {
+            const std::size_t next = quads.NextFrom(at);
+            if (next == at) listed.push_back(at);
+            if (next == LayerQuads::kNone) break;
+            if (next > at && next / 13 == at / 13) at = next - 1;
+        }
+        EXPECT_EQ(listed, expected);
+    }
+}
+
 struct Surface {
     const char* name;
     const char* fx;
@@ -138,6 +173,52 @@ TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
                                          plain.CornerA.y,  plain.CornerA.z,  plain.CornerD.z};
             EXPECT_EQ(std::memcmp(fastState, plainState, sizeof fastState), 0);
         }
+}
+
+// A host that may look at the picture while the pass draws, or not, and
+// may stop the pass at its nth question.
+class LookingHost : public RecordingHost {
+  public:
+    LookingHost(bool sees, long stopAt) : sees_(sees), stopAt_(stopAt) {}
+    bool SeesPictureWhileDrawing() const override { return sees_; }
+    bool Cancelled() override { return ++asked_ == stopAt_; }
+
+  private:
+    bool sees_;
+    long stopAt_;
+    long asked_ = 0;
+};
+
+// Where nothing looks while the pass draws, a quad drawn again in a later
+// layer is drawn once: the picture is the same, whether the pass finishes,
+// stops at an error or is stopped early, and at every density.
+TEST(PassShortcuts, LeavingOutCoveredDrawingsKeepsEveryPicture) {
+    for (const Surface& surface : kSurfaces)
+        for (const MeshDensity& mesh : kMeshes)
+            for (const long stopAt : {0L, 3000L}) {
+                SCOPED_TRACE(std::string(surface.name) + " " + std::to_string(mesh.r) + "x" +
+                             std::to_string(mesh.s) + " stop " + std::to_string(stopAt));
+                PassInputs in;
+                in.RovX = surface.fx;
+                in.RovY = surface.fy;
+                in.RovZ = surface.fz;
+                in.R1 = surface.r1;
+                in.R2 = surface.r2;
+                in.S1 = surface.s1;
+                in.S2 = surface.s2;
+                in.settings.mesh = mesh;
+                auto run = [&](bool sees, PassResult& result) {
+                    TDraw3D draw = MakeDraw();
+                    LookingHost host(sees, stopAt);
+                    result = RunDrawingPass(draw, in, host);
+                    return draw.Surface;
+                };
+                PassResult once, every;
+                const PixelSurface lean = run(false, once);
+                const PixelSurface full = run(true, every);
+                EXPECT_TRUE(SamePicture(lean, full));
+                EXPECT_EQ(once.outcome, every.outcome);
+            }
 }
 
 } // namespace
