@@ -17,12 +17,6 @@ panel=$(find_window "Lin. Perspective - Control Panel")
 read -r vx vy _ _ < <(client_geometry "$view")
 read -r px py _ _ < <(client_geometry "$panel")
 
-edit_text() {
-    xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard
-}
 # The first picture takes a while; the drag waits for none of it.
 sleep 2
 # View (the menu bar's third title), then its third entry, Smooth edges.

@@ -53,3 +53,21 @@ client_geometry() {
         $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
         END { print x, y, w, h }'
 }
+
+# The text of the control panel's edit at (x, y) inside the panel, whose
+# client area starts at ($px, $py): clicked, selected and copied. A busy
+# window may take a while to copy, so the clipboard is first set to a marker
+# and read until the copy has replaced it (for up to ten seconds).
+edit_text() {
+    local marker="copy pending $$" text=
+    printf '%s' "$marker" | xclip -selection clipboard
+    xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
+    xdotool key ctrl+a ctrl+c
+    for _ in $(seq 100); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$text" ] && [ "$text" != "$marker" ] && { printf '%s\n' "$text"; return 0; }
+        sleep 0.1
+    done
+    echo "$test_name: the edit at $1,$2 could not be copied" >&2
+    return 1
+}

@@ -73,12 +73,6 @@ done
 xdotool mouseup 1
 sleep 1
 # The angles as the edits show them, copied from the control panel.
-edit_text() {
-    xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard
-}
 alfa=$(edit_text 124 33)
 beta=$(edit_text 124 59)
 echo "smoke: after the drag the edits show $alfa and $beta"
