@@ -5,7 +5,10 @@
 #include <cairo.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -54,6 +57,36 @@ std::string TitleComment(const std::string& title) {
     return line;
 }
 
+// The moment SOURCE_DATE_EPOCH gives (seconds since 1970, UTC) in the form
+// cairo takes a PDF's creation date in, so that builds of the same picture
+// are the same file; empty when it is not set or not a time.
+std::string SourceDate() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return {};
+    long long seconds = 0;
+    const char* end = epoch + std::strlen(epoch);
+    const auto [stop, ec] = std::from_chars(epoch, end, seconds);
+    if (ec != std::errc() || stop != end || seconds < 0) return {};
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (!gmtime_r(&time, &utc) || utc.tm_year + 1900 > 9999) return {};
+    std::string date;
+    auto put = [&date](int value, int digits, char after) {
+        char text[8];
+        const auto [last, error] = std::to_chars(text, text + sizeof text, value);
+        (void)error;
+        date.append(static_cast<std::size_t>(digits - (last - text)), '0').append(text, last);
+        if (after) date += after;
+    };
+    put(utc.tm_year + 1900, 4, '-');
+    put(utc.tm_mon + 1, 2, '-');
+    put(utc.tm_mday, 2, 'T');
+    put(utc.tm_hour, 2, ':');
+    put(utc.tm_min, 2, ':');
+    put(utc.tm_sec, 2, 'Z');
+    return date;
+}
+
 void Label(cairo_surface_t* surface, VectorFormat format, const SvgLabels& labels) {
     if (format == VectorFormat::Eps) {
         if (!labels.title.empty())
@@ -68,6 +101,8 @@ void Label(cairo_surface_t* surface, VectorFormat format, const SvgLabels& label
     if (!labels.surfaceText.empty())
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS,
                                        (kPdfSurfacePrefix + labels.surfaceText).c_str());
+    if (const std::string date = SourceDate(); !date.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
 }
 
 // Paints the drawing through cairo into the stream; returns cairo's error, or

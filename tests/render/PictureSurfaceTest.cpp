@@ -84,6 +84,13 @@ TEST_F(PictureSurface, ThePdfAndEpsNameTheirSurfaceForReaders) {
     EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Subject:         The parametric surface x = r&s"), std::string::npos);
     EXPECT_NE(Slurp(File("a.eps")).find("\n%%Title: " + title + "\n"), std::string::npos);
+
+    // Given a moment, the PDF is dated then, whenever it is written.
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    const int status = RenderArgs({"--size=40x30", "--pdf", File("dated.pdf")}).status;
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(Slurp(File("dated.pdf")).find("20231114221320Z)"), std::string::npos);
 }
 
 // The PDF strings a Keywords entry may be written as, read back.
