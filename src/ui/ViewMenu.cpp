@@ -387,7 +387,8 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
     };
     static const Dialog kDialogs[] = {
         {"Open Surface",
-         "Surface files and pictures (*.lps *.png *.svg *.pdf);;Surface files (*.lps);;All files (*)",
+         "Surface files and pictures (*.lps *.png *.svg *.pdf);;"
+         "Surface files (*.lps);;All files (*)",
          nullptr, nullptr},
         {"Save Surface", "Surface files (*.lps)", "lps", "surface.lps"},
         {"Save Picture", "PNG images (*.png)", "png", "surface.png"},
