@@ -119,7 +119,7 @@ PassInputs InputsOfThePass(const RenderOptions& options, const RenderInputs& gat
     }
 }
 
-// What the SVG says of itself: the title, description and surface file of
+// What a vector file says of itself: the title, description and surface file of
 // the inputs.
 SvgLabels LabelsOf(const PassInputs& inputs) {
     return {PictureTitle(inputs), PictureDescription(inputs), PictureSurfaceText(inputs)};
@@ -142,8 +142,8 @@ void OpenOutputs(const RenderOptions& options, const PassInputs& inputs, PassOut
             outputs.errors.push_back(std::move(error));
     };
     open(options.svgPath, outputs.svg, outputs.svgOpen, LabelsOf(inputs));
-    open(options.pdfPath, outputs.pdf, outputs.pdfOpen);
-    open(options.epsPath, outputs.eps, outputs.epsOpen);
+    open(options.pdfPath, outputs.pdf, outputs.pdfOpen, LabelsOf(inputs));
+    open(options.epsPath, outputs.eps, outputs.epsOpen, LabelsOf(inputs));
 }
 
 // The vector files, from one drawing of what was recorded.

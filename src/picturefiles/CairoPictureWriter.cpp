@@ -5,7 +5,10 @@
 #include <cairo.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -38,15 +41,80 @@ void AddShapePath(cairo_t* cr, const VectorDrawing& drawing, const VectorShape& 
     }
 }
 
+// The title as one DSC comment line: no line breaks, and within the 255
+// characters a DSC line may have, cut where a UTF-8 character starts.
+std::string TitleComment(const std::string& title) {
+    constexpr std::size_t kDscLineMax = 255;
+    std::string line = "%%Title: " + title;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (line.size() > kDscLineMax) {
+        std::size_t cut = kDscLineMax;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        line.resize(cut);
+    }
+    return line;
+}
+
+// The moment SOURCE_DATE_EPOCH gives (seconds since 1970, UTC) in the form
+// cairo takes a PDF's creation date in, so that builds of the same picture
+// are the same file; empty when it is not set or not a time.
+std::string SourceDate() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return {};
+    long long seconds = 0;
+    const char* end = epoch + std::strlen(epoch);
+    const auto [stop, ec] = std::from_chars(epoch, end, seconds);
+    if (ec != std::errc() || stop != end || seconds < 0) return {};
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (!gmtime_r(&time, &utc) || utc.tm_year + 1900 > 9999) return {};
+    std::string date;
+    auto put = [&date](int value, int digits, char after) {
+        char text[8];
+        const auto [last, error] = std::to_chars(text, text + sizeof text, value);
+        (void)error;
+        date.append(static_cast<std::size_t>(digits - (last - text)), '0').append(text, last);
+        if (after) date += after;
+    };
+    put(utc.tm_year + 1900, 4, '-');
+    put(utc.tm_mon + 1, 2, '-');
+    put(utc.tm_mday, 2, 'T');
+    put(utc.tm_hour, 2, ':');
+    put(utc.tm_min, 2, ':');
+    put(utc.tm_sec, 2, 'Z');
+    return date;
+}
+
+void Label(cairo_surface_t* surface, VectorFormat format, const SvgLabels& labels) {
+    if (format == VectorFormat::Eps) {
+        if (!labels.title.empty())
+            cairo_ps_surface_dsc_comment(surface, TitleComment(labels.title).c_str());
+        return;
+    }
+    if (!labels.title.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, labels.title.c_str());
+    if (!labels.description.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
+                                       labels.description.c_str());
+    if (!labels.surfaceText.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS,
+                                       (kPdfSurfacePrefix + labels.surfaceText).c_str());
+    if (const std::string date = SourceDate(); !date.empty())
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
+}
+
 // Paints the drawing through cairo into the stream; returns cairo's error, or
 // an empty string.
-std::string Paint(const VectorDrawing& drawing, VectorFormat format, cairo_write_func_t write,
-                  void* closure) {
+std::string Paint(const VectorDrawing& drawing, VectorFormat format, const SvgLabels& labels,
+                  cairo_write_func_t write, void* closure) {
     cairo_surface_t* surface =
         format == VectorFormat::Pdf
             ? cairo_pdf_surface_create_for_stream(write, closure, drawing.width, drawing.height)
             : cairo_ps_surface_create_for_stream(write, closure, drawing.width, drawing.height);
     if (format == VectorFormat::Eps) cairo_ps_surface_set_eps(surface, 1);
+    Label(surface, format, labels);
     cairo_t* cr = cairo_create(surface);
     SetColor(cr, drawing.background);
     cairo_rectangle(cr, 0, 0, drawing.width, drawing.height);
@@ -73,18 +141,20 @@ std::string Paint(const VectorDrawing& drawing, VectorFormat format, cairo_write
 
 } // namespace
 
-std::string PaintVectorFile(const VectorDrawing& drawing, VectorFormat format, std::string& bytes) {
-    return Paint(drawing, format, AppendBytes, &bytes);
+std::string PaintVectorFile(const VectorDrawing& drawing, VectorFormat format, std::string& bytes,
+                            const SvgLabels& labels) {
+    return Paint(drawing, format, labels, AppendBytes, &bytes);
 }
 
 std::string CairoPictureWriter::Begin(const std::string& path, int width, int height,
-                                      Color background) {
+                                      Color background, const SvgLabels& labels) {
     Clear();
     if (std::string error = file_.Open(path); !error.empty()) return error;
     path_ = path;
     width_ = width;
     height_ = height;
     background_ = background;
+    labels_ = labels;
     return {};
 }
 
@@ -103,7 +173,7 @@ std::string CairoPictureWriter::Write(const VectorDrawing* given) {
         VectorDrawing built;
         if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_);
         Clear();
-        error = Paint(given ? *given : built, format_, WriteToFile, &file_);
+        error = Paint(given ? *given : built, format_, labels_, WriteToFile, &file_);
     } catch (const std::bad_alloc&) {
         error = std::strerror(ENOMEM);
     }

@@ -7,14 +7,22 @@
 // triangle and segment the pass draws; Finish paints them. The file is
 // written atomically (see core/AtomicFile.h): it takes its name's place only
 // when Finish succeeds.
+//
+// The labels name the picture: a PDF holds the title and description as its
+// Title and Subject, and the surface file in its Keywords after
+// kPdfSurfacePrefix, so that it can be opened as its surface again; an EPS
+// holds the title in its %%Title comment.
 #pragma once
 
 #include "core/AtomicFile.h"
+#include "picturefiles/SvgWriter.h"
 #include "picturefiles/VectorDrawing.h"
 
 #include <string>
 
 enum class VectorFormat { Pdf, Eps };
+
+inline constexpr char kPdfSurfacePrefix[] = "linpersp-surface\n";
 
 class CairoPictureWriter : public VectorRecorder {
   public:
@@ -23,9 +31,10 @@ class CairoPictureWriter : public VectorRecorder {
     CairoPictureWriter& operator=(const CairoPictureWriter&) = delete;
 
     // Starts the file at path for a picture of width x height pixels on the
-    // given background colour. Returns an empty string, or why the file
-    // cannot be written.
-    std::string Begin(const std::string& path, int width, int height, Color background);
+    // given background colour, with the labels. Returns an empty string, or
+    // why the file cannot be written.
+    std::string Begin(const std::string& path, int width, int height, Color background,
+                      const SvgLabels& labels = {});
 
     // Paints the drawing and makes it the file at path. Returns an empty
     // string, or why the file could not be written; then an old file at path
@@ -45,8 +54,10 @@ class CairoPictureWriter : public VectorRecorder {
     int width_ = 0;
     int height_ = 0;
     Color background_;
+    SvgLabels labels_;
 };
 
 // Paints the drawing as the writer does, into bytes (for tests and for a
 // window that saves through its own file writer).
-std::string PaintVectorFile(const VectorDrawing& drawing, VectorFormat format, std::string& bytes);
+std::string PaintVectorFile(const VectorDrawing& drawing, VectorFormat format, std::string& bytes,
+                            const SvgLabels& labels = {});

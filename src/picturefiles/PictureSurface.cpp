@@ -1,5 +1,6 @@
 #include "picturefiles/PictureSurface.h"
 
+#include "picturefiles/CairoPictureWriter.h"
 #include "picturefiles/ImageFile.h"
 #include "picturefiles/SvgWriter.h"
 
@@ -7,6 +8,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -117,6 +119,150 @@ std::string_view SkipBlanksAndMark(std::string_view bytes) {
     return bytes;
 }
 
+// The code point as UTF-8.
+void AppendUtf8(std::string& text, unsigned code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | code >> 6);
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | code >> 12);
+        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | code >> 18);
+        text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsPdfBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+// The bytes of the PDF string that starts the text: a literal string in
+// parentheses with its backslash escapes, or a hexadecimal one in angle
+// brackets. Nothing when the text does not start with a whole string.
+std::optional<std::string> PdfStringBytes(std::string_view text) {
+    std::string bytes;
+    if (text.empty()) return std::nullopt;
+    if (text[0] == '<') {
+        int high = -1;
+        for (std::size_t at = 1; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '>') {
+                if (high >= 0) bytes += static_cast<char>(high << 4); // an odd last digit
+                return bytes;
+            }
+            if (IsPdfBlank(c)) continue;
+            const int digit = HexDigit(c);
+            if (digit < 0) return std::nullopt;
+            if (high < 0) {
+                high = digit;
+            } else {
+                bytes += static_cast<char>(high << 4 | digit);
+                high = -1;
+            }
+        }
+        return std::nullopt;
+    }
+    if (text[0] != '(') return std::nullopt;
+    int depth = 1; // balanced parentheses stand unescaped
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == ')' && --depth == 0) return bytes;
+        if (c == '(') ++depth;
+        if (c == '\r') { // a line end in the string is a line feed
+            if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            bytes += '\n';
+            continue;
+        }
+        if (c != '\\') {
+            bytes += c;
+            continue;
+        }
+        if (++at == text.size()) return std::nullopt;
+        const char e = text[at];
+        static constexpr std::string_view kFrom = "nrtbf()\\";
+        static constexpr std::string_view kTo = "\n\r\t\b\f()\\";
+        if (const std::size_t k = kFrom.find(e); k != std::string_view::npos) {
+            bytes += kTo[k];
+        } else if (e >= '0' && e <= '7') {
+            unsigned code = 0;
+            std::size_t digits = 0;
+            while (digits < 3 && at < text.size() && text[at] >= '0' && text[at] <= '7') {
+                code = code * 8 + static_cast<unsigned>(text[at] - '0');
+                ++at;
+                ++digits;
+            }
+            --at;
+            bytes += static_cast<char>(code & 0xFF);
+        } else if (e == '\r' || e == '\n') { // a line continued
+            if (e == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        } else {
+            bytes += e; // an unknown escape stands for its character
+        }
+    }
+    return std::nullopt;
+}
+
+// A PDF text string as UTF-8: UTF-16BE after its byte order mark, otherwise
+// its bytes as they are (the surface files are ASCII).
+std::optional<std::string> PdfTextString(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != '\xFE' || bytes[1] != '\xFF') return bytes;
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t at = 2; at < bytes.size(); at += 2) {
+        unsigned unit =
+            static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            at += 2;
+            if (at >= bytes.size()) return std::nullopt;
+            const unsigned low = static_cast<unsigned char>(bytes[at]) << 8 |
+                                 static_cast<unsigned char>(bytes[at + 1]);
+            if (low < 0xDC00 || low >= 0xE000) return std::nullopt;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        } else if (unit >= 0xDC00 && unit < 0xE000) {
+            return std::nullopt;
+        }
+        AppendUtf8(text, unit);
+    }
+    return text;
+}
+
+// The page size a PDF gives in its first MediaBox [0 0 width height], in
+// whole points; zero when it gives none.
+PictureSize PdfPageSize(std::string_view bytes) {
+    const std::size_t box = bytes.find("/MediaBox");
+    if (box == std::string_view::npos) return {};
+    const std::size_t open = bytes.find('[', box);
+    const std::size_t close = bytes.find(']', box);
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return {};
+    int values[4] = {};
+    const char* at = bytes.data() + open + 1;
+    const char* end = bytes.data() + close;
+    for (int& value : values) {
+        while (at < end && IsPdfBlank(*at))
+            ++at;
+        const auto [next, ec] = std::from_chars(at, end, value);
+        if (ec != std::errc()) return {};
+        at = next;
+    }
+    if (values[0] != 0 || values[1] != 0 || values[2] <= 0 || values[3] <= 0) return {};
+    return {values[2], values[3]};
+}
+
 } // namespace
 
 std::string PictureSurfaceText(const PassInputs& inputs) {
@@ -129,6 +275,7 @@ PictureKind PictureKindOf(std::string_view bytes) {
     if (bytes.size() >= kSignature &&
         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignature) == 0)
         return PictureKind::Png;
+    if (bytes.substr(0, 5) == "%PDF-") return PictureKind::Pdf;
     // XML, its declaration or a comment first, with an svg element near the start.
     const std::string_view text = SkipBlanksAndMark(bytes);
     if (!text.empty() && text[0] == '<' &&
@@ -200,18 +347,55 @@ std::optional<std::string> SvgSurfaceText(std::string_view bytes, PictureSize* s
     return text;
 }
 
+std::optional<std::string> PdfSurfaceText(std::string_view bytes, PictureSize* size) {
+    if (PictureKindOf(bytes) != PictureKind::Pdf) return std::nullopt;
+    // The document information comes after the pages; the last one written
+    // is the one that counts.
+    constexpr std::string_view kKeywords = "/Keywords";
+    std::size_t at = bytes.size();
+    while ((at = bytes.rfind(kKeywords, at)) != std::string_view::npos) {
+        std::size_t from = at + kKeywords.size();
+        while (from < bytes.size() && IsPdfBlank(bytes[from]))
+            ++from;
+        if (const std::optional<std::string> raw = PdfStringBytes(bytes.substr(from))) {
+            std::optional<std::string> text = PdfTextString(*raw);
+            const std::string_view prefix = kPdfSurfacePrefix;
+            if (!text || text->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+            text->erase(0, prefix.size());
+            if (size) *size = PdfPageSize(bytes);
+            return text;
+        }
+        if (at == 0) break;
+        --at;
+    }
+    return std::nullopt;
+}
+
 SurfaceReadResult ReadSurfaceOrPicture(const std::string& path, PictureSize* size) {
     std::string bytes;
     if (std::string error = ReadFileStart(path, kPictureHeadBytes, bytes); !error.empty())
         return {std::nullopt, std::move(error)};
     const PictureKind kind = PictureKindOf(bytes);
     if (kind == PictureKind::None) return ParseSurfaceFile(bytes, path);
+    if (kind == PictureKind::Pdf && bytes.size() == kPictureHeadBytes) {
+        // A PDF's information lies at its end: the whole file, then.
+        std::error_code failed;
+        const std::uintmax_t whole = std::filesystem::file_size(path, failed);
+        if (!failed && whole > bytes.size())
+            if (std::string error = ReadFileStart(path, static_cast<std::size_t>(whole), bytes);
+                !error.empty())
+                return {std::nullopt, std::move(error)};
+    }
     PictureSize pictureSize;
-    const std::optional<std::string> text = kind == PictureKind::Png
-                                                ? PngSurfaceText(bytes, &pictureSize)
-                                                : SvgSurfaceText(bytes, &pictureSize);
+    const std::optional<std::string> text =
+        kind == PictureKind::Png   ? PngSurfaceText(bytes, &pictureSize)
+        : kind == PictureKind::Svg ? SvgSurfaceText(bytes, &pictureSize)
+                                   : PdfSurfaceText(bytes, &pictureSize);
+    const char* const kindName = kind == PictureKind::Png   ? "a PNG"
+                                 : kind == PictureKind::Svg ? "an SVG"
+                                                            : "a PDF";
     if (!text)
-        return {std::nullopt, path + ": " + (kind == PictureKind::Png ? "a PNG" : "an SVG") +
+        return {std::nullopt, path + ": " + kindName +
                                   " picture that carries no surface (only the pictures "
                                   "linpersp and linpersp-render write carry theirs)"};
     SurfaceReadResult read = ParseSurfaceFile(*text, path);

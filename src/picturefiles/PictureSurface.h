@@ -1,5 +1,6 @@
-// Pictures that carry their surface: the PNG and SVG files the programs
-// write hold the surface file they were drawn from (ImageFile.h, SvgWriter.h),
+// Pictures that carry their surface: the PNG, SVG and PDF files the programs
+// write hold the surface file they were drawn from (ImageFile.h, SvgWriter.h,
+// CairoPictureWriter.h),
 // and opening such a picture reads that surface file again.
 #pragma once
 
@@ -16,7 +17,7 @@
 std::string PictureSurfaceText(const PassInputs& inputs);
 
 // What kind of file the bytes start like, by their content, not their name.
-enum class PictureKind { None, Png, Svg };
+enum class PictureKind { None, Png, Svg, Pdf };
 PictureKind PictureKindOf(std::string_view bytes);
 
 // The size in pixels a picture says it has.
@@ -26,14 +27,15 @@ struct PictureSize {
 };
 
 // The surface file a picture written by the programs holds: the PNG's text
-// chunk or the SVG's metadata element. Nothing when the picture holds none
+// chunk, the SVG's metadata element or the PDF's Keywords. Nothing when the picture holds none
 // (or is not a picture of the kind); size, when given, gets the picture's
 // size.
 std::optional<std::string> PngSurfaceText(std::string_view bytes, PictureSize* size = nullptr);
 std::optional<std::string> SvgSurfaceText(std::string_view bytes, PictureSize* size = nullptr);
+std::optional<std::string> PdfSurfaceText(std::string_view bytes, PictureSize* size = nullptr);
 
-// Reads the file at path as ReadSurfaceFile does, or, when it is a PNG or
-// SVG picture, the surface file the picture holds; a picture without one is
+// Reads the file at path as ReadSurfaceFile does, or, when it is a PNG, SVG
+// or PDF picture, the surface file the picture holds; a picture without one is
 // refused ("photo.png: a PNG picture without a surface: ..."). size, when
 // given, gets the size of a picture, and stays zero for a surface file.
 SurfaceReadResult ReadSurfaceOrPicture(const std::string& path, PictureSize* size = nullptr);

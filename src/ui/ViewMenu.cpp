@@ -41,8 +41,7 @@ namespace {
 // The vector file formats of Save Picture as.
 enum class VectorFile { Svg, Pdf, Eps };
 
-// Writes the drawing into the file at path in the format; an SVG carries the
-// labels.
+// Writes the drawing into the file at path in the format, with the labels.
 std::string WriteVectorFile(VectorFile format, const std::string& path,
                             const VectorDrawing& drawing, const SvgLabels& labels = {}) {
     if (format == VectorFile::Svg) {
@@ -54,7 +53,8 @@ std::string WriteVectorFile(VectorFile format, const std::string& path,
         return svg.Finish(drawing);
     }
     CairoPictureWriter writer(format == VectorFile::Pdf ? VectorFormat::Pdf : VectorFormat::Eps);
-    if (std::string error = writer.Begin(path, drawing.width, drawing.height, drawing.background);
+    if (std::string error =
+            writer.Begin(path, drawing.width, drawing.height, drawing.background, labels);
         !error.empty())
         return error;
     return writer.Finish(drawing);
@@ -387,7 +387,8 @@ QString ViewMenu::AskWithDialog(FileQuestion question) {
     };
     static const Dialog kDialogs[] = {
         {"Open Surface",
-         "Surface files and pictures (*.lps *.png *.svg);;Surface files (*.lps);;All files (*)",
+         "Surface files and pictures (*.lps *.png *.svg *.pdf);;"
+         "Surface files (*.lps);;All files (*)",
          nullptr, nullptr},
         {"Save Surface", "Surface files (*.lps)", "lps", "surface.lps"},
         {"Save Picture", "PNG images (*.png)", "png", "surface.png"},

@@ -415,6 +415,16 @@ TEST(Document, APictureTheProgramsWroteOpensAsItsSurfaceAndOthersAreRefused) {
     std::string error;
     EXPECT_EQ(PngSurfaceText(FileBytes(saved).toStdString()),
               SurfaceFileBytes(*viewer.Runner->DrawnInputs(), error));
+    // And Save Picture as PDF, which opens as its surface again.
+    const QString pdf = dir.filePath(QStringLiteral("saved.pdf"));
+    ASSERT_TRUE(viewer.Menu->SavePicturePdf(pdf));
+    EXPECT_EQ(PdfSurfaceText(FileBytes(pdf).toStdString()),
+              SurfaceFileBytes(*viewer.Runner->DrawnInputs(), error));
+    ASSERT_TRUE(viewer.Doc->Open(pdf));
+    EXPECT_EQ(viewer.Model.Inputs().Alfa, "70");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return viewer.Runner->DrawnInputs() == viewer.Model.Inputs() && !viewer.Runner->Drawing();
+    }));
 
     // A PNG from elsewhere: refused with a message, the inputs as they were.
     const PassInputs before = viewer.Model.Inputs();
