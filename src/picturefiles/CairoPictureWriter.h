@@ -46,7 +46,7 @@ class CairoPictureWriter : public VectorRecorder {
     std::string Finish(const VectorDrawing& drawing);
 
   private:
-    std::string Write(const VectorDrawing* drawing);
+    std::string Write(const VectorDrawing* given);
 
     VectorFormat format_;
     AtomicFile file_;

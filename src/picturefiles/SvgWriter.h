@@ -71,7 +71,7 @@ class SvgWriter : public VectorRecorder {
     std::string Finish(const VectorDrawing& drawing);
 
   private:
-    std::string Write(const VectorDrawing* drawing);
+    std::string Write(const VectorDrawing* given);
     // An element with the text as its content, escaped; nothing when empty.
     void PutElement(const char* start, std::string_view text, const char* end);
     bool Started() const { return bytes_ != nullptr || file_.IsOpen(); }

@@ -264,7 +264,9 @@ class Grouping {
             (item.triangle ? 1u << 24 : 0u) | static_cast<std::uint32_t>(item.color.red) << 16 |
             static_cast<std::uint32_t>(item.color.green) << 8 | item.color.blue;
         const std::uint32_t stored = key + 1;
-        std::size_t at = (key * 2654435761u) & (keys_.size() - 1);
+        // The hash wraps in 32 bits.
+        std::size_t at =
+            std::size_t{static_cast<std::uint32_t>(key * 2654435761u)} & (keys_.size() - 1);
         while (keys_[at] != 0 && keys_[at] != stored)
             at = (at + 1) & (keys_.size() - 1);
         keys_[at] = stored;
