@@ -86,6 +86,9 @@ TEST(DrawingSettings, TheStartArgumentsDrawWhatTheRendererDrawsForTheSameSetting
         ASSERT_TRUE(request) << error;
         EXPECT_NE(request->inputs.settings, DrawSettings{});
         Viewer viewer;
+        // One preview, however long the last picture took: a slow machine
+        // would otherwise lighten the finer meshes.
+        viewer.Runner->SetLightMesh(false);
         MessageBoxWatcher boxes;
         ApplyStartRequest(viewer.Model, *viewer.Runner, *request);
         EXPECT_EQ(viewer.Model.Inputs().settings, request->inputs.settings);
