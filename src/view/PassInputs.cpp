@@ -10,6 +10,34 @@ PassInputs::PassInputs() {
         this->*input.text = input.initialText;
 }
 
+SceneSurface PassInputs::Surface(std::size_t i) const {
+    if (i > 0) return more.at(i - 1);
+    return {RovX, RovY, RovZ, R1, R2, S1, S2, settings.mesh, look};
+}
+
+void PassInputs::SetSurface(std::size_t i, const SceneSurface& surface) {
+    if (i > 0) {
+        more.at(i - 1) = surface;
+        return;
+    }
+    RovX = surface.RovX;
+    RovY = surface.RovY;
+    RovZ = surface.RovZ;
+    R1 = surface.R1;
+    R2 = surface.R2;
+    S1 = surface.S1;
+    S2 = surface.S2;
+    settings.mesh = surface.mesh;
+    look = surface.look;
+}
+
+PassInputs PassInputs::OneSurface(std::size_t i) const {
+    PassInputs one = *this;
+    one.more.clear();
+    one.SetSurface(0, Surface(i));
+    return one;
+}
+
 const PassInput* FindPassInput(std::string_view name) {
     for (const PassInput& input : kPassInputs)
         if (name == input.name) return &input;

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "view/DrawSettings.h"
+#include "view/SceneSurface.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct PassInputs {
     // Every text its initial one, as the control panel starts.
@@ -32,6 +34,23 @@ struct PassInputs {
     // Mesh density, constants and drawing mode; their defaults draw the
     // classic picture of the texts.
     DrawSettings settings;
+
+    // The first surface's look, and the scene's other surfaces, in the
+    // order they are listed (view/SceneSurface.h). A plain start is the one
+    // surface of the texts above.
+    SurfaceLook look;
+    std::vector<SceneSurface> more;
+
+    // The number of surfaces, at least 1.
+    std::size_t SurfaceCount() const { return 1 + more.size(); }
+    // Surface i (0: the first, from the texts above and settings.mesh).
+    SceneSurface Surface(std::size_t i) const;
+    // Replaces surface i.
+    void SetSurface(std::size_t i, const SceneSurface& surface);
+    // These inputs with surface i as their one surface: its formulas,
+    // limits, mesh density and look, with the scene's view and settings.
+    // A pass or an export of one surface draws it as part of the scene.
+    PassInputs OneSurface(std::size_t i) const;
 
     bool operator==(const PassInputs&) const = default;
 };
