@@ -63,7 +63,9 @@ edit_text() {
     printf '%s' "$marker" | xclip -selection clipboard
     xdotool mousemove --sync $((px + $1 + 10)) $((py + $2 + 10)) click 1
     xdotool key ctrl+a ctrl+c
-    for _ in $(seq 100); do
+    # A window busy with a fine redraw copies late; the wait is long, the
+    # usual case short.
+    for _ in $(seq 400); do
         text=$(xclip -o -selection clipboard 2>/dev/null || true)
         [ -n "$text" ] && [ "$text" != "$marker" ] && { printf '%s\n' "$text"; return 0; }
         sleep 0.1
