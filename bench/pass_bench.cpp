@@ -81,6 +81,24 @@ void BM_ExactPass(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactPass)->Arg(0)->Arg(1)->ArgName("smooth")->Unit(benchmark::kMillisecond);
 
+// The exact view of the default surface on one thread, without and with
+// smooth edges, at the default mesh (0) and at 320 x 80: what the smooth
+// edges cost over the plain pass. The processor time of the whole process
+// counts, since the drawing may run off the calling thread.
+void BM_ExactSmoothEdges(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    inputs.settings.smooth = state.range(0) != 0;
+    inputs.settings.threads = 1;
+    if (state.range(1) != 0) inputs.settings.mesh = {320, 80};
+    RunPass(state, inputs, PassTuning{});
+}
+BENCHMARK(BM_ExactSmoothEdges)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"smooth", "fine"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The exact view of the default surface at a 640 x 160 mesh on 1 and 2
 // threads: the time it takes, and the processor time of every thread.
 void BM_ExactPassThreads(benchmark::State& state) {
