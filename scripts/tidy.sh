@@ -12,9 +12,11 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t files < <(git ls-files 'src/*.cpp')
 fi
+# Clang does not know every warning flag GCC is given; it passes over them.
 # Two at a time, a few files each: about three minutes on two cores.
 if ! printf '%s\0' "${files[@]}" |
   xargs -0 -P "${TIDY_JOBS:-2}" -n 4 clang-tidy -p build --quiet \
+    --extra-arg=-Wno-unknown-warning-option \
     2> >(grep -v ' generated\.$' >&2); then
   echo "tidy: findings above" >&2
   exit 1
