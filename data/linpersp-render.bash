@@ -54,22 +54,29 @@ _linpersp_render()
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
             --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
             --threads | --k | --n | --t | --animate | --orbit | --fps | --colour | \
-            --colour-range | --line-colour)
+            --colour-range | --line-colour | --surface | --front | --back | --opacity | \
+            --name)
             # A formula, a number, WIDTHxHEIGHT, RxS, seconds, threads, a sweep, a
-            # range or a colour: nothing to offer.
+            # range, a colour, a surface's number or name: nothing to offer.
             return
             ;;
     esac
     $split && return
 
-    # The surface file comes first; everything after it is an option.
-    if [[ $cur == -* ]] || ((cword > 1)); then
+    # The surface files come first; everything after them is an option. A word
+    # begun after the files may be one more file.
+    local i files=1
+    for ((i = 1; i < cword; i++)); do
+        [[ ${words[i]} == -* ]] && files=0
+    done
+    if [[ $cur == -* ]] || { ((cword > 1)) && { [[ -z $cur ]] || ((!files)); }; }; then
         COMPREPLY=($(compgen -W '--fx --fy --fz --r1 --r2 --s1 --s2 --alpha
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
             --shading --smooth --colour --colour-map --colour-range --colour-bar
-            --mesh-lines --line-colour' -- "$cur"))
+            --mesh-lines --line-colour --surface --add-surface --front --back --opacity
+            --name --hide' -- "$cur"))
         return
     fi
     _filedir lps

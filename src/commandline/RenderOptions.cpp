@@ -9,6 +9,7 @@
 #include "reports/FormulaExplain.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceFile.h"
+#include "surfacefiles/SurfaceLookText.h"
 #include "view/NumericInput.h"
 
 #include <algorithm>
@@ -161,6 +162,68 @@ std::string QuotedText(const std::string& text) {
     return quoted + "'";
 }
 
+// A surface's number, from 1, in decimal digits.
+bool ParseSurfaceNumber(const std::string& text, std::size_t& number) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value < 1) return false;
+    number = value;
+    return true;
+}
+
+bool IsLookOption(std::string_view name) {
+    return name == "--front" || name == "--back" || name == "--opacity" || name == "--name" ||
+           name == "--hide";
+}
+
+// Reads the value of --front, --back, --opacity or --name; nothing, or why
+// it is refused.
+std::optional<std::string> ReadLookOption(std::string_view name, const std::string& value,
+                                          SurfaceOptions& surface) {
+    if (name == "--name") {
+        surface.name = value;
+        return std::nullopt;
+    }
+    if (name == "--opacity") {
+        double opacity = 1.0;
+        if (std::optional<std::string> why = ReadOpacity(value, opacity)) return why;
+        surface.opacity = opacity;
+        return std::nullopt;
+    }
+    Color color;
+    if (std::optional<std::string> why = ReadSurfaceColour(value, color)) return why;
+    (name == "--front" ? surface.front : surface.back) = color;
+    return std::nullopt;
+}
+
+// Lays the options of one surface over it.
+void ApplySurfaceOptions(const SurfaceOptions& options, SceneSurface& surface) {
+    for (const PassInput& input : kPassInputs)
+        if (const std::optional<std::string>& text = options.texts[RowOf(input)])
+            if (std::string SceneSurface::*field = SurfaceTextOf(input)) surface.*field = *text;
+    if (options.mesh) surface.mesh = *options.mesh;
+    if (options.front) surface.look.front = *options.front;
+    if (options.back) surface.look.back = *options.back;
+    if (options.opacity) surface.look.opacity = *options.opacity;
+    if (options.name) surface.look.name = *options.name;
+    if (options.hide) surface.look.shown = false;
+}
+
+// Appends the surfaces of each further file to the scene; the file's view
+// and settings are left out.
+std::optional<std::string> AppendSurfaceFiles(const std::vector<std::string>& files,
+                                              PassInputs& scene) {
+    for (const std::string& file : files) {
+        const SurfaceReadResult read = ReadSurfaceOrPicture(file, nullptr);
+        if (!read.texts) return read.error;
+        const PassInputs& inputs = read.texts->inputs;
+        for (std::size_t i = 0; i < inputs.SurfaceCount(); ++i)
+            scene.more.push_back(inputs.Surface(i));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
@@ -168,14 +231,23 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     RenderOptions options;
     // The outputs named so far: each is written once, so a second name is an error.
     std::vector<std::string RenderOptions::*> given;
+    // The surface files come first.
     std::size_t first = 0;
-    if (!args.empty() && args[0].rfind('-', 0) != 0) {
-        if (args[0].empty()) {
+    for (; first < args.size() && args[first].rfind('-', 0) != 0; ++first) {
+        if (args[first].empty()) {
             error = "the surface file's name is empty";
             return std::nullopt;
         }
-        options.surfaceFile = args[0];
-        first = 1;
+        if (first == 0)
+            options.surfaceFile = args[first];
+        else
+            options.moreSurfaceFiles.push_back(args[first]);
+    }
+    if (reader == OptionReader::Desktop && !options.moreSurfaceFiles.empty()) {
+        error = "linpersp opens one surface file; to draw the surfaces of several in one "
+                "picture, use linpersp-render: " +
+                options.moreSurfaceFiles.front();
+        return std::nullopt;
     }
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -269,7 +341,41 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (name == "--mesh") {
             auto v = takeValue();
             if (!v) return std::nullopt;
-            if (!ReadMeshOption(*v, options.mesh, error)) return std::nullopt;
+            if (!ReadMeshOption(
+                    *v, options.surfaces.empty() ? options.mesh : options.surfaces.back().mesh,
+                    error))
+                return std::nullopt;
+        } else if (name == "--surface") {
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            std::size_t number = 0;
+            if (!ParseSurfaceNumber(*v, number)) {
+                error = "--surface wants the number of a surface of the scene, from 1: " + *v;
+                return std::nullopt;
+            }
+            options.surfaces.push_back({});
+            options.surfaces.back().number = number;
+        } else if (name == "--add-surface") {
+            if (!noValue()) return std::nullopt;
+            options.surfaces.push_back({});
+        } else if (IsLookOption(name)) {
+            // Before any --surface or --add-surface, for the first surface.
+            if (options.surfaces.empty()) {
+                options.surfaces.push_back({});
+                options.surfaces.back().number = 1;
+            }
+            SurfaceOptions& surface = options.surfaces.back();
+            if (name == "--hide") {
+                if (!noValue()) return std::nullopt;
+                surface.hide = true;
+                continue;
+            }
+            auto v = takeValue();
+            if (!v) return std::nullopt;
+            if (const std::optional<std::string> why = ReadLookOption(name, *v, surface)) {
+                error = name + ": " + *why + ": " + *v;
+                return std::nullopt;
+            }
         } else if (name == "--threads") {
             auto v = takeValue();
             if (!v) return std::nullopt;
@@ -306,7 +412,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             }
             auto v = takeValue();
             if (!v) return std::nullopt;
-            options.texts[RowOf(*found)] = *v;
+            // A text of a surface goes to the surface that --surface or
+            // --add-surface chose last; the scene's texts are the scene's.
+            if (!options.surfaces.empty() && SurfaceTextOf(*found))
+                options.surfaces.back().texts[RowOf(*found)] = *v;
+            else
+                options.texts[RowOf(*found)] = *v;
         }
     }
     if (const std::string same = SameFileTwice(options); !same.empty()) {
@@ -358,6 +469,32 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
             input.text == &PassInputs::Y1)
             boundReplaced = true;
     }
+    if (std::optional<std::string> why =
+            AppendSurfaceFiles(options.moreSurfaceFiles, gathered.inputs)) {
+        error = *why;
+        return std::nullopt;
+    }
+    PassInputs& scene = gathered.inputs;
+    for (const SurfaceOptions& surfaceOptions : options.surfaces) {
+        if (surfaceOptions.number == 0) scene.more.push_back(PassInputs{}.Surface(0));
+        const std::size_t index =
+            surfaceOptions.number == 0 ? scene.SurfaceCount() - 1 : surfaceOptions.number - 1;
+        if (index >= scene.SurfaceCount()) {
+            error =
+                "--surface " + std::to_string(surfaceOptions.number) + ": the scene has " +
+                (scene.SurfaceCount() == 1 ? std::string("one surface")
+                                           : std::to_string(scene.SurfaceCount()) + " surfaces");
+            return std::nullopt;
+        }
+        SceneSurface surface = scene.Surface(index);
+        ApplySurfaceOptions(surfaceOptions, surface);
+        scene.SetSurface(index, surface);
+        // A text of the first surface from an option is told as one.
+        if (index == 0)
+            for (const PassInput& input : kPassInputs)
+                if (surfaceOptions.texts[RowOf(input)])
+                    gathered.origins[RowOf(input)] = std::string("--") + input.name;
+    }
     ApplyConstantOptions(options.constants, gathered.inputs.settings);
     ApplyViewOptions(options.view, gathered.inputs.settings);
     ApplyColourOptions(options.colour, gathered.inputs.settings);
@@ -396,7 +533,7 @@ PassInputs PassInputsFor(const RenderInputs& inputs, TDraw3D& draw, int width, i
 }
 
 std::string RenderUsage() {
-    std::string text = R"(Usage: linpersp-render [SURFACE] [OPTIONS] -o FILE
+    std::string text = R"(Usage: linpersp-render [SURFACE...] [OPTIONS] -o FILE
 
 Draws the parametric surface x(r,s), y(r,s), z(r,s) in central perspective,
 exactly as the linpersp window draws it, and writes the picture to a file.
@@ -411,6 +548,10 @@ write --fx=TEXT for a text that begins with "-". A numeric text that is no
 number may be a formula of constants, such as 2*pi or 360/7, read as its
 value; any other is read as the window reads it, with a warning on standard
 error.
+
+A surface file may hold a scene of several surfaces. Several surface files
+draw the surfaces of all of them in one picture: the view, the picture
+window and the other settings are those of the first file.
 
 Inputs:
 )";
@@ -435,6 +576,19 @@ Inputs:
         text += line + "\n";
     }
     text += kMeshUsage;
+    text += R"(
+Surfaces of a scene (the options above of formulas, limits and mesh, like
+those below, are for the first surface unless one of these chose another):
+  --surface N    the options of a surface after it are for surface N of the
+                 scene, counted from 1 over the files' surfaces in order
+  --add-surface  adds a surface with the initial texts after the others; the
+                 options of a surface after it are for it
+  --front #rrggbb  colour of the surface's side that faces the eye
+  --back #rrggbb   colour of its side that faces away
+  --opacity X    from 0 (unseen) to 1 (opaque, the default)
+  --name TEXT    the surface's name, the name of its object in an OBJ mesh
+  --hide         the surface is not drawn nor exported
+)";
     text += ConstantOptionsUsage();
     text += ViewOptionsUsage();
     text += ColourOptionsUsage();

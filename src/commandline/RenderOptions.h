@@ -18,8 +18,25 @@ inline constexpr int kMaxRenderSide = 16384;
 // The most threads --threads takes.
 inline constexpr int kMostThreads = 256;
 
+// The options for one surface of the scene: those after --surface N or
+// --add-surface, up to the next of them.
+struct SurfaceOptions {
+    std::size_t number = 0; // N of --surface N, from 1; 0 for --add-surface
+    // --fx --fy --fz --r1 --r2 --s1 --s2, by row of kPassInputs.
+    std::array<std::optional<std::string>, kPassInputCount> texts;
+    std::optional<MeshDensity> mesh; // --mesh
+    std::optional<Color> front;      // --front
+    std::optional<Color> back;       // --back
+    std::optional<double> opacity;   // --opacity
+    std::optional<std::string> name; // --name
+    bool hide = false;               // --hide
+};
+
 struct RenderOptions {
     std::string surfaceFile; // FILE, the first argument: the texts to start from
+    // The surface files after the first: their surfaces join the scene, in
+    // order, after the first file's.
+    std::vector<std::string> moreSurfaceFiles;
     // The input options given, by row of kPassInputs.
     std::array<std::optional<std::string>, kPassInputCount> texts;
     std::string output; // -o FILE (an image ending)
@@ -42,6 +59,10 @@ struct RenderOptions {
     int threads = 0;         // --threads N; 0 for one a core
     // --mesh RxS: the mesh density, over the surface file's.
     std::optional<MeshDensity> mesh;
+    // --front, --back, --opacity, --name, --hide before any --surface or
+    // --add-surface, for the first surface (number 1); then the options of
+    // each surface in the order given.
+    std::vector<SurfaceOptions> surfaces;
 
     // --k, --n, --t; --animate, --orbit, --fps
     ConstantOptions constants;
@@ -79,9 +100,10 @@ struct RenderInputs {
 };
 
 // Reads the surface file, if there is one (or the surface a picture written
-// by the programs carries), and lays the input options over
-// its texts. On a file that cannot be read or is refused, returns nothing and
-// sets error to the reader's one-line message.
+// by the programs carries), appends the surfaces of the other files, and
+// lays the input options over its texts, then the options of each surface
+// over that surface (a --surface N beyond the scene's surfaces is refused). On a file that cannot
+// be read or is refused, returns nothing and sets error to the reader's one-line message.
 std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std::string& error);
 
 // A numeric text that is neither a number nor a formula of constants with a

@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,49 @@ std::string NoFaceMessage(const MeshGrid& grid) {
                                             : FloatFaultKind::Overflow);
 }
 
+// The surfaces of the scene that are shown, by their number from 0.
+std::vector<std::size_t> ShownSurfaces(const PassInputs& inputs) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < inputs.SurfaceCount(); ++i)
+        if (i == 0 ? inputs.look.shown : inputs.more[i - 1].look.shown) shown.push_back(i);
+    return shown;
+}
+
+// A scene's undefined points: their sum, and the first of the first surface
+// that has any.
+void AddUndefined(const UndefinedPoints& surface, UndefinedPoints& scene) {
+    if (scene.count == 0) {
+        scene = surface;
+        return;
+    }
+    scene.count += surface.count;
+}
+
+void AddCounts(const MeshCounts& surface, MeshCounts& scene) {
+    scene.vertices += surface.vertices;
+    scene.faces += surface.faces;
+    scene.undefinedFaces += surface.undefinedFaces;
+    scene.degenerateFaces += surface.degenerateFaces;
+    scene.repeatedFaces += surface.repeatedFaces;
+    scene.weldedPoints += surface.weldedPoints;
+    scene.rimEdges += surface.rimEdges;
+    scene.crowdedEdges += surface.crowdedEdges;
+}
+
+// The solids of a scene's surfaces, each closed on its own or not: the
+// edges at fault, summed; empty only when all are.
+void AddSolid(const SolidCheck& surface, std::optional<SolidCheck>& scene) {
+    if (!scene) {
+        scene = surface;
+        return;
+    }
+    scene->openEdges += surface.openEdges;
+    scene->crowdedEdges += surface.crowdedEdges;
+    scene->misorientedEdges += surface.misorientedEdges;
+    scene->empty = scene->empty && surface.empty;
+    scene->finite = scene->finite && surface.finite;
+}
+
 } // namespace
 
 MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
@@ -69,23 +115,45 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
     };
     const JobEnd end = RunGuarded([&] {
         const TVec3 eye = EyeOf(inputs);
-        MeshGrid grid;
-        if (std::string message = SampleMeshGrid(inputs, grid, control); !message.empty()) {
+        const std::vector<std::size_t> shown = ShownSurfaces(inputs);
+        if (shown.empty()) {
             result.outcome = MeshExportOutcome::InputError;
-            result.message = std::move(message);
+            result.message = "every surface is hidden: there is no mesh to write";
             return;
         }
-        if (grid.stopped) return stop();
-        result.undefined = grid.undefined;
-        std::string noFace = NoFaceMessage(grid);
-        const SurfaceMesh mesh(std::move(grid), options.thickness);
-        result.counts = mesh.Counts();
+        // A scene's surfaces are named in messages; a lone surface is not.
+        const bool scene = inputs.SurfaceCount() > 1;
+        std::vector<SurfaceMesh> meshes;
+        meshes.reserve(shown.size());
+        std::vector<MeshPart> parts;
+        std::string noFace;
+        for (const std::size_t i : shown) {
+            const PassInputs one = inputs.OneSurface(i);
+            const std::string prefix = scene ? "surface " + std::to_string(i + 1) + ": " : "";
+            MeshGrid grid;
+            if (std::string message = SampleMeshGrid(one, grid, control); !message.empty()) {
+                result.outcome = MeshExportOutcome::InputError;
+                result.message = prefix + message;
+                return;
+            }
+            if (grid.stopped) return stop();
+            AddUndefined(grid.undefined, result.undefined);
+            std::string why = NoFaceMessage(grid);
+            meshes.emplace_back(std::move(grid), options.thickness);
+            const SurfaceMesh& mesh = meshes.back();
+            AddCounts(mesh.Counts(), result.counts);
+            if (mesh.Counts().faces == 0 && noFace.empty()) noFace = prefix + why;
+            if (mesh.Thickened()) AddSolid(CheckSolid(mesh, *format), result.solid);
+            const SurfaceLook& look = one.look;
+            parts.push_back({&mesh,
+                             look.name.empty() ? "surface" + std::to_string(i + 1) : look.name,
+                             look.front, look.back});
+        }
         if (result.counts.faces == 0) {
             result.outcome = MeshExportOutcome::InputError;
             result.message = std::move(noFace);
             return;
         }
-        if (mesh.Thickened()) result.solid = CheckSolid(mesh, *format);
         if (shouldStop()) return stop();
         if (result.solid && !result.solid->finite) {
             result.outcome = MeshExportOutcome::Refused;
@@ -102,7 +170,7 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
         std::string error = file.Open(path);
         if (error.empty()) {
             // An uncommitted file is discarded.
-            if (!WriteMesh(file, mesh, *format, eye, shouldStop)) return stop();
+            if (!WriteMesh(file, parts, scene, *format, eye, shouldStop)) return stop();
             // A stop asked for while the last bytes went out still leaves no file.
             if (shouldStop()) return stop();
             error = file.Commit();

@@ -44,7 +44,12 @@ struct MeshExportResult {
 };
 
 // Samples the surface of the inputs and writes its mesh to path, in the
-// format of path's ending, atomically. The PLY colours are seen from the eye
+// format of path's ending, atomically. Of a scene of several surfaces, every
+// surface shown goes into the one file, each welded and thickened on its
+// own: an OBJ object named as the surface ("o torus", or "o surface2" for
+// one without a name), and in a PLY file in its own front and back colours;
+// the counts and the undefined points are the scene's, and a message about
+// one surface names it ("surface 2: ..."). The PLY colours are seen from the eye
 // of the inputs' view (alpha, beta, dist). The control, when given, can stop
 // the export at any point of the sampling, between the stages and while the
 // file is written (nothing is then written), and is told the rows sampled.

@@ -85,70 +85,97 @@ void PutTriple(OutBuffer& out, const char* tag, double x, double y, double z) {
     out.Put("\n");
 }
 
-bool WriteObj(OutBuffer& out, const SurfaceMesh& mesh) {
-    const MeshCounts& counts = mesh.Counts();
+MeshCounts TotalCounts(const std::vector<MeshPart>& parts) {
+    MeshCounts total;
+    for (const MeshPart& part : parts) {
+        total.vertices += part.mesh->Counts().vertices;
+        total.faces += part.mesh->Counts().faces;
+    }
+    return total;
+}
+
+// An OBJ object's name: one word, its blanks made underscores.
+std::string ObjectName(std::string name) {
+    for (char& c : name)
+        if (c == ' ' || c == '\t') c = '_';
+    return name;
+}
+
+bool WriteObj(OutBuffer& out, const std::vector<MeshPart>& parts, bool named) {
+    const MeshCounts counts = TotalCounts(parts);
     out.Put("# linpersp mesh: ");
     out.PutNumber(counts.vertices);
     out.Put(" vertices, ");
     out.PutNumber(counts.faces);
     out.Put(" faces\n");
-    mesh.ForEachVertex([&](MeshVertexRef v) {
-        const TVec3 p = mesh.Position(v);
-        PutTriple(out, "v ", p.x, p.y, p.z);
-    });
-    // Normals are single precision in the mesh: their shortest float text.
-    mesh.ForEachVertex([&](MeshVertexRef v) {
-        const TVec3 n = mesh.Normal(v);
-        out.Put("vn ");
-        out.PutNumber(static_cast<float>(n.x));
-        out.Put(" ");
-        out.PutNumber(static_cast<float>(n.y));
-        out.Put(" ");
-        out.PutNumber(static_cast<float>(n.z));
-        out.Put("\n");
-    });
-    mesh.ForEachFace([&](MeshVertexRef a, MeshVertexRef b, MeshVertexRef c) {
-        out.Put("f");
-        for (const MeshVertexRef v : {a, b, c}) {
-            const std::uint64_t index = mesh.OutIndex(v) + std::uint64_t{1};
+    // Vertex numbers run on through the file, from 1.
+    std::uint64_t first = 1;
+    for (const MeshPart& part : parts) {
+        const SurfaceMesh& mesh = *part.mesh;
+        if (named) out.Put("o " + ObjectName(part.name) + "\n");
+        mesh.ForEachVertex([&](MeshVertexRef v) {
+            const TVec3 p = mesh.Position(v);
+            PutTriple(out, "v ", p.x, p.y, p.z);
+        });
+        // Normals are single precision in the mesh: their shortest float text.
+        mesh.ForEachVertex([&](MeshVertexRef v) {
+            const TVec3 n = mesh.Normal(v);
+            out.Put("vn ");
+            out.PutNumber(static_cast<float>(n.x));
             out.Put(" ");
-            out.PutNumber(index);
-            out.Put("//");
-            out.PutNumber(index);
-        }
-        out.Put("\n");
-    });
+            out.PutNumber(static_cast<float>(n.y));
+            out.Put(" ");
+            out.PutNumber(static_cast<float>(n.z));
+            out.Put("\n");
+        });
+        mesh.ForEachFace([&](MeshVertexRef a, MeshVertexRef b, MeshVertexRef c) {
+            out.Put("f");
+            for (const MeshVertexRef v : {a, b, c}) {
+                const std::uint64_t index = mesh.OutIndex(v) + first;
+                out.Put(" ");
+                out.PutNumber(index);
+                out.Put("//");
+                out.PutNumber(index);
+            }
+            out.Put("\n");
+        });
+        first += mesh.Counts().vertices;
+    }
     return out.Flush();
 }
 
-bool WriteStl(OutBuffer& out, const SurfaceMesh& mesh) {
+bool WriteStl(OutBuffer& out, const std::vector<MeshPart>& parts) {
     // The header must not start with "solid", which marks the text form.
     std::string header = "linpersp mesh, binary STL";
     header.resize(80, ' ');
     out.Put(header);
-    out.PutLittleEndian(mesh.Counts().faces, 4);
-    mesh.ForEachFace([&](MeshVertexRef a, MeshVertexRef b, MeshVertexRef c) {
-        const TVec3 p = mesh.Position(a), q = mesh.Position(b), r = mesh.Position(c);
-        const TVec3 e1{q.x - p.x, q.y - p.y, q.z - p.z};
-        const TVec3 e2{r.x - p.x, r.y - p.y, r.z - p.z};
-        TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (length > 0 && std::isfinite(length))
-            n = {n.x / length, n.y / length, n.z / length};
-        else
-            n = {};
-        for (const TVec3& v : {n, p, q, r}) {
-            out.PutFloat32(v.x);
-            out.PutFloat32(v.y);
-            out.PutFloat32(v.z);
-        }
-        out.PutLittleEndian(0, 2);
-    });
+    out.PutLittleEndian(TotalCounts(parts).faces, 4);
+    for (const MeshPart& part : parts) {
+        const SurfaceMesh& mesh = *part.mesh;
+        mesh.ForEachFace([&](MeshVertexRef a, MeshVertexRef b, MeshVertexRef c) {
+            const TVec3 p = mesh.Position(a), q = mesh.Position(b), r = mesh.Position(c);
+            const TVec3 e1{q.x - p.x, q.y - p.y, q.z - p.z};
+            const TVec3 e2{r.x - p.x, r.y - p.y, r.z - p.z};
+            TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                    e1.x * e2.y - e1.y * e2.x};
+            const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            if (length > 0 && std::isfinite(length))
+                n = {n.x / length, n.y / length, n.z / length};
+            else
+                n = {};
+            for (const TVec3& v : {n, p, q, r}) {
+                out.PutFloat32(v.x);
+                out.PutFloat32(v.y);
+                out.PutFloat32(v.z);
+            }
+            out.PutLittleEndian(0, 2);
+        });
+    }
     return out.Flush();
 }
 
-bool WritePly(OutBuffer& out, const SurfaceMesh& mesh, const TVec3& eye) {
-    const MeshCounts& counts = mesh.Counts();
+bool WritePly(OutBuffer& out, const std::vector<MeshPart>& parts, const TVec3& eye) {
+    const MeshCounts counts = TotalCounts(parts);
     out.Put("ply\nformat binary_little_endian 1.0\ncomment linpersp mesh\nelement vertex ");
     out.PutNumber(counts.vertices);
     out.Put("\nproperty float x\nproperty float y\nproperty float z\n"
@@ -157,21 +184,29 @@ bool WritePly(OutBuffer& out, const SurfaceMesh& mesh, const TVec3& eye) {
             "element face ");
     out.PutNumber(counts.faces);
     out.Put("\nproperty list uchar int vertex_indices\nend_header\n");
-    mesh.ForEachVertex([&](MeshVertexRef v) {
-        const TVec3 p = mesh.Position(v);
-        const TVec3 n = mesh.Normal(v);
-        for (const double x : {p.x, p.y, p.z, n.x, n.y, n.z})
-            out.PutFloat32(x);
-        const Color color = MeshVertexColor(p, n, eye);
-        out.PutLittleEndian(color.red, 1);
-        out.PutLittleEndian(color.green, 1);
-        out.PutLittleEndian(color.blue, 1);
-    });
-    mesh.ForEachFace([&](MeshVertexRef a, MeshVertexRef b, MeshVertexRef c) {
-        out.PutLittleEndian(3, 1);
-        for (const MeshVertexRef v : {a, b, c})
-            out.PutLittleEndian(mesh.OutIndex(v), 4);
-    });
+    for (const MeshPart& part : parts) {
+        const SurfaceMesh& mesh = *part.mesh;
+        mesh.ForEachVertex([&](MeshVertexRef v) {
+            const TVec3 p = mesh.Position(v);
+            const TVec3 n = mesh.Normal(v);
+            for (const double x : {p.x, p.y, p.z, n.x, n.y, n.z})
+                out.PutFloat32(x);
+            const Color color = MeshVertexColor(p, n, eye, part.front, part.back);
+            out.PutLittleEndian(color.red, 1);
+            out.PutLittleEndian(color.green, 1);
+            out.PutLittleEndian(color.blue, 1);
+        });
+    }
+    std::uint64_t first = 0;
+    for (const MeshPart& part : parts) {
+        const SurfaceMesh& mesh = *part.mesh;
+        mesh.ForEachFace([&](MeshVertexRef a, MeshVertexRef b, MeshVertexRef c) {
+            out.PutLittleEndian(3, 1);
+            for (const MeshVertexRef v : {a, b, c})
+                out.PutLittleEndian(mesh.OutIndex(v) + first, 4);
+        });
+        first += mesh.Counts().vertices;
+    }
     return out.Flush();
 }
 
@@ -214,7 +249,8 @@ std::string MeshEndingsText(std::string_view last) {
     return text;
 }
 
-Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye) {
+Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye, Color front,
+                      Color back) {
     const TVec3 toEye{eye.x - position.x, eye.y - position.y, eye.z - position.z};
     const double lengths =
         std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z) *
@@ -222,19 +258,19 @@ Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& e
     double cosine = 0.0;
     if (lengths > 0 && std::isfinite(lengths))
         cosine = (normal.x * toEye.x + normal.y * toEye.y + normal.z * toEye.z) / lengths;
-    const Color hue = cosine > 0 ? PassColor::Front : PassColor::Back;
+    const Color hue = cosine > 0 ? front : back;
     const double brightness = 0.35 + 0.65 * std::fabs(cosine);
     return {Shade(hue.red, brightness), Shade(hue.green, brightness), Shade(hue.blue, brightness)};
 }
 
-bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye,
-               const std::function<bool()>& cancelled) {
+bool WriteMesh(AtomicFile& file, const std::vector<MeshPart>& parts, bool named, MeshFormat format,
+               const TVec3& eye, const std::function<bool()>& cancelled) {
     OutBuffer out(file, cancelled);
     bool written = false;
     switch (format) {
-    case MeshFormat::Obj: written = WriteObj(out, mesh); break;
-    case MeshFormat::Stl: written = WriteStl(out, mesh); break;
-    case MeshFormat::Ply: written = WritePly(out, mesh, eye); break;
+    case MeshFormat::Obj: written = WriteObj(out, parts, named); break;
+    case MeshFormat::Stl: written = WriteStl(out, parts); break;
+    case MeshFormat::Ply: written = WritePly(out, parts, eye); break;
     }
     return written && !out.Stopped();
 }

@@ -2,7 +2,8 @@
 //
 //   .obj  Wavefront OBJ: "v x y z" and "vn x y z" per vertex (shortest
 //         decimals that read back to the same doubles), "f a//a b//b c//c"
-//         per face, numbered from 1.
+//         per face, numbered from 1; each surface of a scene after a line
+//         "o NAME".
 //   .stl  binary STL: an 80-byte header, the face count and per face its
 //         unit normal and corners as little-endian single-precision floats.
 //   .ply  binary little-endian PLY: per vertex x, y, z and its normal as
@@ -16,6 +17,7 @@
 #include "core/Types.h"
 #include "meshexport/SurfaceMesh.h"
 #include "raster/Color.h"
+#include "view/PassColor.h"
 
 class AtomicFile;
 
@@ -23,6 +25,7 @@ class AtomicFile;
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class MeshFormat { Obj, Stl, Ply };
 
@@ -51,10 +54,22 @@ std::string MeshEndingsText(std::string_view last = "or");
 // the eye's side of it, the back hue elsewhere (and where it has no normal),
 // each channel times 0.35 + 0.65 |cos a|, a the angle between the normal and
 // the line from the vertex to the eye, and rounded.
-Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye);
+Color MeshVertexColor(const TVec3& position, const TVec3& normal, const TVec3& eye,
+                      Color front = PassColor::Front, Color back = PassColor::Back);
 
-// Writes the mesh into the file; a failed write is the file's to report
-// when it is committed. Returns false when cancelled, asked before each
-// part of the file goes out, stopped the writing: the file is incomplete.
-bool WriteMesh(AtomicFile& file, const SurfaceMesh& mesh, MeshFormat format, const TVec3& eye,
-               const std::function<bool()>& cancelled = {});
+// One surface of a scene in the file: its mesh, the name of its object in
+// an OBJ file, and the hues of its PLY colours.
+struct MeshPart {
+    const SurfaceMesh* mesh = nullptr;
+    std::string name;
+    Color front = PassColor::Front;
+    Color back = PassColor::Back;
+};
+
+// Writes the meshes of a scene into one file, numbered on from one to the
+// next; in an OBJ file each part is an object of its own ("o NAME") when
+// named is set. A failed write is the file's to report when it is
+// committed. Returns false when cancelled, asked before each part of the
+// file goes out, stopped the writing: the file is incomplete.
+bool WriteMesh(AtomicFile& file, const std::vector<MeshPart>& parts, bool named, MeshFormat format,
+               const TVec3& eye, const std::function<bool()>& cancelled = {});

@@ -14,9 +14,35 @@ std::string Formulas(const PassInputs& inputs) {
            ", z = " + Trimmed(inputs.RovZ);
 }
 
+// The words on a scene's other surfaces: " Surface 2, plane, is x = ...,
+// for r from ... to ... and s from ... to ..., a mesh of R by S steps.",
+// hidden and see-through ones told so.
+std::string LaterSurfaces(const PassInputs& inputs) {
+    std::string text;
+    for (std::size_t i = 1; i < inputs.SurfaceCount(); ++i) {
+        const SceneSurface surface = inputs.Surface(i);
+        const PassInputs one = inputs.OneSurface(i);
+        text += " Surface " + std::to_string(i + 1);
+        if (!surface.look.name.empty()) text += ", " + surface.look.name + ",";
+        text += " is " + Formulas(one) + ", for r from " + Trimmed(one.R1) + " to " +
+                Trimmed(one.R2) + " and s from " + Trimmed(one.S1) + " to " + Trimmed(one.S2) +
+                ", a mesh of " + std::to_string(surface.mesh.r) + " by " +
+                std::to_string(surface.mesh.s) + " steps";
+        if (!surface.look.shown)
+            text += ", hidden";
+        else if (surface.look.opacity < 1.0)
+            text += ", see-through";
+        text += ".";
+    }
+    return text;
+}
+
 } // namespace
 
 std::string PictureTitle(const PassInputs& inputs) {
+    if (inputs.SurfaceCount() > 1)
+        return "Scene of " + std::to_string(inputs.SurfaceCount()) + " surfaces, the first " +
+               Formulas(inputs);
     return "Surface " + Formulas(inputs);
 }
 
@@ -32,11 +58,15 @@ std::string PictureDescription(const PassInputs& inputs) {
                        " from the origin. The picture shows x from " + Trimmed(inputs.X1) + " to " +
                        Trimmed(inputs.X2) + " and y from " + Trimmed(inputs.Y1) + " to " +
                        Trimmed(inputs.Y2) + " of the picture plane";
+    // A scene's first surface is told as the first of so many.
+    if (inputs.SurfaceCount() > 1)
+        text = "A scene of " + std::to_string(inputs.SurfaceCount()) + " surfaces. The first is " +
+               "the " + text.substr(4);
     if (settings.mode == DrawMode::Exact)
         text += std::string(", with true visibility at every pixel") +
                 (settings.shading ? ", shaded by the angle to the eye" : "") +
                 (settings.smooth ? ", with smoothed edges" : "");
     else
         text += ", its faces painted in depth layers from far to near";
-    return text + ".";
+    return text + "." + LaterSurfaces(inputs);
 }

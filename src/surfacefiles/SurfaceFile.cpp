@@ -4,6 +4,7 @@
 #include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceConstants.h"
+#include "surfacefiles/SurfaceLookText.h"
 #include "surfacefiles/ViewOptions.h"
 
 #include <fcntl.h>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,17 @@ int SurfaceTexts::LineOf(const PassInput& input) const {
     return lines[static_cast<std::size_t>(&input - kPassInputs)];
 }
 
+std::string SceneSurface::*SurfaceTextOf(const PassInput& input) {
+    constexpr std::pair<std::string PassInputs::*, std::string SceneSurface::*> kTexts[] = {
+        {&PassInputs::RovX, &SceneSurface::RovX}, {&PassInputs::RovY, &SceneSurface::RovY},
+        {&PassInputs::RovZ, &SceneSurface::RovZ}, {&PassInputs::R1, &SceneSurface::R1},
+        {&PassInputs::R2, &SceneSurface::R2},     {&PassInputs::S1, &SceneSurface::S1},
+        {&PassInputs::S2, &SceneSurface::S2}};
+    for (const auto& [scene, surface] : kTexts)
+        if (input.text == scene) return surface;
+    return nullptr;
+}
+
 namespace {
 
 // Why the first line is no header this program reads.
@@ -160,14 +174,93 @@ std::string HeaderProblem(std::string_view line) {
            InvisibleMarkNote(line);
 }
 
+// What the reader remembers of the surface it is in: the lines of the names
+// given for it that SurfaceTexts does not keep (the look's, and all of a
+// later surface's).
+struct SurfaceLinesSeen {
+    std::vector<std::pair<std::string, int>> lines;
+
+    // Why the name cannot be given again, or nothing; then remembers it.
+    std::optional<std::string> See(std::string_view name, int number) {
+        for (const auto& [seen, line] : lines)
+            if (seen == name)
+                return Quoted(name) + " given twice (first on line " + std::to_string(line) + ")";
+        lines.emplace_back(name, number);
+        return std::nullopt;
+    }
+};
+
+// Whether name is a line of the whole scene: the view, the picture window,
+// the constants, the drawing settings.
+bool IsSceneName(std::string_view name, std::string_view text) {
+    if (const PassInput* input = FindPassInput(name)) return !SurfaceTextOf(*input);
+    if (IsViewSettingName(name) || IsColourSettingName(name)) return true;
+    SurfaceConstantReader probe;
+    DrawSettings scratch;
+    std::string error;
+    return probe.Read(name, text, 1, scratch, error);
+}
+
+// Reads a line of a surface after the first, which starts at a line
+// surface=NAME; why it cannot, if it cannot.
+std::optional<std::string> ReadLaterSurfaceLine(std::string_view name, std::string_view text,
+                                                int number, SceneSurface& surface,
+                                                SurfaceLinesSeen& seen) {
+    if (name == kLookNameKey)
+        return "a later surface takes its name from its surface= line, not from name=";
+    const PassInput* input = FindPassInput(name);
+    const bool ofSurface = name == kMeshName || IsLookSettingName(name) ||
+                           (input != nullptr && SurfaceTextOf(*input) != nullptr);
+    if (!ofSurface) {
+        if (IsSceneName(name, text))
+            return Quoted(name) +
+                   " belongs to the whole scene; put it before the first surface= line";
+        return "unknown name " + Quoted(Shown(name));
+    }
+    if (std::optional<std::string> twice = seen.See(name, number)) return twice;
+    if (IsLookSettingName(name)) return ReadLookSetting(name, text, surface.look);
+    if (name == kMeshName) {
+        std::string why;
+        if (!ParseMeshText(Shown(text), surface.mesh, why)) return "mesh: " + why;
+        return std::nullopt;
+    }
+    if (const std::optional<char32_t> control = FirstControl(text))
+        return "control character " + CodePoint(*control) + " in the text of " + Quoted(name);
+    surface.*SurfaceTextOf(*input) = text;
+    return std::nullopt;
+}
+
+// The surface that a line surface=NAME starts: the initial texts, the
+// default mesh and look, and the name.
+SceneSurface InitialSurface(std::string_view name) {
+    SceneSurface surface = PassInputs{}.Surface(0);
+    surface.look.name = name;
+    return surface;
+}
+
 // Reads a NAME=TEXT line into texts; why it cannot, if it cannot.
 std::optional<std::string> ReadNamedLine(std::string_view line, int number, SurfaceTexts& texts,
-                                         SurfaceConstantReader& constants) {
+                                         SurfaceConstantReader& constants, SurfaceLinesSeen& seen) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return "no '=' in the line (expected NAME=TEXT)" + InvisibleMarkNote(line);
     const std::string_view name = line.substr(0, equals);
     const std::string_view text = line.substr(equals + 1);
+    if (name == kSurfaceStartKey) {
+        if (const std::optional<char32_t> control = FirstControl(text))
+            return "control character " + CodePoint(*control) + " in the surface's name";
+        texts.inputs.more.push_back(InitialSurface(text));
+        seen = {};
+        return std::nullopt;
+    }
+    if (!texts.inputs.more.empty())
+        return ReadLaterSurfaceLine(name, text, number, texts.inputs.more.back(), seen);
+    if (IsLookSettingName(name)) {
+        if (std::optional<std::string> twice = seen.See(name, number)) return twice;
+        if (const std::optional<char32_t> control = FirstControl(text))
+            return "control character " + CodePoint(*control) + " in the text of " + Quoted(name);
+        return ReadLookSetting(name, text, texts.inputs.look);
+    }
     if (name == kMeshName) {
         if (texts.meshLine != 0)
             return Quoted(name) + " given twice (first on line " + std::to_string(texts.meshLine) +
@@ -212,6 +305,7 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
 
     SurfaceTexts texts;
     SurfaceConstantReader constants;
+    SurfaceLinesSeen seen;
     int number = 0;
     bool more = true;
     while (more) {
@@ -228,7 +322,7 @@ SurfaceReadResult ParseSurfaceFile(std::string_view bytes, std::string_view file
             return Refused(fileName, number, HeaderProblem(line));
         }
         if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') continue;
-        if (std::optional<std::string> why = ReadNamedLine(line, number, texts, constants))
+        if (std::optional<std::string> why = ReadNamedLine(line, number, texts, constants, seen))
             return Refused(fileName, number, *why);
     }
     return {std::move(texts), {}};
@@ -279,26 +373,56 @@ SurfaceReadResult ReadSurfaceFile(const std::string& path) {
     return ParseSurfaceFile(bytes, path);
 }
 
+namespace {
+
+// Why a text cannot stand in a line of a surface file, or nothing.
+std::optional<std::string> UnwritableText(std::string_view text) {
+    if (!IsValidUtf8(text)) return "it is not valid UTF-8";
+    if (const std::optional<char32_t> control = FirstControl(text))
+        return std::string("it holds ") + (*control == '\n' || *control == '\r'
+                                               ? "a line end"
+                                               : "the control character " + CodePoint(*control));
+    return std::nullopt;
+}
+
+// " of surface 2", naming a later surface in a message.
+std::string OfSurface(std::size_t index) {
+    return index == 0 ? std::string() : " of surface " + std::to_string(index + 1);
+}
+
+// Appends NAME=TEXT, or says why the text cannot be written.
+bool AppendLine(std::string_view name, const std::string& text, std::size_t surface,
+                std::string& bytes, std::string& error) {
+    if (const std::optional<std::string> why = UnwritableText(text)) {
+        error = "the text of " + Quoted(name) + OfSurface(surface) +
+                " cannot be written to a surface file: " + *why;
+        return false;
+    }
+    bytes.append(name).append("=").append(text).append("\n");
+    return true;
+}
+
+// Appends the lines of a surface after the first: surface=NAME, its seven
+// texts, and its mesh and look where they are not the defaults.
+bool AppendLaterSurface(const SceneSurface& surface, std::size_t index, std::string& bytes,
+                        std::string& error) {
+    if (!AppendLine(kSurfaceStartKey, surface.look.name, index, bytes, error)) return false;
+    for (const PassInput& input : kPassInputs)
+        if (std::string SceneSurface::*text = SurfaceTextOf(input))
+            if (!AppendLine(input.name, surface.*text, index, bytes, error)) return false;
+    if (surface.mesh != kDefaultMesh)
+        bytes.append(kMeshName).append("=").append(MeshText(surface.mesh)).append("\n");
+    bytes += LookLines(surface.look);
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::string& error) {
     std::string bytes(kSurfaceFileHeader);
     bytes += '\n';
-    for (const PassInput& input : kPassInputs) {
-        const std::string& text = inputs.*input.text;
-        const std::string refusal =
-            "the text of " + Quoted(input.name) + " cannot be written to a surface file: ";
-        if (!IsValidUtf8(text)) {
-            error = refusal + "it is not valid UTF-8";
-            return std::nullopt;
-        }
-        if (const std::optional<char32_t> control = FirstControl(text)) {
-            error = refusal + "it holds " +
-                    (*control == '\n' || *control == '\r'
-                         ? "a line end"
-                         : "the control character " + CodePoint(*control));
-            return std::nullopt;
-        }
-        bytes.append(input.name).append("=").append(text).append("\n");
-    }
+    for (const PassInput& input : kPassInputs)
+        if (!AppendLine(input.name, inputs.*input.text, 0, bytes, error)) return std::nullopt;
     if (inputs.settings.mesh != kDefaultMesh)
         bytes.append(kMeshName).append("=").append(MeshText(inputs.settings.mesh)).append("\n");
     AppendConstantLines(inputs.settings, bytes);
@@ -307,6 +431,11 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
         error = *why;
         return std::nullopt;
     }
+    if (!inputs.look.name.empty() && !AppendLine(kLookNameKey, inputs.look.name, 0, bytes, error))
+        return std::nullopt;
+    bytes += LookLines(inputs.look);
+    for (std::size_t i = 0; i < inputs.more.size(); ++i)
+        if (!AppendLaterSurface(inputs.more[i], i + 1, bytes, error)) return std::nullopt;
     if (bytes.size() > kSurfaceFileMaxBytes) {
         error = "the texts are too long for a surface file (more than 64 KiB)";
         return std::nullopt;

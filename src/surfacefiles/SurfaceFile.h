@@ -1,5 +1,6 @@
 // Surface files: the fourteen input texts of a picture in one small text
-// file, so that any picture can be drawn again, by either program.
+// file, and the other surfaces of its scene, so that any picture can be
+// drawn again, by either program.
 //
 // The format, UTF-8 text:
 //
@@ -23,11 +24,33 @@
 // mesh=RxS gives the mesh density (80x20 without it); it is written only
 // for another density, so that a file of the classic picture stays as it was.
 //
+// A file may hold a scene of several surfaces. The lines above describe the
+// scene and its first surface; the lines name=TEXT, front=#rrggbb,
+// back=#rrggbb, opacity=X (0 to 1) and shown=no give that surface's look
+// (surfacefiles/SurfaceLookText.h). A line surface=NAME (NAME may be empty)
+// starts the next surface, named NAME; the lines after it, up to the next
+// such line, give its fx fy fz r1 r2 s1 s2, mesh, front, back, opacity and
+// shown, and a text it lacks is the initial one:
+//
+//     ...
+//     y1=-6
+//     surface=plane
+//     fx=r
+//     ...
+//     opacity=0.4
+//
+// The lines of the whole scene (the view, the picture window, the constants,
+// the drawing settings) stand before the first surface= line. A writer
+// writes the look's lines only where they differ from the default, and all
+// seven texts of every later surface.
+//
 // A file is refused whole, with one line that names it and the line at
 // fault, when: it is larger than 64 KiB, not valid UTF-8, has another first
-// line, a line without "=", an unknown or repeated name, or a control
-// character in a text. Files are written with LF line ends, the names in a
-// fixed order, and nothing else; writing replaces the old file atomically.
+// line, a line without "=", an unknown name, a name repeated within one
+// surface, a line of the scene after the first surface= line, a look's text
+// that is no colour, opacity or yes/no, or a control character in a text.
+// Files are written with LF line ends, the names in a fixed order, and
+// nothing else; writing replaces the old file atomically.
 //
 // Nothing here depends on a window toolkit: the desktop program writes the
 // same bytes through its own atomic file.
@@ -44,6 +67,11 @@
 inline constexpr std::string_view kSurfaceFileHeader = "linpersp-surface 1";
 inline constexpr std::string_view kSurfaceFileEnding = ".lps";
 inline constexpr std::size_t kSurfaceFileMaxBytes = std::size_t{64} * 1024;
+
+// The text of a scene's surface that an input of the first surface gives:
+// the formulas and limits, the seven texts every surface has; null for the
+// inputs of the whole scene (the view and the picture window).
+std::string SceneSurface::*SurfaceTextOf(const PassInput& input);
 
 // The texts a surface file holds.
 struct SurfaceTexts {
@@ -76,7 +104,8 @@ SurfaceReadResult ReadSurfaceFile(const std::string& path);
 // ReadSurfaceFile says it ("torus.lps: cannot read: Is a directory").
 std::string ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
-// The bytes of a surface file holding the fourteen texts. Returns nothing and
+// The bytes of a surface file holding the fourteen texts, the look and the
+// scene's other surfaces. Returns nothing and
 // sets error when a text cannot be written (a line end or another control
 // character in it, or invalid UTF-8), or when the file would be larger than
 // a reader accepts.

@@ -23,6 +23,10 @@ bool InputModel::SetText(std::string PassInputs::*text, const std::string& value
 void InputModel::SetInputs(const PassInputs& inputs, Step step) {
     for (const PassInput& input : kPassInputs)
         SetText(input.text, inputs.*input.text, Step::Continues);
+    // The first surface's look and the scene's other surfaces, as a file
+    // holds them.
+    inputs_.look = inputs.look;
+    inputs_.more = inputs.more;
     SetSettings(inputs.settings, step);
 }
 

@@ -47,6 +47,11 @@ check() {
 # Surface files first, in either case of the ending; directories to descend.
 check "SADDLE.LPS frames.d torus.lps" linpersp-render ""
 check "torus.lps" linpersp-render t
+check "torus.lps" linpersp-render SADDLE.LPS t
+check "" linpersp-render torus.lps --fx r t
+check "" linpersp-render --surface ""
+check "" linpersp-render --add-surface --opacity ""
+check "--add-surface" linpersp-render torus.lps --ad
 check "SADDLE.LPS frames.d torus.lps" linpersp-render --save-surface ""
 check "frames.d picture.png picture.ppm" linpersp-render torus.lps -o ""
 check "frames.d picture.png picture.ppm" linpersp-render --output ""
@@ -58,8 +63,8 @@ check "drawing.svg frames.d" linpersp-render --svg=
 check "frames.d strip.STL strip.ply" linpersp-render --export-mesh ""
 check "" linpersp-render --export-mesh m.stl --thicken ""
 # Options, by their beginning; nothing for a formula or a number.
-check "--s1 --s2 --save-surface --shading --size --smooth --strict --svg" linpersp-render torus.lps --s
-check "--fps --frames --fx --fy --fz" linpersp-render --f
+check "--s1 --s2 --save-surface --shading --size --smooth --strict --surface --svg" linpersp-render torus.lps --s
+check "--fps --frames --front --fx --fy --fz" linpersp-render --f
 check "--eps --explain --export-mesh" linpersp-render --e
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""

@@ -388,3 +388,89 @@ TEST_F(MeshExportTest, FullDiskLeavesNoPartialFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene of a full torus and, beside it, a sphere named "ball".
+PassInputs TorusAndBall() {
+    PassInputs scene = Torus();
+    SceneSurface ball = Sphere().Surface(0);
+    ball.RovX = "3*sin(s)*cos(r)+10";
+    ball.look.name = "ball";
+    scene.more.push_back(ball);
+    return scene;
+}
+
+// The lines of an OBJ file that start with prefix.
+std::vector<std::string> LinesStarting(const std::string& path, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// Each shown surface of a scene is an object of its own in an OBJ file,
+// numbered on from the one before; STL and PLY hold all of them. A lone
+// surface is written as it always was, without an object line.
+TEST_F(MeshExportTest, AScenesShownSurfacesGoIntoOneFile) {
+    const PassInputs scene = TorusAndBall();
+    const SurfaceMesh torus = MeshOf(scene.OneSurface(0));
+    const SurfaceMesh ball = MeshOf(scene.OneSurface(1));
+    const std::uint64_t torusVertices = torus.Counts().vertices;
+    ASSERT_EQ(ExportMesh(scene, Path("scene.obj")).message, "");
+    EXPECT_EQ(LinesStarting(Path("scene.obj"), "o "),
+              (std::vector<std::string>{"o surface1", "o ball"}));
+    const ObjFile obj = ReadObj(Path("scene.obj"));
+    ASSERT_EQ(obj.vertices.size(), torusVertices + ball.Counts().vertices);
+    ASSERT_EQ(obj.faces.size(), torus.Counts().faces + ball.Counts().faces);
+    // The ball's faces use the ball's vertices, all beside the torus.
+    for (std::size_t f = torus.Counts().faces; f < obj.faces.size(); ++f)
+        for (const std::uint32_t v : obj.faces[f]) {
+            ASSERT_GE(v, torusVertices);
+            EXPECT_GT(obj.vertices[v][0], 6.9);
+        }
+    EXPECT_EQ(ReadStl(Path("scene.stl")).size(), 0u);
+    ASSERT_EQ(ExportMesh(scene, Path("scene.stl")).message, "");
+    EXPECT_EQ(ReadStl(Path("scene.stl")).size(), obj.faces.size());
+
+    // A hidden surface is left out, and a lone one has no object line.
+    PassInputs hidden = scene;
+    hidden.more[0].look.shown = false;
+    ASSERT_EQ(ExportMesh(hidden, Path("hidden.obj")).message, "");
+    EXPECT_EQ(LinesStarting(Path("hidden.obj"), "o "), std::vector<std::string>{"o surface1"});
+    EXPECT_EQ(ReadObj(Path("hidden.obj")).vertices.size(), torusVertices);
+    ASSERT_EQ(ExportMesh(scene.OneSurface(0), Path("one.obj")).message, "");
+    EXPECT_EQ(LinesStarting(Path("one.obj"), "o "), std::vector<std::string>{});
+    hidden.look.shown = false;
+    EXPECT_EQ(ExportMesh(hidden, Path("none.obj")).message,
+              "every surface is hidden: there is no mesh to write");
+    // A message about one surface of a scene names it.
+    PassInputs broken = scene;
+    broken.more[0].RovZ = "cos(";
+    const MeshExportResult result = ExportMesh(broken, Path("broken.obj"));
+    EXPECT_EQ(result.outcome, MeshExportOutcome::InputError);
+    EXPECT_EQ(result.message.rfind("surface 2: ", 0), 0u) << result.message;
+}
+
+// The PLY colours are each surface's own front and back hues.
+TEST_F(MeshExportTest, APlyFileColoursEachSurfaceWithItsLook) {
+    PassInputs scene = TorusAndBall();
+    scene.more[0].look.front = Color{255, 0, 0};
+    scene.more[0].look.back = Color{255, 0, 0};
+    ASSERT_EQ(ExportMesh(scene, Path("scene.ply")).message, "");
+    const std::string bytes = Slurp(Path("scene.ply"));
+    const std::size_t body = bytes.find("end_header\n") + 11;
+    const std::uint64_t torusVertices = MeshOf(scene.OneSurface(0)).Counts().vertices;
+    const std::uint64_t allVertices = torusVertices + MeshOf(scene.OneSurface(1)).Counts().vertices;
+    constexpr std::size_t kVertexBytes = 6 * 4 + 3;
+    ASSERT_GE(bytes.size(), body + allVertices * kVertexBytes);
+    for (std::uint64_t v = 0; v < allVertices; ++v) {
+        const auto* rgb =
+            reinterpret_cast<const unsigned char*>(bytes.data() + body + v * kVertexBytes + 24);
+        const bool red = rgb[1] == 0 && rgb[2] == 0;
+        ASSERT_EQ(red, v >= torusVertices) << "vertex " << v;
+    }
+}
+
+} // namespace

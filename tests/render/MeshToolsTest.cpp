@@ -108,6 +108,29 @@ TEST_F(MeshToolsTest, AdmeshFindsWholeSolids) {
     }
 }
 
+// The surfaces of a scene are the parts of one file: a full torus and a
+// sphere beside it are two closed parts to admesh, and meshio reads all
+// their points back.
+TEST_F(MeshToolsTest, AScenesSurfacesAreWholePartsOfOneFile) {
+    PassInputs scene = Torus();
+    SceneSurface ball = Sphere().Surface(0);
+    ball.RovX = "3*sin(s)*cos(r)+10";
+    scene.more.push_back(ball);
+    ASSERT_EQ(ExportMesh(scene, Path("m.stl")).message, "");
+    int status = 0;
+    const std::string report = Capture("admesh '" + Path("m.stl") + "'", status);
+    ASSERT_EQ(status, 0) << report;
+    std::map<std::string, std::string> values = AdmeshValues(report);
+    EXPECT_EQ(values["Number of parts"], "2") << report;
+    EXPECT_EQ(values["Total disconnected facets"], "0 0") << report;
+    const MeshExportResult obj = ExportMesh(scene, Path("m.obj"));
+    ASSERT_EQ(obj.message, "");
+    const std::string out = Capture(kReadBack + Path("m.obj"), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, std::to_string(obj.counts.vertices) + " " + std::to_string(obj.counts.faces) +
+                       " obj:vn\n");
+}
+
 // A surface's texts: an example's, or formulas over the initial limits.
 PassInputs ExampleInputs(const std::string& name) {
     const SurfaceReadResult read =

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ PassInputs RoundTrip(const PassInputs& inputs) {
 
 TEST(SurfaceFile, EveryExampleReadsAndWritesBackTheSameTexts) {
     const std::vector<fs::path> examples = Examples();
-    EXPECT_EQ(examples.size(), 12u);
+    EXPECT_EQ(examples.size(), 15u);
     for (const fs::path& path : examples) {
         SCOPED_TRACE(path.string());
         const SurfaceReadResult read = ReadSurfaceFile(path.string());
@@ -45,6 +46,17 @@ TEST(SurfaceFile, EveryExampleReadsAndWritesBackTheSameTexts) {
         for (const PassInput& input : kPassInputs)
             EXPECT_EQ(read.texts->Has(input), input.text != &PassInputs::Y2) << input.name;
         EXPECT_EQ(RoundTrip(read.texts->inputs), read.texts->inputs);
+        // Written back, an example is its own lines but the comments and the
+        // blank ones, with the top bound as completed after the bottom one.
+        std::string lines;
+        std::istringstream example(Slurp(path));
+        for (std::string line; std::getline(example, line);) {
+            if (line.empty() || line.front() == '#') continue;
+            lines += line + "\n";
+            if (line.starts_with("y1=")) lines += "y2=" + read.texts->inputs.Y2 + "\n";
+        }
+        std::string error;
+        EXPECT_EQ(SurfaceFileBytes(read.texts->inputs, error), lines) << error;
     }
 }
 
