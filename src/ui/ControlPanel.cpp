@@ -138,6 +138,8 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
     connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
     connect(&runner_, &PassRunner::PassStarted, marks_, &InputMarks::ClearEvaluationMarks);
     connect(&runner_, &PassRunner::PassEnded, this, &TControl_Panel::MarkStoppedFormula);
+    // A pass's marks belong to the surface that was shown when it stopped.
+    connect(&model_, &InputModel::SelectionChanged, marks_, &InputMarks::ClearEvaluationMarks);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -321,6 +323,9 @@ void TControl_Panel::MarkStoppedFormula() {
     const PassResult& result = runner_.LastPass().result;
     QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
     if (runner_.LastPass().end != PassEnd::Error) return;
+    // The fault is in the first surface's formulas or limits, which the
+    // edits show only while it is selected.
+    if (model_.Selected() != 0) return;
     if (result.formula >= 'x' && result.formula <= 'z') {
         marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r, result.s);
         return;

@@ -35,6 +35,7 @@ Document::Document(ViewWindow& view, InputModel& model, PassRunner& runner)
     AskUnsaved = [this] { return AskWithMessageBox(); };
     connect(&model_, &InputModel::TextChanged, this, &Document::UpdateTitle);
     connect(&model_, &InputModel::SettingsChanged, this, &Document::UpdateTitle);
+    connect(&model_, &InputModel::SceneChanged, this, &Document::UpdateTitle);
     view_.installEventFilter(this);
 }
 
@@ -54,6 +55,8 @@ bool Document::Open(const QString& path) {
         ShowErrorBox(&view_, QString::fromStdString(read.error));
         return false;
     }
+    // A surface opened is edited from its first surface on.
+    model_.Select(0);
     model_.SetInputs(read.texts->inputs, InputModel::Step::Continues);
     // A file without a top bound has it completed, as leaving a bound edit does.
     if (!read.texts->Has(*FindPassInput("y2"))) runner_.CompleteTopBound();

@@ -111,7 +111,7 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     connect(SmoothAction, &QAction::triggered, this,
             [this](bool on) { Change([on](DrawSettings& s) { s.smooth = on; }); });
     connect(MeshDensityAction, &QAction::triggered, this, [this] {
-        const MeshDensity current = model_.Inputs().settings.mesh;
+        const MeshDensity current = model_.SelectedMesh();
         if (const std::optional<MeshDensity> mesh = AskMesh(current); mesh && *mesh != current)
             SetMeshDensity(*mesh);
     });
@@ -154,7 +154,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
 }
 
 void DrawingSettingsMenu::SetMeshDensity(MeshDensity mesh) {
-    Change([mesh](DrawSettings& s) { s.mesh = mesh; });
+    model_.SetSelectedMesh(mesh, InputModel::Step::Ends);
+    runner_.StartWhenIdleAfterThisEvent();
 }
 
 void DrawingSettingsMenu::Change(const std::function<void(DrawSettings&)>& edit) {

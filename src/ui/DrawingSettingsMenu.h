@@ -56,7 +56,7 @@ class DrawingSettingsMenu : public QObject {
     std::function<std::optional<int>(int)> AskLineStep;
     std::function<std::optional<Color>(Color)> AskLineColour;
 
-    // Writes the density into the model and draws it.
+    // Writes the density of the selected surface into the model and draws it.
     void SetMeshDensity(MeshDensity mesh);
     // The picture takes the window's client size now and as the window is
     // resized (on), or keeps the size it has (off).

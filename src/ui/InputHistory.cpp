@@ -8,6 +8,7 @@ InputHistory::InputHistory(InputModel& model, QObject* parent)
     // Typing makes Undo possible before the edit is left.
     connect(&model_, &InputModel::TextChanged, this, &InputHistory::Changed);
     connect(&model_, &InputModel::SettingsChanged, this, &InputHistory::Changed);
+    connect(&model_, &InputModel::SceneChanged, this, &InputHistory::Changed);
 }
 
 void InputHistory::EndStep() {

@@ -15,6 +15,7 @@
 #include "ui/PassRunner.h"
 #include "ui/PictureAtSize.h"
 #include "ui/SaveBytes.h"
+#include "ui/SurfacesPanel.h"
 #include "ui/ViewWindow.h"
 #include "view/Draw3D.h"
 #include "view/DrawingPass.h"
@@ -31,8 +32,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -203,6 +206,8 @@ ViewMenu::ViewMenu(ViewWindow& view, InputModel& model, PassRunner& runner, QWid
                                   [this] { CopyPicture(); });
     ShowControlPanelAction = addAction("ShowControlPanel", QStringLiteral("Show Control &Panel"),
                                        {}, [this] { ShowControlPanel(); });
+    SurfacesAction =
+        addAction("Surfaces", QStringLiteral("&Surfaces…"), {}, [this] { ShowSurfaces(); });
     QuitAction =
         addAction("Quit", QStringLiteral("&Quit"), {keys("Ctrl+Q")}, [this] { view_.close(); });
     UndoAction =
@@ -310,6 +315,7 @@ void ViewMenu::FillViewMenu(QMenu& menu) {
     AddDrawingSettingsActions(menu, view_, model_, runner_);
     menu.addSeparator();
     menu.addAction(ConstantsAndExportsOf(view_, model_, runner_).ConstantsAction);
+    menu.addAction(SurfacesAction);
     menu.addAction(ShowControlPanelAction);
 }
 
@@ -484,6 +490,27 @@ void ViewMenu::CopyPicture() {
             PngBytes(view_.State().Surface, runner_.DrawnInputs(), error))
         data->setData(QStringLiteral("image/png"), *png);
     QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ViewMenu::ShowSurfaces() {
+    if (!surfaces_) {
+        surfaces_ = new SurfacesPanel(model_, runner_, &view_);
+        // The first time, right of the view window, where it hides neither
+        // the picture nor the control panel; kept whole on the screen.
+        surfaces_->adjustSize();
+        const QRect view = view_.frameGeometry();
+        const QSize frame = surfaces_->size() + (view.size() - view_.size());
+        QPoint place(view.right() + 1 + kSurfacesGap, view.top());
+        if (const QScreen* screen = view_.screen()) {
+            const QRect room = screen->availableGeometry();
+            place.setX(std::max(room.x(), std::min(place.x(), room.right() + 1 - frame.width())));
+            place.setY(std::max(room.y(), std::min(place.y(), room.bottom() + 1 - frame.height())));
+        }
+        surfaces_->move(place);
+    }
+    surfaces_->show();
+    surfaces_->raise();
+    surfaces_->activateWindow();
 }
 
 void ViewMenu::ShowControlPanel() {

@@ -22,6 +22,7 @@ class PassRunner;
 class QAction;
 class QMenu;
 class QWidget;
+class SurfacesPanel;
 class ViewWindow;
 
 class ViewMenu : public QObject {
@@ -74,6 +75,7 @@ class ViewMenu : public QObject {
     QAction* SavePictureEpsAction = nullptr; // File menu only
     QAction* CopyPictureAction = nullptr;
     QAction* ShowControlPanelAction = nullptr;
+    QAction* SurfacesAction = nullptr; // View > Surfaces…
 
     // The work of the actions, once the file name is known. A failure is
     // shown in an error box and gives false; then no file has changed (an
@@ -84,6 +86,9 @@ class ViewMenu : public QObject {
     bool SavePictureEps(const QString& path);
     void CopyPicture();
     void ShowControlPanel();
+    // The surfaces panel, made when first shown; null before.
+    SurfacesPanel* Surfaces() const { return surfaces_; }
+    void ShowSurfaces();
     // Save Surface: to the file opened or saved last, or as a new one.
     void SaveSurfaceToFile();
 
@@ -91,7 +96,7 @@ class ViewMenu : public QObject {
     static QStringList ExampleFiles();
 
   private:
-    // The View menu: the drawing settings, then Show Control Panel.
+    // The View menu: the drawing settings, then the panels.
     void FillViewMenu(QMenu& menu);
     // File > Export: the exports of the inputs and the picture.
     void FillExportMenu(QMenu& menu);
@@ -115,4 +120,7 @@ class ViewMenu : public QObject {
     QWidget& panel_;
     Document& document_;
     RecentFiles recent_;
+    SurfacesPanel* surfaces_ = nullptr;
+    // Between the view window and the surfaces panel, in pixels.
+    static constexpr int kSurfacesGap = 10;
 };

@@ -15,7 +15,7 @@ void WatchInputWarnings(InputMarks& marks, InputModel& model, QWidget& view,
         // The panel completes the top bound itself, so a window of no
         // height is named by the bound that causes it.
         const std::vector<InputWarning> warnings =
-            InputWarnings(model.Inputs(), view.width(), view.height(), true);
+            InputWarnings(model.SelectedInputs(), view.width(), view.height(), true);
         for (const PassInput& input : kPassInputs) {
             std::string text;
             for (const InputWarning& warning : warnings)
@@ -30,4 +30,7 @@ void WatchInputWarnings(InputMarks& marks, InputModel& model, QWidget& view,
     QObject::connect(&model, &InputModel::TextChanged, &marks, update);
     // Formulas of constants in the inputs read the constants' values.
     QObject::connect(&model, &InputModel::SettingsChanged, &marks, update);
+    // The edits show the selected surface's texts.
+    QObject::connect(&model, &InputModel::SelectionChanged, &marks, update);
+    QObject::connect(&model, &InputModel::SceneChanged, &marks, update);
 }

@@ -15,7 +15,7 @@ class QLineEdit;
 class QWidget;
 
 // Marks the edit of each input named by InputWarnings for the model's texts
-// and the view window's size, now and whenever a text changes. editOf gives
-// the edit of an input, or null.
+// (with the selected surface's formulas and limits) and the view window's size, now and whenever a
+// text changes. editOf gives the edit of an input, or null.
 void WatchInputWarnings(InputMarks& marks, InputModel& model, QWidget& view,
                         std::function<QLineEdit*(const PassInput&)> editOf);

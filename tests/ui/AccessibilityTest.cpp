@@ -9,6 +9,8 @@
 #include "ui/MeshDensityDialog.h"
 #include "ui/PictureAtSize.h"
 #include "ui/ScreenReaderDescription.h"
+#include "ui/SurfacesPanel.h"
+#include "ui/ViewMenu.h"
 #include "ui/Viewer.h"
 
 #include <QAccessible>
@@ -116,6 +118,8 @@ TEST(Accessibility, EveryControlOfTheWindowsPanelsAndDialogsHasANameAndEveryFiel
     ASSERT_NE(more->Panel(), nullptr);
     MeshDensityDialog mesh(viewer.Draw3D.get(), kDefaultMesh);
     PictureSizeDialog size(viewer.Draw3D.get(), QSize(500, 500));
+    viewer.Menu->SurfacesAction->trigger();
+    ASSERT_NE(viewer.Menu->Surfaces(), nullptr);
 
     struct Window {
         const char* label;
@@ -126,6 +130,7 @@ TEST(Accessibility, EveryControlOfTheWindowsPanelsAndDialogsHasANameAndEveryFiel
         {"control panel", WalkWidget(*viewer.Control_Panel), 16},
         {"view window", WalkWidget(*viewer.Draw3D), 4},
         {"constants panel", WalkWidget(*more->Panel()), 15},
+        {"surfaces panel", WalkWidget(*viewer.Menu->Surfaces()), 10},
         {"mesh density", WalkWidget(mesh), 5},
         {"picture size", WalkWidget(size), 4},
         {"export mesh", WalkModalDialog([&] { more->AskMesh(); }), 5},

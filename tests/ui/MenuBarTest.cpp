@@ -66,7 +66,8 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
     EXPECT_EQ(Entries(menu.SettingsMenu),
               QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "Threads",
                            "Mesh Lines", "Colour by Function…", "-", "Fit picture to window",
-                           "Light Mesh While Turning", "-", "Co&nstants…", "Show Control &Panel"}));
+                           "Light Mesh While Turning", "-", "Co&nstants…", "&Surfaces…",
+                           "Show Control &Panel"}));
     EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));
     EXPECT_EQ(Entries(menu.HelpMenu), QStringList({"&Manual", "&About linpersp"}));
     EXPECT_EQ(Entries(menu.BarExamplesMenu), Entries(menu.ExamplesMenu));
