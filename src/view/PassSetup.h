@@ -19,7 +19,7 @@ struct ViewAngles {
 };
 
 // Reads the numeric texts (view/NumericInput.h) into the picture window, the
-// parameter limits and the distance, and the user's constants into the
+// parameter limits, the distance and the projection, and the user's constants into the
 // formula letters K, N and T.
 ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs);
 
