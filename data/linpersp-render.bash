@@ -43,6 +43,10 @@ _linpersp_render()
             COMPREPLY=($(compgen -W 'on off' -- "$cur"))
             return
             ;;
+        --projection)
+            COMPREPLY=($(compgen -W 'central parallel' -- "$cur"))
+            return
+            ;;
         --colour-map)
             COMPREPLY=($(compgen -W 'viridis cividis coolwarm' -- "$cur"))
             return
@@ -75,8 +79,8 @@ _linpersp_render()
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
             --shading --smooth --colour --colour-map --colour-range --colour-bar
-            --mesh-lines --line-colour --surface --add-surface --front --back --opacity
-            --name --hide' -- "$cur"))
+            --mesh-lines --line-colour --projection --surface --add-surface --front --back
+            --opacity --name --hide' -- "$cur"))
         return
     fi
     _filedir lps

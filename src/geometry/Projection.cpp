@@ -21,6 +21,27 @@ TVec3 ProjectToPlane(const TVec3& eye, const TVec3& viewDir, const TVec3& P) {
                  CheckedAdd(CheckedMul(dz, t), E.z)};
 }
 
+TVec3 ProjectAlongView(const TVec3& viewDir, const TVec3& P) {
+    const TVec3& n = viewDir;
+    // The distance of P from the plane, along n.
+    const double t =
+        CheckedAdd(CheckedAdd(CheckedMul(n.x, P.x), CheckedMul(n.y, P.y)), CheckedMul(n.z, P.z));
+    return TVec3{CheckedSub(P.x, CheckedMul(t, n.x)), CheckedSub(P.y, CheckedMul(t, n.y)),
+                 CheckedSub(P.z, CheckedMul(t, n.z))};
+}
+
+TVec3 ProjectToPlane(Projection projection, const TVec3& eye, const TVec3& viewDir,
+                     const TVec3& P) {
+    return projection == Projection::Parallel ? ProjectAlongView(viewDir, P)
+                                              : ProjectToPlane(eye, viewDir, P);
+}
+
+TVec3 ViewerDirection(const TVec3& eye, const TVec3& viewDir) {
+    const double side = (eye.x * viewDir.x + eye.y * viewDir.y) + eye.z * viewDir.z;
+    if (side < 0) return TVec3{-viewDir.x, -viewDir.y, -viewDir.z};
+    return viewDir;
+}
+
 TVec2 PlaneTo2D(const TVec2& axisImgX, const TVec2& axisImgY, const TVec2& axisImgZ,
                 const TVec3& P) {
     const double u =

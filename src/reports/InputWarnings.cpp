@@ -46,8 +46,9 @@ std::vector<InputWarning> Warnings(const PassInputs& inputs, int width, int heig
 
     // The picture plane passes through the origin, D from the eye, and a
     // point at depth d is drawn scaled by D / (D - d): with the eye within a
-    // pixel of the plane, the surface is drawn as about one dot.
-    if (dist && x1 && x2) {
+    // pixel of the plane, the surface is drawn as about one dot. Parallel
+    // projection does not divide by depth, and any distance will do.
+    if (dist && x1 && x2 && inputs.settings.projection == Projection::Central) {
         const double pixel = std::fabs(*x2 - *x1) / width;
         if (*dist == 0.0)
             warnings.push_back({Row("dist"), "dist 0 puts the eye at the origin, on the "

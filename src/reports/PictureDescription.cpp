@@ -52,7 +52,9 @@ std::string PictureDescription(const PassInputs& inputs) {
                        Trimmed(inputs.R1) + " to " + Trimmed(inputs.R2) + " and s from " +
                        Trimmed(inputs.S1) + " to " + Trimmed(inputs.S2) + ", drawn as a mesh of " +
                        std::to_string(settings.mesh.r) + " by " + std::to_string(settings.mesh.s) +
-                       " steps in central perspective, seen from the horizontal angle " +
+                       (settings.projection == Projection::Parallel
+                            ? " steps in parallel projection, seen from the horizontal angle "
+                            : " steps in central perspective, seen from the horizontal angle ") +
                        Trimmed(inputs.Alfa) + " degrees and the vertical angle " +
                        Trimmed(inputs.Beta) + " degrees at the distance " + Trimmed(inputs.D) +
                        " from the origin. The picture shows x from " + Trimmed(inputs.X1) + " to " +

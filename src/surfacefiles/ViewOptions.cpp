@@ -8,6 +8,12 @@ std::optional<DrawMode> ModeNamed(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<Projection> ProjectionNamed(std::string_view text) {
+    if (text == "central") return Projection::Central;
+    if (text == "parallel") return Projection::Parallel;
+    return std::nullopt;
+}
+
 std::optional<bool> Switch(std::string_view text) {
     if (text == "on") return true;
     if (text == "off") return false;
@@ -32,7 +38,7 @@ OptionMatch ParseViewOption(const std::string& name, const std::optional<std::st
         }
         return OptionMatch::Taken;
     }
-    if (name != "--view" && name != "--shading") return OptionMatch::No;
+    if (name != "--view" && name != "--shading" && name != "--projection") return OptionMatch::No;
     std::string value;
     if (inlineValue) {
         value = *inlineValue;
@@ -45,6 +51,10 @@ OptionMatch ParseViewOption(const std::string& name, const std::optional<std::st
     if (name == "--view") {
         options.mode = ModeNamed(value);
         if (!options.mode) error = std::string("--view wants classic or exact: ").append(value);
+    } else if (name == "--projection") {
+        options.projection = ProjectionNamed(value);
+        if (!options.projection)
+            error = std::string("--projection wants central or parallel: ").append(value);
     } else {
         options.shading = Switch(value);
         if (!options.shading) error = std::string("--shading wants on or off: ").append(value);
@@ -56,6 +66,7 @@ void ApplyViewOptions(const ViewOptions& options, DrawSettings& settings) {
     if (options.mode) settings.mode = *options.mode;
     if (options.shading) settings.shading = *options.shading;
     if (options.smooth) settings.smooth = *options.smooth;
+    if (options.projection) settings.projection = *options.projection;
 }
 
 std::string ViewOptionsUsage() {
@@ -68,11 +79,14 @@ View:
   --shading on|off   exact view: faces darker the more they turn from the
                      eye (on by default)
   --smooth           exact view: smooth edges (2 x 2 samples per pixel)
+  --projection KIND  central (the default): in perspective from the eye;
+                     parallel: along the direction of view, the picture
+                     window on the plane through the origin
 )";
 }
 
 bool IsViewSettingName(std::string_view name) {
-    return name == "view" || name == "shading" || name == "smooth";
+    return name == "view" || name == "shading" || name == "smooth" || name == "projection";
 }
 
 std::optional<std::string> ReadViewSetting(std::string_view name, std::string_view text,
@@ -81,6 +95,12 @@ std::optional<std::string> ReadViewSetting(std::string_view name, std::string_vi
         const std::optional<DrawMode> mode = ModeNamed(text);
         if (!mode) return "'view' wants classic or exact";
         settings.mode = *mode;
+        return std::nullopt;
+    }
+    if (name == "projection") {
+        const std::optional<Projection> projection = ProjectionNamed(text);
+        if (!projection) return "'projection' wants central or parallel";
+        settings.projection = *projection;
         return std::nullopt;
     }
     const std::optional<bool> on = Switch(text);
@@ -98,5 +118,8 @@ std::string ViewSettingLines(const DrawSettings& settings) {
         lines += settings.shading ? "shading=on\n" : "shading=off\n";
     if (settings.smooth != defaults.smooth)
         lines += settings.smooth ? "smooth=on\n" : "smooth=off\n";
+    if (settings.projection != defaults.projection)
+        lines += settings.projection == Projection::Parallel ? "projection=parallel\n"
+                                                             : "projection=central\n";
     return lines;
 }

@@ -1,10 +1,11 @@
 // How the surface is drawn, as the command line and surface files give it:
 // the drawing mode (classic layers or the exact view), and, for the exact
-// view, shading and smooth edges.
+// view, shading and smooth edges; and the projection, central or parallel.
 //
 //   --view classic|exact    view=classic|exact
 //   --shading on|off        shading=on|off
 //   --smooth                smooth=on|off
+//   --projection central|parallel   projection=central|parallel
 //
 // A surface file holds these lines only where the settings differ from the
 // defaults, so a classic picture's file is what it always was.
@@ -22,6 +23,7 @@ struct ViewOptions {
     std::optional<DrawMode> mode;
     std::optional<bool> shading;
     std::optional<bool> smooth;
+    std::optional<Projection> projection;
 };
 
 enum class OptionMatch { No, Taken, Bad };

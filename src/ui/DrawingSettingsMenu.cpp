@@ -69,6 +69,7 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     ExactViewAction = MakeAction(this, "ExactView", "Exact view", true);
     ShadingAction = MakeAction(this, "Shading", "Shading", true);
     SmoothAction = MakeAction(this, "SmoothEdges", "Smooth edges", true);
+    ParallelAction = MakeAction(this, "ParallelProjection", "Parallel Projection", true);
     MeshDensityAction = MakeAction(this, "MeshDensity", "Mesh density…", false);
     FitPictureAction = MakeAction(this, "FitPicture", "Fit picture to window", true);
     ThreadsMenu = new QMenu(QStringLiteral("Threads"), &view_);
@@ -110,6 +111,11 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             [this](bool on) { Change([on](DrawSettings& s) { s.shading = on; }); });
     connect(SmoothAction, &QAction::triggered, this,
             [this](bool on) { Change([on](DrawSettings& s) { s.smooth = on; }); });
+    connect(ParallelAction, &QAction::triggered, this, [this](bool on) {
+        Change([on](DrawSettings& s) {
+            s.projection = on ? Projection::Parallel : Projection::Central;
+        });
+    });
     connect(MeshDensityAction, &QAction::triggered, this, [this] {
         const MeshDensity current = model_.SelectedMesh();
         if (const std::optional<MeshDensity> mesh = AskMesh(current); mesh && *mesh != current)
@@ -145,8 +151,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             [this](bool on) { runner_.SetLightMesh(on); });
 
     // Shortcuts given to them later work without the menu open.
-    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction,
-                      FitPictureAction, ColourAction, LightMeshAction});
+    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, ParallelAction,
+                      MeshDensityAction, FitPictureAction, ColourAction, LightMeshAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
     ShowSettings();
@@ -171,6 +177,7 @@ void DrawingSettingsMenu::ShowSettings() {
     ExactViewAction->setChecked(exact);
     ShadingAction->setChecked(settings.shading);
     SmoothAction->setChecked(settings.smooth);
+    ParallelAction->setChecked(settings.projection == Projection::Parallel);
     ShadingAction->setEnabled(exact);
     SmoothAction->setEnabled(exact);
     for (QAction* action : ThreadsMenu->actions())
@@ -234,6 +241,7 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->ExactViewAction);
     menu.addAction(actions->ShadingAction);
     menu.addAction(actions->SmoothAction);
+    menu.addAction(actions->ParallelAction);
     menu.addAction(actions->MeshDensityAction);
     menu.addMenu(actions->ThreadsMenu);
     menu.addMenu(actions->MeshLinesMenu);

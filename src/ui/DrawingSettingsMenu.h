@@ -32,6 +32,7 @@ class DrawingSettingsMenu : public QObject {
     QAction* ExactViewAction = nullptr;   // checkable: settings.mode
     QAction* ShadingAction = nullptr;     // checkable, in the exact view only
     QAction* SmoothAction = nullptr;      // checkable, in the exact view only
+    QAction* ParallelAction = nullptr;    // checkable: settings.projection
     QAction* MeshDensityAction = nullptr; // asks for the density
     // Threads: All cores, then counts of threads (settings.threads); the
     // picture is the same for each.

@@ -40,11 +40,13 @@ std::string ConstantsRead(const PassInputs& inputs) {
 }
 
 std::string ModeText(const DrawSettings& settings) {
-    if (settings.mode == DrawMode::Classic) return "classic view";
+    const char* projection =
+        settings.projection == Projection::Parallel ? ", parallel projection" : "";
+    if (settings.mode == DrawMode::Classic) return std::string("classic view") + projection;
     std::string text = "exact view";
     if (settings.shading) text += ", shaded";
     if (settings.smooth) text += ", smooth edges";
-    return text;
+    return text + projection;
 }
 
 } // namespace

@@ -266,7 +266,12 @@ void ViewWindow::wheelEvent(QWheelEvent* event) {
     if (!runner_ || delta == 0 || !OnPicture(event->position())) return QWidget::wheelEvent(event);
     const double factor = WheelFactor(delta);
     if (event->modifiers() & Qt::ControlModifier) {
-        ScaleDistance(factor);
+        // In parallel projection the distance does not change the picture's
+        // scale: the picture window is scaled about its centre instead.
+        if (model_->Inputs().settings.projection == Projection::Parallel)
+            Zoom(state_.Surface.Width() / 2.0, state_.Surface.Height() / 2.0, factor);
+        else
+            ScaleDistance(factor);
     } else {
         const QPointF at = PicturePosition(event->position());
         Zoom(at.x(), at.y(), factor);

@@ -47,7 +47,7 @@ void TDraw3D::DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b,
 }
 
 void TDraw3D::ProjectToPlane(const TVec3& P, TVec3& R) const {
-    R = ::ProjectToPlane(eye_, viewDir_, P);
+    R = ::ProjectToPlane(projection_, eye_, viewDir_, P);
 }
 
 void TDraw3D::PlaneTo2D(const TVec3& P, TVec2& R) const {
@@ -71,6 +71,12 @@ std::int32_t TDraw3D::MapY(double v) const {
 void TDraw3D::SetCamera(double alpha, double beta, double D) {
     ++viewVersion_;
     SetCameraFields(CameraFields{eye_, viewDir_, axisImgX_, axisImgY_, axisImgZ_}, alpha, beta, D);
+    viewerDir_ = ViewerDirection(eye_, viewDir_);
+}
+
+void TDraw3D::SetProjection(Projection projection) {
+    ++viewVersion_;
+    projection_ = projection;
 }
 
 void TDraw3D::CompileFormula(std::string_view formula, std::string& message,

@@ -9,6 +9,7 @@
 
 #include "core/Types.h"
 #include "formula/Formula.h"
+#include "geometry/Projection.h"
 #include "raster/Color.h"
 #include "raster/PixelSurface.h"
 
@@ -57,6 +58,11 @@ class TDraw3D {
     const TVec2& AxisImgX() const { return axisImgX_; } // picture image of the unit x step
     const TVec2& AxisImgY() const { return axisImgY_; } // ... of the unit y step
     const TVec2& AxisImgZ() const { return axisImgZ_; } // ... of the unit z step
+    // Central or parallel, set by SetProjection only; and the unit direction
+    // from the picture plane towards the eye, along which parallel projection
+    // carries every point.
+    Projection CurrentProjection() const { return projection_; }
+    const TVec3& ViewerDir() const { return viewerDir_; }
     // The pixel mapping, set by SetWindow only.
     double ScaleX() const { return scaleX_; }   // pixels per picture unit, horizontally
     double ScaleY() const { return scaleY_; }   // pixels per picture unit, vertically
@@ -75,6 +81,7 @@ class TDraw3D {
 
     // From space to pixels.
     void SetCamera(double alpha, double beta, double D);
+    void SetProjection(Projection projection);
     void SetWindow(double x1, double x2, double y1, double y2);
     void ProjectToPlane(const TVec3& P, TVec3& R) const;
     void PlaneTo2D(const TVec3& P, TVec2& R) const;
@@ -106,6 +113,8 @@ class TDraw3D {
   private:
     TVec3 eye_;
     TVec3 viewDir_;
+    TVec3 viewerDir_;
+    Projection projection_ = Projection::Central;
     TVec2 axisImgX_;
     TVec2 axisImgY_;
     TVec2 axisImgZ_;

@@ -5,6 +5,7 @@
 // always was.
 #pragma once
 
+#include "geometry/Projection.h"
 #include "raster/ColourMap.h"
 #include "view/PassColor.h"
 
@@ -91,6 +92,7 @@ struct DrawSettings {
     ConstantSetting n = kDefaultConstantN;
     ConstantSetting t = kDefaultConstantT;
     DrawMode mode = DrawMode::Classic;
+    Projection projection = Projection::Central;
     bool shading = true; // exact view: brightness follows the angle to the eye
     bool smooth = false; // exact view: smoothed edges
     int threads = 0;     // exact view: the threads that draw it, 0 for one a core

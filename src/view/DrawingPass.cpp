@@ -437,13 +437,18 @@ void Pass::DrawKept(bool stop) {
 }
 
 // The face test with every step checked: the cosine between the vector from
-// Q to the eye and the normal (R - Q) x (P - Q).
-bool FacesEyeChecked(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
+// Q to the eye and the normal (R - Q) x (P - Q). In parallel projection
+// (along given) the vector towards the eye is along, the same for every Q.
+bool FacesEyeChecked(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye,
+                     const TVec3* along) {
     TVec3 edge1, edge2, normal;
     VecSub(q, r, edge1);
     VecSub(q, p, edge2);
     VecCross(edge1, edge2, normal);
-    VecSub(q, eye, edge1);
+    if (along)
+        edge1 = *along;
+    else
+        VecSub(q, eye, edge1);
     return VecCos(edge1, normal) > 0;
 }
 
@@ -454,11 +459,12 @@ bool FacesEyeChecked(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3
 // again step by step, so that a fault is raised where the checked steps
 // raise it. Where every value is of moderate size, the sign of the product
 // decides without the lengths' roots and the divisions.
-bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
+bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye,
+              const TVec3* along) {
     const TVec3 e1{r.x - q.x, r.y - q.y, r.z - q.z};
     const TVec3 e2{p.x - q.x, p.y - q.y, p.z - q.z};
     const TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-    const TVec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
+    const TVec3 v = along ? *along : TVec3{eye.x - q.x, eye.y - q.y, eye.z - q.z};
     const double squareV = (v.x * v.x + v.y * v.y) + v.z * v.z;
     const double squareN = (n.x * n.x + n.y * n.y) + n.z * n.z;
     const double dot = (v.x * n.x + v.y * n.y) + v.z * n.z;
@@ -477,7 +483,7 @@ bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) 
     const double probe = ((n.x - n.x) + (n.y - n.y)) + ((n.z - n.z) + (lenV - lenV)) +
                          ((lenN - lenN) + (cosine - cosine));
     if (probe != 0.0 || lenV < kShortestDirection || lenN < kShortestDirection) [[unlikely]]
-        return FacesEyeChecked(p, q, r, eye);
+        return FacesEyeChecked(p, q, r, eye, along);
     return cosine > 0;
 }
 
@@ -488,7 +494,8 @@ bool FacesEye(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) 
 // the order P, Q, R, as the triangle needs them.
 bool Pass::DrawFace(Quad& quad, CornerIndex P, CornerIndex Q, CornerIndex R, Color front,
                     Color back, bool drawPQ, bool drawQR) {
-    const bool faces = FacesEye(CornerPoint(P), CornerPoint(Q), CornerPoint(R), d_.Eye());
+    const TVec3* along = d_.CurrentProjection() == Projection::Parallel ? &d_.ViewerDir() : nullptr;
+    const bool faces = FacesEye(CornerPoint(P), CornerPoint(Q), CornerPoint(R), d_.Eye(), along);
     const ProjectedPoint& p = Projected(quad, P);
     const ProjectedPoint& q = Projected(quad, Q);
     const ProjectedPoint& r = Projected(quad, R);

@@ -45,12 +45,20 @@ double Dot(const TVec3& a, const TVec3& b) {
 
 // The camera and the pixel mapping as this pass set them. Kept by the pass, so
 // that a pass run from inside LayerDone does not change how this one projects.
+//
+// In parallel projection nothing is clipped: every point is in front, its
+// distance w may be negative, and the depth buffer holds a value affine in w
+// (as the picture is affine in space) that is positive over the grid's range.
 struct View {
     TVec3 eye, viewDir;
     TVec2 axisX, axisY, axisZ;
     double scaleX = 0.0, scaleY = 0.0, offsetX = 0.0, offsetY = 0.0;
     double side = 1.0; // the eye looks along -viewDir, or along viewDir for D < 0
     double wNear = 0.0;
+    Projection projection = Projection::Central;
+    TVec3 viewerDir;         // towards the eye, the same from every point
+    double wFarthest = 0.0;  // parallel: the grid's greatest w
+    double depthReach = 1.0; // parallel: the grid's range of w, or 1 for none
 
     static View Of(const TDraw3D& d) {
         View v;
@@ -65,8 +73,23 @@ struct View {
         v.offsetY = d.OffsetY();
         v.side = d.Dist < 0 ? -1.0 : 1.0;
         v.wNear = NearPlaneDistance(d.Dist);
+        v.projection = d.CurrentProjection();
+        v.viewerDir = d.ViewerDir();
         return v;
     }
+    bool Parallel() const { return projection == Projection::Parallel; }
+    // The direction towards the eye for the facing tests in parallel
+    // projection; none in central projection, where it is the line to the eye.
+    const TVec3* Along() const { return Parallel() ? &viewerDir : nullptr; }
+    // Whether a point at distance w is drawn without clipping.
+    bool InFront(double w) const { return Parallel() || (w >= wNear && wNear > 0); }
+    // The depth buffer's value of a point at distance w, larger nearer: the
+    // inverse depth, or in parallel projection the distance behind the
+    // grid's farthest point plus its range.
+    double Z(double w) const { return Parallel() ? (wFarthest - w) + depthReach : 1.0 / w; }
+    // The same, for a point clipped or not, with central projection's near
+    // plane as the nearest depth.
+    double NearestZ(double w) const { return Z(Parallel() ? w : std::max(w, wNear)); }
     // Distance of p in front of the eye, along the line of sight.
     double W(const TVec3& p) const {
         const TVec3 toEye{eye.x - p.x, eye.y - p.y, eye.z - p.z};
@@ -75,8 +98,9 @@ struct View {
     // The point on the picture exactly as the classic view projects it,
     // before rounding to a pixel.
     DepthPoint Project(const TVec3& p, double w) const {
-        const TVec2 uv = PlaneTo2D(axisX, axisY, axisZ, ProjectToPlane(eye, viewDir, p));
-        return {scaleX * uv.u + offsetX, offsetY - scaleY * uv.v, 1.0 / w};
+        const TVec2 uv =
+            PlaneTo2D(axisX, axisY, axisZ, ProjectToPlane(projection, eye, viewDir, p));
+        return {scaleX * uv.u + offsetX, offsetY - scaleY * uv.v, Z(w)};
     }
     // The same for a point made by clipping; one that cannot be carried onto
     // the picture comes out not finite, and the depth buffer passes over it.
@@ -90,13 +114,15 @@ struct View {
 };
 
 // The cosine between the normal (R - Q) x (P - Q) of the triangle P, Q, R and
-// the line from Q to the eye, the classic view's face test; 0 where either
-// is too short to have a direction.
-double FacingCosine(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye) {
+// the line from Q to the eye (or the direction along, in parallel
+// projection), the classic view's face test; 0 where either is too short to
+// have a direction.
+double FacingCosine(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3& eye,
+                    const TVec3* along) {
     const TVec3 e1{r.x - q.x, r.y - q.y, r.z - q.z};
     const TVec3 e2{p.x - q.x, p.y - q.y, p.z - q.z};
     const TVec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-    const TVec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
+    const TVec3 v = along ? *along : TVec3{eye.x - q.x, eye.y - q.y, eye.z - q.z};
     const double lenV = std::sqrt(Dot(v, v));
     const double lenN = std::sqrt(Dot(n, n));
     if (!(lenV >= kShortestDirection) || !(lenN >= kShortestDirection)) return 0.0;
@@ -106,14 +132,27 @@ double FacingCosine(const TVec3& p, const TVec3& q, const TVec3& r, const TVec3&
 
 // The cosine between the quad's normal, the cross product of its diagonals,
 // and the line from its middle to the eye; its sign is of no account.
-double QuadCosine(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d,
-                  const TVec3& eye) {
+double QuadCosine(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d, const TVec3& eye,
+                  const TVec3* along) {
     const TVec3 middle{((a.x + b.x) + (c.x + d.x)) / 4, ((a.y + b.y) + (c.y + d.y)) / 4,
                        ((a.z + b.z) + (c.z + d.z)) / 4};
     const TVec3 e1{c.x - a.x, c.y - a.y, c.z - a.z};
     const TVec3 e2{d.x - b.x, d.y - b.y, d.z - b.z};
     return FacingCosine({middle.x + e2.x, middle.y + e2.y, middle.z + e2.z}, middle,
-                        {middle.x + e1.x, middle.y + e1.y, middle.z + e1.z}, eye);
+                        {middle.x + e1.x, middle.y + e1.y, middle.z + e1.z}, eye, along);
+}
+
+// A point so far along direction from the faces that every face's plane
+// sees it on the side where the direction lies: the eye of a parallel
+// projection, for the painter's order.
+TVec3 FarViewpoint(const std::vector<PaintFace>& faces, const TVec3& direction) {
+    constexpr double kFarShare = 1e9;
+    double extent = 1.0;
+    for (const PaintFace& face : faces)
+        for (const TVec3& p : face.corner)
+            extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const double far = kFarShare * std::min(extent, 1e290);
+    return TVec3{direction.x * far, direction.y * far, direction.z * far};
 }
 
 void NoteUndefined(UndefinedPoints& undefined, char formula, const std::string& message,
@@ -166,6 +205,7 @@ class ExactDrawing {
     bool EvaluateGrid();
     void EvaluateRow(ParallelItems& job, std::size_t i, UndefinedPoints& undefined);
     bool AnyQuadDefined();
+    void FitParallelDepth();
     void EvaluatePoint(std::size_t at, const TFormulaVariables& vars, std::string& message,
                        UndefinedPoints& undefined);
     bool DrawBands();
@@ -198,7 +238,7 @@ class ExactDrawing {
         p.defined = (flags_[at] & kDefined) != 0;
         p.inFront = (flags_[at] & kInFront) != 0;
         if (p.defined) p.w = view_.W(p.point);
-        if (p.inFront) p.projected = {grid_[at].column, grid_[at].row, 1.0 / p.w};
+        if (p.inFront) p.projected = {grid_[at].column, grid_[at].row, view_.Z(p.w)};
         return p;
     }
     QuadState& Quad(std::size_t i, std::size_t j) { return quads_[i * columns_ + j]; }
@@ -267,6 +307,7 @@ PassResult ExactDrawing::Run(const PassInputs& in) {
         FailAtFirstUndefined();
         return result_;
     }
+    FitParallelDepth();
     if (DrawBands()) RecordFaces();
     return result_;
 }
@@ -367,6 +408,22 @@ bool ExactDrawing::AnyQuadDefined() {
     return false;
 }
 
+// In parallel projection, the depth buffer's values are fitted to the
+// distances of the defined points.
+void ExactDrawing::FitParallelDepth() {
+    if (!view_.Parallel()) return;
+    double least = HUGE_VAL, greatest = -HUGE_VAL;
+    for (std::size_t at = 0; at < grid_.size(); ++at) {
+        if (!(flags_[at] & kDefined)) continue;
+        const double w = view_.W(grid_[at].point);
+        least = std::min(least, w);
+        greatest = std::max(greatest, w);
+    }
+    const double reach = greatest - least;
+    view_.wFarthest = greatest;
+    view_.depthReach = reach > 0 && std::isfinite(reach) ? reach : 1.0;
+}
+
 void ExactDrawing::EvaluatePoint(std::size_t at, const TFormulaVariables& vars,
                                  std::string& message, UndefinedPoints& undefined) {
     KeptPoint& point = grid_[at];
@@ -391,7 +448,7 @@ void ExactDrawing::EvaluatePoint(std::size_t at, const TFormulaVariables& vars,
     }
     flags_[at] = kDefined;
     // With the eye at the origin (a distance of 0) nothing lies in front of it.
-    if (!(w >= view_.wNear) || !(view_.wNear > 0)) return;
+    if (!view_.InFront(w)) return;
     try {
         const DepthPoint projected = view_.Project(point.point, w);
         point.column = projected.column;
@@ -541,15 +598,15 @@ bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
     const GridPoint c = Point(i + 1, j + 1);
     const GridPoint e = Point(i + 1, j);
     if (!a.defined || !b.defined || !c.defined || !e.defined) return false;
-    const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye);
-    const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye);
+    const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye, view_.Along());
+    const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye, view_.Along());
     QuadState& quad = Quad(i, j);
     quad.drawn = true;
     quad.fold = (cos1 > 0) != (cos2 > 0);
     // One brightness for the whole quad, so that its two triangles meet
     // without a seam of shade along the diagonal.
     const double quadCosine =
-        shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye) : 1.0;
+        shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye, view_.Along()) : 1.0;
     Color front = PassColor::Front, back = PassColor::Back;
     if (colour_.Active()) colour_.QuadColors(i, j, front, back);
     auto color = [&](double cosine) {
@@ -566,7 +623,7 @@ bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
     const double slope = std::max(slope1, slope2);
     double nearest = 0.0;
     for (const GridPoint* p : {&a, &b, &c, &e})
-        nearest = std::max(nearest, 1.0 / std::max(p->w, view_.wNear));
+        nearest = std::max(nearest, view_.NearestZ(p->w));
     quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
     return true;
 }
@@ -706,7 +763,8 @@ void ExactDrawing::RecordFaces() {
     for (std::size_t id = 0; id < recorded_.size(); ++id)
         if (shown_[id]) faces.push_back(recorded_[id]);
     const double width = buffer_.Width(), height = buffer_.Height();
-    for (const PaintFace& face : PaintersOrder(std::move(faces), view_.eye)) {
+    const TVec3 eye = view_.Parallel() ? FarViewpoint(faces, view_.viewerDir) : view_.eye;
+    for (const PaintFace& face : PaintersOrder(std::move(faces), eye)) {
         double column[3], row[3];
         for (int k = 0; k < 3; ++k) {
             const double w = std::max(view_.W(face.corner[k]), view_.wNear);

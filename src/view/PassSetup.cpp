@@ -21,6 +21,7 @@ ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs) {
     angles.alpha = NumericInputValue(inputs.Alfa, inputs.settings);
     angles.beta = NumericInputValue(inputs.Beta, inputs.settings);
     draw.Dist = NumericInputValue(inputs.D, inputs.settings);
+    draw.SetProjection(inputs.settings.projection);
     draw.VarK = inputs.settings.k.value;
     draw.VarN = inputs.settings.n.value;
     draw.VarT = inputs.settings.t.value;

@@ -19,8 +19,8 @@ struct ViewAngles {
 };
 
 // Reads the numeric texts (view/NumericInput.h) into the picture window, the
-// parameter limits and the distance, and the user's constants into the
-// formula letters K, N and T.
+// parameter limits and the distance, the projection into the drawing state,
+// and the user's constants into the formula letters K, N and T.
 ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs);
 
 // Compiles x, y and z in that order into the three programs. Returns false

@@ -83,6 +83,8 @@ check "" linpersp-render --fz=
 check "exact" linpersp-render --view e
 check "classic exact" linpersp-render --view=
 check "off on" linpersp-render --shading ""
+check "central parallel" linpersp-render --projection ""
+check "parallel" linpersp-render --projection=p
 
 # Every option that --help lists is offered, and nothing else.
 if [[ -n $render ]]; then

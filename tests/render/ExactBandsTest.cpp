@@ -75,6 +75,9 @@ std::vector<std::vector<std::string>> Inputs() {
     inputs.push_back({"--dist", "4", "--alpha", "10", "--beta", "5"});
     // Quads of many pixels each, their edges long and shared by bands.
     inputs.push_back({"--mesh", "6x3"});
+    // Parallel projection from inside the torus: nothing clipped, depth along
+    // the direction of view.
+    inputs.push_back({"--projection", "parallel", "--dist", "4", "--alpha", "10", "--beta", "5"});
     return inputs;
 }
 

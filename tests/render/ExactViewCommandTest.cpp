@@ -38,6 +38,9 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
     EXPECT_TRUE(SettingsOf({"--shading=off", "--shading=on"}).shading);
     EXPECT_TRUE(SettingsOf({"--smooth"}).smooth);
     EXPECT_FALSE(SettingsOf({"--smooth", "--smooth=off"}).smooth);
+    EXPECT_EQ(SettingsOf({"--projection", "parallel"}).projection, Projection::Parallel);
+    EXPECT_EQ(SettingsOf({"--projection=parallel", "--projection=central"}).projection,
+              Projection::Central);
 
     const struct {
         std::vector<std::string> args;
@@ -47,6 +50,9 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
         {{"--view"}, "option --view needs a value"},
         {{"--shading", "yes"}, "--shading wants on or off: yes"},
         {{"--smooth=2"}, "--smooth takes no value, or on|off after '=': 2"},
+        {{"--projection", "orthographic"}, "--projection wants central or parallel: orthographic"},
+        {{"--projection="}, "--projection wants central or parallel: "},
+        {{"--projection"}, "option --projection needs a value"},
     };
     for (const auto& c : bad) {
         std::string error;
@@ -56,7 +62,9 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
     }
     // The window takes them too.
     std::string error;
-    EXPECT_TRUE(Parse({"--view", "exact", "--smooth"}, error, OptionReader::Desktop)) << error;
+    EXPECT_TRUE(Parse({"--view", "exact", "--smooth", "--projection", "parallel"}, error,
+                      OptionReader::Desktop))
+        << error;
 }
 
 TEST(ViewOptions, SurfaceFilesHoldTheViewOnlyWhenItIsNotClassic) {
@@ -79,9 +87,28 @@ TEST(ViewOptions, SurfaceFilesHoldTheViewOnlyWhenItIsNotClassic) {
     const SurfaceReadResult refused =
         ParseSurfaceFile("linpersp-surface 1\nfx=r\nview=fast\n", "e.lps");
     EXPECT_EQ(refused.error, "e.lps:3: 'view' wants classic or exact");
+
+    // The projection: a line only for parallel projection.
+    PassInputs parallel;
+    parallel.settings.projection = Projection::Parallel;
+    const std::string parallelBytes = *SurfaceFileBytes(parallel, error);
+    EXPECT_EQ(parallelBytes, classicBytes + "projection=parallel\n");
+    const SurfaceReadResult readParallel = ParseSurfaceFile(parallelBytes, "p.lps");
+    ASSERT_TRUE(readParallel.texts) << readParallel.error;
+    EXPECT_EQ(readParallel.texts->inputs, parallel);
+    EXPECT_EQ(ParseSurfaceFile("linpersp-surface 1\nprojection=oblique\n", "p.lps").error,
+              "p.lps:2: 'projection' wants central or parallel");
 }
 
 class ExactViewCommand : public RenderTest {};
+
+TEST_F(ExactViewCommand, ABadProjectionIsRefusedWithItsReason) {
+    const Outcome o = RenderArgs({"--projection", "isometric", "-o", File("p.png")});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+              "linpersp-render: --projection wants central or parallel: isometric");
+    EXPECT_FALSE(fs::exists(File("p.png")));
+}
 
 TEST_F(ExactViewCommand, OptionsReplaceTheFilesViewAndTheHolesAreReported) {
     const std::string surface = File("holes.lps");

@@ -22,6 +22,8 @@ TEST(InputWarnings, NameTheFieldAndWhatThePictureDoes) {
             inputs.*field = text;
         return inputs;
     };
+    PassInputs parallelAtOrigin = with({{&PassInputs::D, "0"}});
+    parallelAtOrigin.settings.projection = Projection::Parallel;
     const struct {
         const char* what;
         PassInputs inputs;
@@ -38,6 +40,7 @@ TEST(InputWarnings, NameTheFieldAndWhatThePictureDoes) {
          "dist -0.00028 puts the eye within a pixel's width (0.028) of the picture plane: the "
          "surface shrinks to about one dot"},
         {"eye a pixel and more off the plane", with({{&PassInputs::D, "0.03"}}), true, nullptr, ""},
+        {"eye at the origin in parallel projection", parallelAtOrigin, true, nullptr, ""},
         {"a text that is no number reads 0", with({{&PassInputs::D, "abc"}}), true, "dist",
          "dist 0 puts the eye at the origin, on the picture plane: the surface is drawn as one "
          "dot"},

@@ -294,6 +294,11 @@ TEST(ScreenReaderDescription, TellsTheConstantsTheFormulasReadAndTheExactView) {
          "Surface x = sin(r)*(4+2*cos(s)), y = cos(r)*(4+2*cos(s)), z = 2*sin(s) for r from 0 to "
          "6.28 and s from 3.14 to 6.28; seen from alpha 30\u00b0, beta 25\u00b0, distance 15; "
          "picture window x from -7 to 7, y from -6.5 to 7.5; exact view"},
+        {"classic view in parallel projection",
+         [](PassInputs& in) { in.settings.projection = Projection::Parallel; },
+         "Surface x = sin(r)*(4+2*cos(s)), y = cos(r)*(4+2*cos(s)), z = 2*sin(s) for r from 0 to "
+         "6.28 and s from 3.14 to 6.28; seen from alpha 30\u00b0, beta 25\u00b0, distance 15; "
+         "picture window x from -7 to 7, y from -6.5 to 7.5; classic view, parallel projection"},
     };
     for (const Case& c : cases) {
         PassInputs inputs;

@@ -157,6 +157,9 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
         {menu.ShadingAction, {"--view", "exact", "--shading", "off"}},
         {menu.SmoothAction, {"--view", "exact", "--shading", "off", "--smooth"}},
         {menu.ExactViewAction, {"--view", "classic"}},
+        {menu.ParallelAction, {"--view", "classic", "--projection", "parallel"}},
+        {menu.ExactViewAction,
+         {"--view", "exact", "--shading", "off", "--smooth", "--projection", "parallel"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action->text().toStdString());
@@ -179,6 +182,10 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
     EXPECT_TRUE(menu.ShadingAction->isEnabled());
     EXPECT_FALSE(menu.ShadingAction->isChecked());
     EXPECT_FALSE(menu.SmoothAction->isChecked());
+    EXPECT_FALSE(menu.ParallelAction->isChecked());
+    exact.projection = Projection::Parallel;
+    viewer.Model.SetSettings(exact, InputModel::Step::Continues);
+    EXPECT_TRUE(menu.ParallelAction->isChecked());
 }
 
 TEST(DrawingSettings, TheMeshDialogsDensityReachesThePass) {

@@ -111,18 +111,27 @@ TEST(Interaction, TheWheelZoomsAboutTheCursorAndWithCtrlMovesTheEye) {
         int delta;
         Qt::KeyboardModifiers modifiers;
         const char *x1, *x2, *y1, *y2, *d;
+        bool parallel = false; // where the distance does not scale the picture
     } cases[] = {
         {{250, 250}, 120, Qt::NoModifier, "-5.6", "5.6", "-5.1", "6.10", "15"},
         {{100, 400}, -120, Qt::NoModifier, "-7.7", "9.8", "-7.2", "10.30", "15"},
         {{0, 0}, 240, Qt::NoModifier, "-7", "1.96", "-1.46", "7.50", "15"},
         {{250, 250}, 120, Qt::ControlModifier, "-7", "7", "-6.5", "7.5", "12"},
         {{250, 250}, -120, Qt::ControlModifier, "-7", "7", "-6.5", "7.5", "18.75"},
+        // In parallel projection Ctrl+wheel zooms about the centre, wherever the cursor is.
+        {{0, 0}, 120, Qt::ControlModifier, "-5.6", "5.6", "-5.1", "6.10", "15", true},
+        {{250, 250}, 120, Qt::NoModifier, "-5.6", "5.6", "-5.1", "6.10", "15", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y() << " " << c.delta);
         Viewer viewer;
         TControl_Panel& panel = *viewer.Control_Panel;
         MessageBoxWatcher watcher;
+        if (c.parallel) {
+            DrawSettings settings = viewer.Model.Inputs().settings;
+            settings.projection = Projection::Parallel;
+            viewer.Model.SetSettings(settings, InputModel::Step::Ends);
+        }
         SendWheel(*viewer.Draw3D->Image, c.at, c.delta, c.modifiers);
         EXPECT_EQ(panel.EditX1->text(), c.x1);
         EXPECT_EQ(panel.EditX2->text(), c.x2);

@@ -128,7 +128,8 @@ using FaceKinds = std::vector<int>;
 
 // A plain depth buffer over the mesh's triangles: at each pixel centre the
 // triangle nearest to the eye, by the inverse depth interpolated across the
-// picture, and its side by the classic face test.
+// picture (in parallel projection, the depth itself), and its side by the
+// classic face test.
 FaceKinds PlainDepthBuffer(const TDraw3D& d, const PassInputs& in) {
     TFormulaProgram programs[3];
     std::string message;
@@ -158,13 +159,18 @@ FaceKinds PlainDepthBuffer(const TDraw3D& d, const PassInputs& in) {
         }
     const int width = d.Surface.Width(), height = d.Surface.Height();
     FaceKinds kinds(static_cast<std::size_t>(width) * height, 0);
-    std::vector<double> nearest(kinds.size(), 0.0);
+    const bool parallel = d.CurrentProjection() == Projection::Parallel;
+    std::vector<double> nearest(kinds.size(),
+                                parallel ? -std::numeric_limits<double>::infinity() : 0.0);
     auto triangle = [&](const TVec3& p, const TVec3& q, const TVec3& r) {
         TVec3 e1, e2, normal, toEye;
         VecSub(q, r, e1);
         VecSub(q, p, e2);
         VecCross(e1, e2, normal);
-        VecSub(q, d.Eye(), toEye);
+        if (parallel)
+            toEye = d.ViewerDir();
+        else
+            VecSub(q, d.Eye(), toEye);
         const int kind = VecCos(toEye, normal) > 0 ? 1 : 2;
         const Spot a = Locate(d, p), b = Locate(d, q), c = Locate(d, r);
         const double area =
@@ -185,7 +191,8 @@ FaceKinds PlainDepthBuffer(const TDraw3D& d, const PassInputs& in) {
                     ((c.column - x) * (a.row - y) - (a.column - x) * (c.row - y)) / area;
                 const double lc = 1 - la - lb;
                 if (la < 0 || lb < 0 || lc < 0) continue;
-                const double inverse = la / a.w + lb / b.w + lc / c.w;
+                const double inverse =
+                    parallel ? -(la * a.w + lb * b.w + lc * c.w) : la / a.w + lb / b.w + lc / c.w;
                 const std::size_t at = static_cast<std::size_t>(y) * width + x;
                 if (inverse > nearest[at]) {
                     nearest[at] = inverse;
@@ -206,8 +213,17 @@ FaceKinds PlainDepthBuffer(const TDraw3D& d, const PassInputs& in) {
 }
 
 TEST(ExactPass, AgreesWithAPlainDepthBufferWhereLayersGoWrong) {
-    for (const MeshDensity mesh : {MeshDensity{10, 5}, MeshDensity{20, 10}, kDefaultMesh}) {
-        const PassInputs in = ExactInputs(kKlein, mesh);
+    const struct {
+        MeshDensity mesh;
+        Projection projection;
+    } cases[] = {{{10, 5}, Projection::Central},
+                 {{20, 10}, Projection::Central},
+                 {kDefaultMesh, Projection::Central},
+                 {{20, 10}, Projection::Parallel},
+                 {kDefaultMesh, Projection::Parallel}};
+    for (const auto& [mesh, projection] : cases) {
+        PassInputs in = ExactInputs(kKlein, mesh);
+        in.settings.projection = projection;
         TDraw3D draw = MakeDraw();
         RecordingHost host;
         RunExactPass(draw, in, host);
@@ -222,7 +238,8 @@ TEST(ExactPass, AgreesWithAPlainDepthBufferWhereLayersGoWrong) {
                 if (kind == expected[static_cast<std::size_t>(y) * 500 + x]) ++agreed;
             }
         EXPECT_GT(compared, 100000);
-        EXPECT_GE(agreed, compared * 0.998) << mesh.r << " x " << mesh.s;
+        EXPECT_GE(agreed, compared * 0.998)
+            << mesh.r << " x " << mesh.s << (projection == Projection::Parallel ? " parallel" : "");
     }
 }
 
