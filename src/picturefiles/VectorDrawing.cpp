@@ -186,6 +186,15 @@ bool SideSeparates(const Item& a, const Item& b) {
     return false;
 }
 
+constexpr std::int32_t kReach = kVectorUnitsPerPixel;
+
+// Whether the boxes come within a pixel of each other: items that do not
+// never overlap.
+bool Near(const Box& p, const Box& q) {
+    return p.x0 - kReach < q.x1 && q.x0 - kReach < p.x1 && p.y0 - kReach < q.y1 &&
+           q.y0 - kReach < p.y1;
+}
+
 // Whether painting a and b in either order could differ: their insides
 // overlap. Triangles that only touch do not; a segment or a triangle of no
 // area overlaps whatever comes within a pixel of it.
@@ -194,9 +203,7 @@ bool Overlap(const Item& a, const Item& b) {
     if (a.area2 != 0 && b.area2 != 0)
         return p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1 && !SideSeparates(a, b) &&
                !SideSeparates(b, a);
-    constexpr std::int32_t kReach = kVectorUnitsPerPixel;
-    return p.x0 - kReach < q.x1 && q.x0 - kReach < p.x1 && p.y0 - kReach < q.y1 &&
-           q.y0 - kReach < p.y1;
+    return Near(p, q);
 }
 
 // Puts every item into a group of its colour and kind; the groups, painted in
@@ -215,7 +222,7 @@ class Grouping {
         if (merge) {
             columns_ = (width + 4) / kCellPixels + 1;
             rows_ = (height + 4) / kCellPixels + 1;
-            heads_.assign(static_cast<std::size_t>(columns_) * rows_, kNone);
+            cells_.resize(static_cast<std::size_t>(columns_) * rows_);
             std::size_t size = 16;
             while (size < 2 * items.size())
                 size *= 2;
@@ -233,11 +240,14 @@ class Grouping {
     static constexpr int kCellPixels = 16;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     // Beyond this many items looked at, a triangle starts a group of its own.
-    static constexpr int kScanLimit = 1000;
+    static constexpr std::size_t kScanLimit = 1000;
 
+    // An item registered in a cell, with the group it went into and its box,
+    // so that most items of a cell are passed over without reading them.
     struct Entry {
         std::uint32_t item;
-        std::uint32_t next;
+        std::uint32_t group;
+        Box box;
     };
 
     void Place(std::uint32_t i) {
@@ -286,39 +296,58 @@ class Grouping {
         r1 = cell(box.y1 + kVectorUnitsPerPixel, rows_);
     }
 
+    // Whether no item painted since group g began, in a later group,
+    // overlaps item i. Each cell holds its items in paint order, so those
+    // painted since are a tail found by halving; past kScanLimit of them
+    // (an item counted in each of its cells) the answer is no without
+    // looking at any.
     bool CanJoin(std::uint32_t i, std::uint32_t g) const {
         if (g + 1 == groups.size()) return true; // nothing painted after it
         const std::uint32_t since = groups[g].firstItem;
-        int c0, r0, c1, r1, looked = 0;
+        const Box& box = items_[i].box;
+        int c0, r0, c1, r1;
         Cells(items_[i], c0, r0, c1, r1);
+        std::size_t count = 0;
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                for (std::uint32_t e = heads_[static_cast<std::size_t>(r) * columns_ + c];
-                     e != kNone; e = entries_[e].next) {
-                    const std::uint32_t j = entries_[e].item;
-                    if (j < since) break; // older than the group: painted before it
-                    if (++looked > kScanLimit) return false;
-                    if (groupOf[j] > g && Overlap(items_[i], items_[j])) return false;
-                }
+            for (int c = c0; c <= c1; ++c) {
+                const std::vector<Entry>& cell = Cell(r, c);
+                count += static_cast<std::size_t>(cell.end() - Since(cell, since));
+            }
+        if (count > kScanLimit) return false;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const std::vector<Entry>& cell = Cell(r, c);
+                for (auto e = Since(cell, since); e != cell.end(); ++e)
+                    if (e->group > g && Near(box, e->box) && Overlap(items_[i], items_[e->item]))
+                        return false;
+            }
         return true;
+    }
+
+    const std::vector<Entry>& Cell(int r, int c) const {
+        return cells_[static_cast<std::size_t>(r) * columns_ + c];
+    }
+
+    // The first entry of the cell painted at or after item since.
+    static std::vector<Entry>::const_iterator Since(const std::vector<Entry>& cell,
+                                                    std::uint32_t since) {
+        return std::lower_bound(cell.begin(), cell.end(), since,
+                                [](const Entry& e, std::uint32_t v) { return e.item < v; });
     }
 
     void Register(std::uint32_t i) {
         int c0, r0, c1, r1;
         Cells(items_[i], c0, r0, c1, r1);
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                std::uint32_t& head = heads_[static_cast<std::size_t>(r) * columns_ + c];
-                entries_.push_back({i, head});
-                head = static_cast<std::uint32_t>(entries_.size() - 1);
-            }
+            for (int c = c0; c <= c1; ++c)
+                cells_[static_cast<std::size_t>(r) * columns_ + c].push_back(
+                    {i, groupOf[i], items_[i].box});
     }
 
     const std::vector<Item>& items_;
     bool merge_;
     int columns_ = 0, rows_ = 0;
-    std::vector<std::uint32_t> heads_;
-    std::vector<Entry> entries_;
+    std::vector<std::vector<Entry>> cells_; // row by row
     std::vector<std::uint32_t> keys_, lastGroup_;
 };
 
