@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,6 +43,17 @@ class Pass {
         : d_(draw), host_(host), stats_(stats), shortcuts_(draw, tuning) {}
 
     PassResult Run(const PassInputs& in);
+
+    // A surface of a scene in three steps, each false where the pass ends:
+    // the formulas and colours (the first surface also clears the picture),
+    // the depth range, and the layers.
+    bool Start(const PassInputs& in, bool clear);
+    bool Sweep(const PassInputs& in);
+    bool Layers(const PassInputs& in);
+    ColourField& Colours() { return colour_; }
+    // The middle of the surface's depths; a greater one lies nearer the eye.
+    double MiddleDepth() const { return (surfaceLeast_ + surfaceGreatest_) / 2; }
+    PassResult& Result() { return result_; }
 
   private:
     // The steps of a pass after its setup (PassSetup), in order; each gives
@@ -121,6 +133,7 @@ class Pass {
     std::string message_;
     std::string failedMessage_;
     ColourField colour_;
+    SurfaceLook look_;
     MeshLines lines_;
     // The last line of r and of s, as the depth sweep counts them.
     std::size_t lastR_ = 0, lastS_ = 0;
@@ -183,6 +196,7 @@ PassResult Pass::Run(const PassInputs& in) {
     const ViewAngles angles = ReadPassInputs(d_, in);
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
     lines_ = in.settings.lines;
+    look_ = in.look;
     // Marker pixels are read by the triangle filler, so their order counts.
     keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
     try {
@@ -193,6 +207,39 @@ PassResult Pass::Run(const PassInputs& in) {
     }
     DrawKept(true);
     return result_;
+}
+
+bool Pass::Start(const PassInputs& in, bool clear) {
+    const ViewAngles angles = ReadPassInputs(d_, in);
+    if (clear)
+        PrepareDrawState(d_, host_, angles, in.settings.mesh);
+    else
+        SetGridSteps(d_, in.settings.mesh);
+    lines_ = in.settings.lines;
+    look_ = in.look;
+    keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
+    return CompileFormulas(in) && EvaluateColours();
+}
+
+// The surface's limits and steps go back into the drawing state, which the
+// other surfaces share.
+bool Pass::Sweep(const PassInputs& in) {
+    ReadPassInputs(d_, in);
+    SetGridSteps(d_, in.settings.mesh);
+    return FindDepthRange();
+}
+
+bool Pass::Layers(const PassInputs& in) {
+    ReadPassInputs(d_, in);
+    SetGridSteps(d_, in.settings.mesh);
+    try {
+        DrawLayers();
+    } catch (...) {
+        DrawKept(true);
+        throw;
+    }
+    DrawKept(true);
+    return result_.outcome == PassOutcome::Finished;
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {
@@ -356,7 +403,7 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
         current_.back().place = place;
         recording_ = &current_.back();
     }
-    Color front = PassColor::Front, back = PassColor::Back;
+    Color front = look_.front, back = look_.back;
     if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
     // A-B lies on a line of r, B-C on one of s, and so on round the quad.
     const int step = lines_.step;
@@ -636,6 +683,52 @@ bool Pass::Cancel() {
     return false;
 }
 
+// The classic view of several surfaces: each is drawn whole in its layers,
+// the one whose depths' middle lies farthest from the eye first. The colour
+// map spans every surface's quads.
+PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
+                           PassStats& stats, const PassTuning& tuning) {
+    std::vector<PassInputs> shown;
+    for (std::size_t k = 0; k < inputs.SurfaceCount(); ++k)
+        if (inputs.Surface(k).look.shown) shown.push_back(inputs.OneSurface(k));
+    if (shown.empty()) {
+        PrepareDrawState(draw, host, ReadPassInputs(draw, inputs), inputs.settings.mesh);
+        return {};
+    }
+    std::vector<std::unique_ptr<Pass>> passes;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        passes.push_back(std::make_unique<Pass>(draw, host, stats, tuning));
+        if (!passes.back()->Start(shown[k], k == 0)) return passes.back()->Result();
+    }
+    ColourField& range = passes.front()->Colours();
+    for (const auto& pass : passes)
+        range.Widen(pass->Colours());
+    for (const auto& pass : passes)
+        pass->Colours().Widen(range);
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        if (!passes[k]->Sweep(shown[k])) return passes[k]->Result();
+        order.push_back(k);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return passes[a]->MiddleDepth() < passes[b]->MiddleDepth();
+    });
+    for (const std::size_t k : order)
+        if (!passes[k]->Layers(shown[k])) return passes[k]->Result();
+    PassResult result = passes.front()->Result();
+    result.colourRange = range.HasRange();
+    result.colourLo = range.Lo();
+    result.colourHi = range.Hi();
+    for (std::size_t k = 1; k < passes.size(); ++k) {
+        const UndefinedPoints& more = passes[k]->Result().colourUndefined;
+        if (result.colourUndefined.count == 0)
+            result.colourUndefined = more;
+        else
+            result.colourUndefined.count += more.count;
+    }
+    return result;
+}
+
 } // namespace
 
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
@@ -643,6 +736,9 @@ PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& hos
     PassResult result;
     if (inputs.settings.mode == DrawMode::Exact) {
         result = RunExactPass(draw, inputs, host, stats);
+    } else if (inputs.SurfaceCount() > 1 || !inputs.look.shown) {
+        PassStats local;
+        result = RunClassicScene(draw, inputs, host, stats ? *stats : local, tuning);
     } else {
         PassStats local;
         Pass pass(draw, host, stats ? *stats : local, tuning);
