@@ -44,15 +44,18 @@ class Pass {
 
     PassResult Run(const PassInputs& in);
 
-    // A surface of a scene in three steps, each false where the pass ends:
-    // the formulas and colours (the first surface also clears the picture),
-    // the depth range, and the layers.
+    // A surface of a scene in steps, each false where the pass ends: the
+    // formulas and colours (the first surface also clears the picture), the
+    // depth range, and then its layers one at a time, far to near, while
+    // those of the other surfaces are drawn in between.
     bool Start(const PassInputs& in, bool clear);
     bool Sweep(const PassInputs& in);
-    bool Layers(const PassInputs& in);
+    bool NextLayer(const PassInputs& in);
+    // The level of the next layer; none is left when it is not below the
+    // greatest.
+    double Level() const { return level_; }
+    bool LayersLeft() const { return level_ < greatest_; }
     ColourField& Colours() { return colour_; }
-    // The middle of the surface's depths; a greater one lies nearer the eye.
-    double MiddleDepth() const { return (surfaceLeast_ + surfaceGreatest_) / 2; }
     PassResult& Result() { return result_; }
 
   private:
@@ -62,6 +65,7 @@ class Pass {
     bool EvaluateColours();
     bool FindDepthRange();
     bool DrawLayers();
+    bool LayerStep();
 
     // The corners of the quad being drawn, A, B, C, D, with where each is
     // kept and, once needed, its projection.
@@ -141,6 +145,7 @@ class Pass {
     // but starting at 1e10 at the latest and ending at -1e10 at the earliest.
     double least_ = 1e10;
     double greatest_ = -1e10;
+    double level_ = 0.0; // the layer drawn next
     // The surface's own depths. Layers out of a spacing's reach of them (the
     // run from 1e10 up to a surface whose depths all exceed it, or from a
     // surface below -1e10 up to -1e10) draw nothing of it and are not counted.
@@ -217,7 +222,9 @@ bool Pass::Start(const PassInputs& in, bool clear) {
         SetGridSteps(d_, in.settings.mesh);
     lines_ = in.settings.lines;
     look_ = in.look;
-    keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
+    // The other surfaces draw between this one's layers, so nothing is kept
+    // to be drawn later.
+    keepDrawings_ = false;
     return CompileFormulas(in) && EvaluateColours();
 }
 
@@ -226,20 +233,15 @@ bool Pass::Start(const PassInputs& in, bool clear) {
 bool Pass::Sweep(const PassInputs& in) {
     ReadPassInputs(d_, in);
     SetGridSteps(d_, in.settings.mesh);
-    return FindDepthRange();
+    if (!FindDepthRange()) return false;
+    level_ = least_;
+    return true;
 }
 
-bool Pass::Layers(const PassInputs& in) {
+bool Pass::NextLayer(const PassInputs& in) {
     ReadPassInputs(d_, in);
     SetGridSteps(d_, in.settings.mesh);
-    try {
-        DrawLayers();
-    } catch (...) {
-        DrawKept(true);
-        throw;
-    }
-    DrawKept(true);
-    return result_.outcome == PassOutcome::Finished;
+    return LayerStep();
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {
@@ -311,23 +313,26 @@ void Pass::NoteSweepFailure(FailedFormula failed) {
 // The layers, far to near. The spacing is read from the drawing state at
 // every layer: a pass run from inside LayerDone may have changed it.
 bool Pass::DrawLayers() {
-    for (double level = least_; level < greatest_;) {
-        if (shortcuts_.IsEmptyLayer(level, LayerSpacing(d_))) {
-            if (!PassEmptyLayers(level)) return false;
-            continue;
-        }
-        double next = 0.0;
-        if (!NextLevel(level, next)) return FailStuckLevel();
-        const bool counted = ReachesSurface(level, LayerSpacing(d_));
-        bool cut = false;
-        if (!DrawLayer(level, cut)) return false;
-        EndLayerDrawings();
-        ++stats_.levels;
-        if (counted) ++stats_.layers;
-        host_.LayerDone();
-        if (cut && host_.RedrawCutLayer()) continue;
-        level = next;
-    }
+    for (level_ = least_; level_ < greatest_;)
+        if (!LayerStep()) return false;
+    return true;
+}
+
+// The layer at level_, or the run of empty layers from there.
+bool Pass::LayerStep() {
+    double& level = level_;
+    if (shortcuts_.IsEmptyLayer(level, LayerSpacing(d_))) return PassEmptyLayers(level);
+    double next = 0.0;
+    if (!NextLevel(level, next)) return FailStuckLevel();
+    const bool counted = ReachesSurface(level, LayerSpacing(d_));
+    bool cut = false;
+    if (!DrawLayer(level, cut)) return false;
+    EndLayerDrawings();
+    ++stats_.levels;
+    if (counted) ++stats_.layers;
+    host_.LayerDone();
+    if (cut && host_.RedrawCutLayer()) return true;
+    level = next;
     return true;
 }
 
@@ -683,9 +688,10 @@ bool Pass::Cancel() {
     return false;
 }
 
-// The classic view of several surfaces: each is drawn whole in its layers,
-// the one whose depths' middle lies farthest from the eye first. The colour
-// map spans every surface's quads.
+// The classic view of several surfaces: the layers of all of them, far to
+// near, a layer of each surface in turn where they lie at one level, so that
+// a surface passing through another is painted over it where it is nearer,
+// up to a layer's depth. The colour map spans every surface's quads.
 PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                            PassStats& stats, const PassTuning& tuning) {
     std::vector<PassInputs> shown;
@@ -705,16 +711,17 @@ PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& ho
         range.Widen(pass->Colours());
     for (const auto& pass : passes)
         pass->Colours().Widen(range);
-    std::vector<std::size_t> order;
-    for (std::size_t k = 0; k < shown.size(); ++k) {
+    for (std::size_t k = 0; k < shown.size(); ++k)
         if (!passes[k]->Sweep(shown[k])) return passes[k]->Result();
-        order.push_back(k);
+    for (;;) {
+        std::size_t farthest = shown.size();
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            if (passes[k]->LayersLeft() &&
+                (farthest == shown.size() || passes[k]->Level() < passes[farthest]->Level()))
+                farthest = k;
+        if (farthest == shown.size()) break;
+        if (!passes[farthest]->NextLayer(shown[farthest])) return passes[farthest]->Result();
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return passes[a]->MiddleDepth() < passes[b]->MiddleDepth();
-    });
-    for (const std::size_t k : order)
-        if (!passes[k]->Layers(shown[k])) return passes[k]->Result();
     PassResult result = passes.front()->Result();
     result.colourRange = range.HasRange();
     result.colourLo = range.Lo();
