@@ -149,28 +149,39 @@ class ReferencePicture {
 
 // Two squares of side 6 in the picture's middle, one level, one tilted
 // through it along x = 0, each in colours of its own: the exact view shows,
-// pixel by pixel away from the edges, what the reference shows.
+// pixel by pixel away from the edges, what the reference shows. The classic
+// view, whose layers of all surfaces are painted together, far to near, shows
+// it but for a layer's depth at the line where they cross.
 TEST(SceneView, TwoCrossingSquaresHideEachOtherAsADepthBufferShows) {
-    // Steps of 1.5 from -3; the last quads reach one step past the limits.
-    SceneSurface level = Surface("r", "s", "0", "-3", "1.5", "-3", "1.5");
+    // Steps of 0.25 from -3; the last quads reach one step past the limits.
+    SceneSurface level = Surface("r", "s", "0", "-3", "2.75", "-3", "2.75");
     level.look.front = {200, 40, 40};
     level.look.back = {90, 20, 20};
-    SceneSurface tilted = Surface("r", "s", "r", "-3", "1.5", "-3", "1.5");
+    SceneSurface tilted = Surface("r", "s", "r", "-3", "2.75", "-3", "2.75");
     tilted.look.front = {40, 200, 40};
     tilted.look.back = {20, 90, 20};
     for (SceneSurface* square : {&level, &tilted})
-        square->mesh = {3, 3};
+        square->mesh = {23, 23};
     PassInputs inputs = Scene(level, {tilted});
-    inputs.settings.mode = DrawMode::Exact;
     inputs.settings.shading = false;
     inputs.settings.lines.step = 0;
-    for (const char* beta : {"25", "-35"}) {
-        inputs.Beta = beta;
+    struct View {
+        DrawMode mode;
+        const char* beta;
+        double agreement;
+    };
+    for (const View view :
+         {View{DrawMode::Exact, "25", 0.999}, View{DrawMode::Exact, "-35", 0.999},
+          View{DrawMode::Classic, "25", 0.99}, View{DrawMode::Classic, "-35", 0.99}}) {
+        inputs.settings.mode = view.mode;
+        inputs.Beta = view.beta;
+        const std::string what =
+            std::string(view.mode == DrawMode::Exact ? "exact, " : "classic, ") + view.beta;
         TDraw3D draw;
         draw.SetImageSize(kWidth, kHeight);
         inputs.Y2 = CompleteTopBound(draw, inputs, kWidth, kHeight);
         CountingHost host;
-        ASSERT_EQ(RunExactPass(draw, inputs, host).outcome, PassOutcome::Finished);
+        ASSERT_EQ(RunDrawingPass(draw, inputs, host).outcome, PassOutcome::Finished) << what;
         ReferencePicture reference(draw);
         for (const SceneSurface& square : {level, tilted}) {
             // The planes are flat: two triangles per square draw them whole.
@@ -185,8 +196,8 @@ TEST(SceneView, TwoCrossingSquaresHideEachOtherAsADepthBufferShows) {
             EXPECT_GT(CountColour(expected, square.look.front) +
                           CountColour(expected, square.look.back),
                       300u)
-                << beta;
-        EXPECT_GE(AgreementAwayFromEdges(expected, drawn), 0.999) << beta;
+                << what;
+        EXPECT_GE(AgreementAwayFromEdges(expected, drawn), view.agreement) << what;
     }
 }
 
