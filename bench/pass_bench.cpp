@@ -116,6 +116,29 @@ BENCHMARK(BM_ExactPassThreads)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// A scene of the default torus alone (1) and with a sphere of the default
+// mesh density crossing it (2), in the exact view and in the classic one: a
+// second surface of as many quads should cost about as much as the first.
+PassInputs SceneOf(int surfaces, DrawMode mode) {
+    PassInputs inputs;
+    inputs.settings.mode = mode;
+    if (surfaces > 1) {
+        SceneSurface sphere{
+            "3*cos(r)*cos(s)", "4+3*sin(r)*cos(s)", "3*sin(s)", "0", "6.28", "-1.57", "1.57",
+            MeshDensity{},     SurfaceLook{}};
+        inputs.more.push_back(sphere);
+    }
+    return inputs;
+}
+void BM_ExactScene(benchmark::State& state) {
+    RunPass(state, SceneOf(static_cast<int>(state.range(0)), DrawMode::Exact), PassTuning{});
+}
+BENCHMARK(BM_ExactScene)->Arg(1)->Arg(2)->ArgName("surfaces")->Unit(benchmark::kMillisecond);
+void BM_ClassicScene(benchmark::State& state) {
+    RunPass(state, SceneOf(static_cast<int>(state.range(0)), DrawMode::Classic), PassTuning{});
+}
+BENCHMARK(BM_ClassicScene)->Arg(1)->Arg(2)->ArgName("surfaces")->Unit(benchmark::kMillisecond);
+
 // The exact view with smooth edges on a 2000 x 2000 picture: in the bands the
 // memory allows (0), and whole (2000 rows), so that the cost of the bands
 // shows.

@@ -14,6 +14,7 @@
 #include "reports/InputWarnings.h"
 #include "reports/JsonText.h"
 #include "reports/PictureDescription.h"
+#include "reports/SceneNote.h"
 #include "reports/UndefinedReport.h"
 #include "surfacefiles/SurfaceFile.h"
 #include "view/Draw3D.h"
@@ -467,6 +468,8 @@ int main(int argc, char** argv) {
             if (options->strict) return UsageError(warning.text);
             std::fprintf(stderr, "linpersp-render: warning: %s\n", warning.text.c_str());
         }
+        if (const std::string note = SeveralSurfacesNote(gathered->inputs); !note.empty())
+            std::fprintf(stderr, "linpersp-render: note: %s\n", note.c_str());
         return Run(*options, *gathered);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "linpersp-render: %s\n", kOutOfMemoryMessage);

@@ -98,6 +98,13 @@ void ColourField::Finish() {
     hi_ = hasRange_ ? hi : 0.0;
 }
 
+void ColourField::Widen(const ColourField& other) {
+    if (!other.hasRange_) return;
+    lo_ = hasRange_ ? std::min(lo_, other.lo_) : other.lo_;
+    hi_ = hasRange_ ? std::max(hi_, other.hi_) : other.hi_;
+    hasRange_ = true;
+}
+
 bool ColourField::QuadColors(std::size_t i, std::size_t j, Color& front, Color& back) const {
     const double value = QuadValue(i, j);
     // The mean of finite values can still overflow.

@@ -44,6 +44,9 @@ class ColourField {
     // The range the map spans; HasRange is false when no quad has a value
     // and no range is given.
     bool HasRange() const { return hasRange_; }
+    // Widens the range to take in another field's, so that the surfaces of
+    // a scene share one map.
+    void Widen(const ColourField& other);
     double Lo() const { return lo_; }
     double Hi() const { return hi_; }
 

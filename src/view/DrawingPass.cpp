@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,6 +44,20 @@ class Pass {
 
     PassResult Run(const PassInputs& in);
 
+    // A surface of a scene in steps, each false where the pass ends: the
+    // formulas and colours (the first surface also clears the picture), the
+    // depth range, and then its layers one at a time, far to near, while
+    // those of the other surfaces are drawn in between.
+    bool Start(const PassInputs& in, bool clear);
+    bool Sweep(const PassInputs& in);
+    bool NextLayer(const PassInputs& in);
+    // The level of the next layer; none is left when it is not below the
+    // greatest.
+    double Level() const { return level_; }
+    bool LayersLeft() const { return level_ < greatest_; }
+    ColourField& Colours() { return colour_; }
+    PassResult& Result() { return result_; }
+
   private:
     // The steps of a pass after its setup (PassSetup), in order; each gives
     // false when the pass has ended with a message.
@@ -50,6 +65,7 @@ class Pass {
     bool EvaluateColours();
     bool FindDepthRange();
     bool DrawLayers();
+    bool LayerStep();
 
     // The corners of the quad being drawn, A, B, C, D, with where each is
     // kept and, once needed, its projection.
@@ -121,6 +137,7 @@ class Pass {
     std::string message_;
     std::string failedMessage_;
     ColourField colour_;
+    SurfaceLook look_;
     MeshLines lines_;
     // The last line of r and of s, as the depth sweep counts them.
     std::size_t lastR_ = 0, lastS_ = 0;
@@ -128,6 +145,7 @@ class Pass {
     // but starting at 1e10 at the latest and ending at -1e10 at the earliest.
     double least_ = 1e10;
     double greatest_ = -1e10;
+    double level_ = 0.0; // the layer drawn next
     // The surface's own depths. Layers out of a spacing's reach of them (the
     // run from 1e10 up to a surface whose depths all exceed it, or from a
     // surface below -1e10 up to -1e10) draw nothing of it and are not counted.
@@ -183,6 +201,7 @@ PassResult Pass::Run(const PassInputs& in) {
     const ViewAngles angles = ReadPassInputs(d_, in);
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
     lines_ = in.settings.lines;
+    look_ = in.look;
     // Marker pixels are read by the triangle filler, so their order counts.
     keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
     try {
@@ -193,6 +212,36 @@ PassResult Pass::Run(const PassInputs& in) {
     }
     DrawKept(true);
     return result_;
+}
+
+bool Pass::Start(const PassInputs& in, bool clear) {
+    const ViewAngles angles = ReadPassInputs(d_, in);
+    if (clear)
+        PrepareDrawState(d_, host_, angles, in.settings.mesh);
+    else
+        SetGridSteps(d_, in.settings.mesh);
+    lines_ = in.settings.lines;
+    look_ = in.look;
+    // The other surfaces draw between this one's layers, so nothing is kept
+    // to be drawn later.
+    keepDrawings_ = false;
+    return CompileFormulas(in) && EvaluateColours();
+}
+
+// The surface's limits and steps go back into the drawing state, which the
+// other surfaces share.
+bool Pass::Sweep(const PassInputs& in) {
+    ReadPassInputs(d_, in);
+    SetGridSteps(d_, in.settings.mesh);
+    if (!FindDepthRange()) return false;
+    level_ = least_;
+    return true;
+}
+
+bool Pass::NextLayer(const PassInputs& in) {
+    ReadPassInputs(d_, in);
+    SetGridSteps(d_, in.settings.mesh);
+    return LayerStep();
 }
 
 bool Pass::CompileFormulas(const PassInputs& in) {
@@ -264,23 +313,26 @@ void Pass::NoteSweepFailure(FailedFormula failed) {
 // The layers, far to near. The spacing is read from the drawing state at
 // every layer: a pass run from inside LayerDone may have changed it.
 bool Pass::DrawLayers() {
-    for (double level = least_; level < greatest_;) {
-        if (shortcuts_.IsEmptyLayer(level, LayerSpacing(d_))) {
-            if (!PassEmptyLayers(level)) return false;
-            continue;
-        }
-        double next = 0.0;
-        if (!NextLevel(level, next)) return FailStuckLevel();
-        const bool counted = ReachesSurface(level, LayerSpacing(d_));
-        bool cut = false;
-        if (!DrawLayer(level, cut)) return false;
-        EndLayerDrawings();
-        ++stats_.levels;
-        if (counted) ++stats_.layers;
-        host_.LayerDone();
-        if (cut && host_.RedrawCutLayer()) continue;
-        level = next;
-    }
+    for (level_ = least_; level_ < greatest_;)
+        if (!LayerStep()) return false;
+    return true;
+}
+
+// The layer at level_, or the run of empty layers from there.
+bool Pass::LayerStep() {
+    double& level = level_;
+    if (shortcuts_.IsEmptyLayer(level, LayerSpacing(d_))) return PassEmptyLayers(level);
+    double next = 0.0;
+    if (!NextLevel(level, next)) return FailStuckLevel();
+    const bool counted = ReachesSurface(level, LayerSpacing(d_));
+    bool cut = false;
+    if (!DrawLayer(level, cut)) return false;
+    EndLayerDrawings();
+    ++stats_.levels;
+    if (counted) ++stats_.layers;
+    host_.LayerDone();
+    if (cut && host_.RedrawCutLayer()) return true;
+    level = next;
     return true;
 }
 
@@ -356,7 +408,7 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
         current_.back().place = place;
         recording_ = &current_.back();
     }
-    Color front = PassColor::Front, back = PassColor::Back;
+    Color front = look_.front, back = look_.back;
     if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
     // A-B lies on a line of r, B-C on one of s, and so on round the quad.
     const int step = lines_.step;
@@ -643,6 +695,54 @@ bool Pass::Cancel() {
     return false;
 }
 
+// The classic view of several surfaces: the layers of all of them, far to
+// near, a layer of each surface in turn where they lie at one level, so that
+// a surface passing through another is painted over it where it is nearer,
+// up to a layer's depth. The colour map spans every surface's quads.
+PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
+                           PassStats& stats, const PassTuning& tuning) {
+    std::vector<PassInputs> shown;
+    for (std::size_t k = 0; k < inputs.SurfaceCount(); ++k)
+        if (inputs.Surface(k).look.shown) shown.push_back(inputs.OneSurface(k));
+    if (shown.empty()) {
+        PrepareDrawState(draw, host, ReadPassInputs(draw, inputs), inputs.settings.mesh);
+        return {};
+    }
+    std::vector<std::unique_ptr<Pass>> passes;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        passes.push_back(std::make_unique<Pass>(draw, host, stats, tuning));
+        if (!passes.back()->Start(shown[k], k == 0)) return passes.back()->Result();
+    }
+    ColourField& range = passes.front()->Colours();
+    for (const auto& pass : passes)
+        range.Widen(pass->Colours());
+    for (const auto& pass : passes)
+        pass->Colours().Widen(range);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        if (!passes[k]->Sweep(shown[k])) return passes[k]->Result();
+    for (;;) {
+        std::size_t farthest = shown.size();
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            if (passes[k]->LayersLeft() &&
+                (farthest == shown.size() || passes[k]->Level() < passes[farthest]->Level()))
+                farthest = k;
+        if (farthest == shown.size()) break;
+        if (!passes[farthest]->NextLayer(shown[farthest])) return passes[farthest]->Result();
+    }
+    PassResult result = passes.front()->Result();
+    result.colourRange = range.HasRange();
+    result.colourLo = range.Lo();
+    result.colourHi = range.Hi();
+    for (std::size_t k = 1; k < passes.size(); ++k) {
+        const UndefinedPoints& more = passes[k]->Result().colourUndefined;
+        if (result.colourUndefined.count == 0)
+            result.colourUndefined = more;
+        else
+            result.colourUndefined.count += more.count;
+    }
+    return result;
+}
+
 } // namespace
 
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
@@ -650,6 +750,9 @@ PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& hos
     PassResult result;
     if (inputs.settings.mode == DrawMode::Exact) {
         result = RunExactPass(draw, inputs, host, stats);
+    } else if (inputs.SurfaceCount() > 1 || !inputs.look.shown) {
+        PassStats local;
+        result = RunClassicScene(draw, inputs, host, stats ? *stats : local, tuning);
     } else {
         PassStats local;
         Pass pass(draw, host, stats ? *stats : local, tuning);

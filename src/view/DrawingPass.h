@@ -4,6 +4,8 @@
 // the camera, compiles the three formulas, finds the depth range of the
 // surface over its parameter grid, and then draws the mesh in depth layers
 // from far to near, so that nearer faces paint over farther ones.
+// A scene of several shown surfaces is drawn with the layers of all of them
+// together, far to near, each surface in its own colours.
 //
 // Every per-pass value is a local of the pass: a pass started from inside the
 // host's LayerDone (a second Start during a pass) runs to its end, and the

@@ -10,6 +10,7 @@
 #include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
+#include "view/GridSteps.h"
 #include "view/ParameterSweep.h"
 #include "view/PassColor.h"
 #include "view/PassSetup.h"
@@ -192,6 +193,27 @@ struct QuadState {
     bool fold = false; // its two triangles face opposite ways
 };
 
+// One surface of the scene as the pass keeps it: its programs, its grid of
+// points and its quads. Every surface is drawn into the one depth buffer.
+struct SurfaceGrid {
+    TFormulaProgram px, py, pz;
+    ColourField colour;
+    SurfaceLook look;
+    // The values of r and of s: those the classic sweeps visit, and one step
+    // beyond the last, where the last quads' far corners lie.
+    std::vector<double> rValues, sValues;
+    std::vector<KeptPoint> grid;
+    std::vector<std::uint8_t> flags;   // PointFlag, per point of the grid
+    std::size_t rows = 0, columns = 0; // quads
+    std::vector<QuadState> quads;
+    std::vector<std::int32_t> firstFaces; // with a recorder: each quad's first face's id
+    std::size_t firstLine = 0;            // the number of its first edge line in the scene
+
+    std::size_t At(std::size_t i, std::size_t j) const { return i * sValues.size() + j; }
+    QuadState& Quad(std::size_t i, std::size_t j) { return quads[i * columns + j]; }
+    const QuadState& Quad(std::size_t i, std::size_t j) const { return quads[i * columns + j]; }
+};
+
 class ExactDrawing {
   public:
     ExactDrawing(TDraw3D& draw, PassHost& host, PassStats& stats, int bandRows)
@@ -201,23 +223,26 @@ class ExactDrawing {
 
   private:
     void Prepare(const PassInputs& in);
-    bool CompileFormulas(const PassInputs& in);
-    bool EvaluateGrid();
-    void EvaluateRow(ParallelItems& job, std::size_t i, UndefinedPoints& undefined);
-    bool AnyQuadDefined();
+    bool PrepareSurfaces(const PassInputs& in);
+    bool CompileFormulas(const PassInputs& in, SurfaceGrid& g);
+    bool EvaluateGrid(SurfaceGrid& g);
+    void ShareColourRange();
+    void EvaluateRow(SurfaceGrid& g, ParallelItems& job, std::size_t i, UndefinedPoints& undefined);
+    bool AnyQuadDefined() const;
     void FitParallelDepth();
-    void EvaluatePoint(std::size_t at, const TFormulaVariables& vars, std::string& message,
-                       UndefinedPoints& undefined);
+    void EvaluatePoint(SurfaceGrid& g, std::size_t at, const TFormulaVariables& vars,
+                       std::string& message, UndefinedPoints& undefined);
     bool DrawBands();
     bool DrawBandsInParallel();
     bool DrawFaces(bool inBatches);
-    bool DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j);
-    void RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j);
-    bool ReachesBand(const DepthBuffer& buffer, std::size_t i, std::size_t j);
+    bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j);
+    void RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
+    bool ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
+                     std::size_t j) const;
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
                     Color color, bool withSlope = true);
     bool DrawEdges(bool inBatches);
-    void DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t j);
+    void DrawQuadEdges(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
     void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
                   std::size_t line);
     void DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b, double tolerance,
@@ -230,41 +255,31 @@ class ExactDrawing {
     bool FailAtFirstUndefined();
     bool Cancel();
 
-    std::size_t At(std::size_t i, std::size_t j) const { return i * sValues_.size() + j; }
-    GridPoint Point(std::size_t i, std::size_t j) const {
-        const std::size_t at = At(i, j);
+    GridPoint Point(const SurfaceGrid& g, std::size_t i, std::size_t j) const {
+        const std::size_t at = g.At(i, j);
         GridPoint p;
-        p.point = grid_[at].point;
-        p.defined = (flags_[at] & kDefined) != 0;
-        p.inFront = (flags_[at] & kInFront) != 0;
+        p.point = g.grid[at].point;
+        p.defined = (g.flags[at] & kDefined) != 0;
+        p.inFront = (g.flags[at] & kInFront) != 0;
         if (p.defined) p.w = view_.W(p.point);
-        if (p.inFront) p.projected = {grid_[at].column, grid_[at].row, view_.Z(p.w)};
+        if (p.inFront) p.projected = {g.grid[at].column, g.grid[at].row, view_.Z(p.w)};
         return p;
     }
-    QuadState& Quad(std::size_t i, std::size_t j) { return quads_[i * columns_ + j]; }
 
     TDraw3D& d_;
     PassHost& host_;
     PassStats& stats_;
     DrawRecorder* recorder_;
     PassResult result_;
-    TFormulaProgram px_, py_, pz_;
     std::string message_;
     View view_;
     bool shading_ = true;
     int scale_ = 1;
     // Threads drawing the pass; with a recorder, one.
     int threads_ = 1;
-    ColourField colour_;
     MeshLines lines_;
-    // The values of r and of s: those the classic sweeps visit, and one step
-    // beyond the last, where the last quads' far corners lie.
-    std::vector<double> rValues_, sValues_;
-    std::vector<KeptPoint> grid_;
-    std::vector<std::uint8_t> flags_;    // PointFlag, per point of the grid
-    std::size_t rows_ = 0, columns_ = 0; // quads
-    std::vector<QuadState> quads_;
-    std::vector<std::int32_t> firstFaces_; // with a recorder: each quad's first face's id
+    // The shown surfaces, in the scene's order.
+    std::vector<SurfaceGrid> surfaces_;
     // The picture is drawn in bands of this many rows (0: as many as the
     // memory allows), every band from all the faces that reach it; the
     // first band works out the quads' colours and tolerances.
@@ -295,15 +310,10 @@ class ExactDrawing {
 
 PassResult ExactDrawing::Run(const PassInputs& in) {
     Prepare(in);
-    if (!CompileFormulas(in)) return result_;
-    if (const char* message = SweepGrid(d_.ParR, d_.ParS, rValues_, sValues_)) {
-        Fail(message);
-        return result_;
-    }
-    if (!EvaluateGrid()) return result_;
-    // A surface defined nowhere ends as the classic view ends it, at the
+    if (!PrepareSurfaces(in)) return result_;
+    // A scene defined nowhere ends as the classic view ends it, at the
     // first point's message, not as an empty picture.
-    if (!AnyQuadDefined()) {
+    if (!surfaces_.empty() && !AnyQuadDefined()) {
         FailAtFirstUndefined();
         return result_;
     }
@@ -328,21 +338,66 @@ void ExactDrawing::Prepare(const PassInputs& in) {
                         .bandRows;
 }
 
-bool ExactDrawing::CompileFormulas(const PassInputs& in) {
-    return (CompileSurfaceFormulas(d_, in, px_, py_, pz_, message_) &&
-            colour_.Prepare(d_, in.settings.colour, message_)) ||
+// Every shown surface in turn: its limits and mesh density into the drawing
+// state, its formulas, its grid. The first surface's limits stay there.
+bool ExactDrawing::PrepareSurfaces(const PassInputs& in) {
+    const std::size_t count = in.SurfaceCount();
+    surfaces_.reserve(count);
+    PassInputs other;
+    for (std::size_t k = 0; k < count; ++k) {
+        const PassInputs* one = &in;
+        if (k > 0) {
+            other = in.OneSurface(k);
+            one = &other;
+        }
+        if (!one->look.shown) continue;
+        if (k > 0) {
+            ReadPassInputs(d_, *one);
+            SetGridSteps(d_, one->settings.mesh);
+        }
+        SurfaceGrid& g = surfaces_.emplace_back();
+        g.look = one->look;
+        if (!CompileFormulas(*one, g)) return false;
+        if (const char* message = SweepGrid(d_.ParR, d_.ParS, g.rValues, g.sValues))
+            return Fail(message);
+        if (!EvaluateGrid(g)) return false;
+    }
+    if (count > 1) {
+        ReadPassInputs(d_, in);
+        SetGridSteps(d_, in.settings.mesh);
+    }
+    ShareColourRange();
+    return true;
+}
+
+bool ExactDrawing::CompileFormulas(const PassInputs& in, SurfaceGrid& g) {
+    return (CompileSurfaceFormulas(d_, in, g.px, g.py, g.pz, message_) &&
+            g.colour.Prepare(d_, in.settings.colour, message_)) ||
            Fail(message_);
+}
+
+// Colour by a function maps one range over every surface's quads.
+void ExactDrawing::ShareColourRange() {
+    if (surfaces_.empty() || !surfaces_.front().colour.Active()) return;
+    ColourField& first = surfaces_.front().colour;
+    for (std::size_t k = 1; k < surfaces_.size(); ++k)
+        first.Widen(surfaces_[k].colour);
+    for (std::size_t k = 1; k < surfaces_.size(); ++k)
+        surfaces_[k].colour.Widen(first);
+    result_.colourRange = first.HasRange();
+    result_.colourLo = first.Lo();
+    result_.colourHi = first.Hi();
 }
 
 // The rows of the grid on every thread; the points left out are counted per
 // row, and the first is the first in the order of the grid.
-bool ExactDrawing::EvaluateGrid() {
-    grid_.resize(rValues_.size() * sValues_.size());
-    flags_.assign(grid_.size(), 0);
-    std::vector<UndefinedPoints> undefined(rValues_.size());
+bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
+    g.grid.resize(g.rValues.size() * g.sValues.size());
+    g.flags.assign(g.grid.size(), 0);
+    std::vector<UndefinedPoints> undefined(g.rValues.size());
     ParallelItems job;
     const bool done = job.Run(
-        rValues_.size(), threads_, [&](std::size_t i) { EvaluateRow(job, i, undefined[i]); },
+        g.rValues.size(), threads_, [&](std::size_t i) { EvaluateRow(g, job, i, undefined[i]); },
         [&] { return host_.Cancelled(); });
     UndefinedPoints& all = result_.undefined;
     for (UndefinedPoints& row : undefined) {
@@ -355,27 +410,26 @@ bool ExactDrawing::EvaluateGrid() {
     if (!done) return Cancel();
     // The colour formula runs on this thread alone: it reads the drawing
     // state's r and s.
-    if (colour_.Active()) {
-        colour_.Reset(rValues_.size(), sValues_.size());
-        for (std::size_t i = 0; i < rValues_.size(); ++i)
-            for (std::size_t j = 0; j < sValues_.size(); ++j) {
-                d_.ParR.Value = rValues_[i];
-                d_.ParS.Value = sValues_[j];
+    if (g.colour.Active()) {
+        g.colour.Reset(g.rValues.size(), g.sValues.size());
+        for (std::size_t i = 0; i < g.rValues.size(); ++i)
+            for (std::size_t j = 0; j < g.sValues.size(); ++j) {
+                d_.ParR.Value = g.rValues[i];
+                d_.ParS.Value = g.sValues[j];
                 if (host_.Cancelled()) return Cancel();
-                const GridPoint point = Point(i, j);
-                if (point.defined) colour_.Evaluate(d_, i, j, point.point, result_.colourUndefined);
+                const GridPoint point = Point(g, i, j);
+                if (point.defined)
+                    g.colour.Evaluate(d_, i, j, point.point, result_.colourUndefined);
             }
-        colour_.Finish();
-        result_.colourRange = colour_.HasRange();
-        result_.colourLo = colour_.Lo();
-        result_.colourHi = colour_.Hi();
+        g.colour.Finish();
     }
-    d_.ParR.Value = rValues_.back();
-    d_.ParS.Value = sValues_.back();
+    d_.ParR.Value = g.rValues.back();
+    d_.ParS.Value = g.sValues.back();
     return true;
 }
 
-void ExactDrawing::EvaluateRow(ParallelItems& job, std::size_t i, UndefinedPoints& undefined) {
+void ExactDrawing::EvaluateRow(SurfaceGrid& g, ParallelItems& job, std::size_t i,
+                               UndefinedPoints& undefined) {
     TFormulaVariables vars;
     vars.K = d_.VarK;
     vars.N = d_.VarN;
@@ -383,51 +437,53 @@ void ExactDrawing::EvaluateRow(ParallelItems& job, std::size_t i, UndefinedPoint
     vars.X = d_.VarX;
     vars.Y = d_.VarY;
     vars.Z = d_.VarZ;
-    vars.R = rValues_[i];
+    vars.R = g.rValues[i];
     std::string message;
     const bool onCaller = job.OnCaller();
-    for (std::size_t j = 0; j < sValues_.size(); ++j) {
+    for (std::size_t j = 0; j < g.sValues.size(); ++j) {
         // The parameters are set before the host is asked, as the classic
         // sweep has them then.
         if (onCaller) {
-            d_.ParR.Value = rValues_[i];
-            d_.ParS.Value = sValues_[j];
+            d_.ParR.Value = g.rValues[i];
+            d_.ParS.Value = g.sValues[j];
         }
         if (job.ShouldStop(i)) return;
-        vars.S = sValues_[j];
-        EvaluatePoint(At(i, j), vars, message, undefined);
+        vars.S = g.sValues[j];
+        EvaluatePoint(g, g.At(i, j), vars, message, undefined);
     }
 }
 
-bool ExactDrawing::AnyQuadDefined() {
-    for (std::size_t i = 0; i + 1 < rValues_.size(); ++i)
-        for (std::size_t j = 0; j + 1 < sValues_.size(); ++j)
-            if (flags_[At(i, j)] & flags_[At(i, j + 1)] & flags_[At(i + 1, j + 1)] &
-                flags_[At(i + 1, j)] & kDefined)
-                return true;
+bool ExactDrawing::AnyQuadDefined() const {
+    for (const SurfaceGrid& g : surfaces_)
+        for (std::size_t i = 0; i + 1 < g.rValues.size(); ++i)
+            for (std::size_t j = 0; j + 1 < g.sValues.size(); ++j)
+                if (g.flags[g.At(i, j)] & g.flags[g.At(i, j + 1)] & g.flags[g.At(i + 1, j + 1)] &
+                    g.flags[g.At(i + 1, j)] & kDefined)
+                    return true;
     return false;
 }
 
 // In parallel projection, the depth buffer's values are fitted to the
-// distances of the defined points.
+// distances of the defined points of every surface.
 void ExactDrawing::FitParallelDepth() {
     if (!view_.Parallel()) return;
     double least = HUGE_VAL, greatest = -HUGE_VAL;
-    for (std::size_t at = 0; at < grid_.size(); ++at) {
-        if (!(flags_[at] & kDefined)) continue;
-        const double w = view_.W(grid_[at].point);
-        least = std::min(least, w);
-        greatest = std::max(greatest, w);
-    }
+    for (const SurfaceGrid& g : surfaces_)
+        for (std::size_t at = 0; at < g.grid.size(); ++at) {
+            if (!(g.flags[at] & kDefined)) continue;
+            const double w = view_.W(g.grid[at].point);
+            least = std::min(least, w);
+            greatest = std::max(greatest, w);
+        }
     const double reach = greatest - least;
     view_.wFarthest = greatest;
     view_.depthReach = reach > 0 && std::isfinite(reach) ? reach : 1.0;
 }
 
-void ExactDrawing::EvaluatePoint(std::size_t at, const TFormulaVariables& vars,
+void ExactDrawing::EvaluatePoint(SurfaceGrid& g, std::size_t at, const TFormulaVariables& vars,
                                  std::string& message, UndefinedPoints& undefined) {
-    KeptPoint& point = grid_[at];
-    const TFormulaProgram* programs[3] = {&px_, &py_, &pz_};
+    KeptPoint& point = g.grid[at];
+    const TFormulaProgram* programs[3] = {&g.px, &g.py, &g.pz};
     double* coordinates[3] = {&point.point.x, &point.point.y, &point.point.z};
     for (int k = 0; k < 3; ++k) {
         const char letter = static_cast<char>('x' + k);
@@ -446,16 +502,16 @@ void ExactDrawing::EvaluatePoint(std::size_t at, const TFormulaVariables& vars,
         message = FloatFaultText(FloatFaultKind::Overflow);
         return NoteUndefined(undefined, 0, message, vars);
     }
-    flags_[at] = kDefined;
+    g.flags[at] = kDefined;
     // With the eye at the origin (a distance of 0) nothing lies in front of it.
     if (!view_.InFront(w)) return;
     try {
         const DepthPoint projected = view_.Project(point.point, w);
         point.column = projected.column;
         point.row = projected.row;
-        flags_[at] = kDefined | kInFront;
+        g.flags[at] = kDefined | kInFront;
     } catch (const FloatFault& fault) {
-        flags_[at] = 0;
+        g.flags[at] = 0;
         message = fault.what();
         NoteUndefined(undefined, 0, message, vars);
     }
@@ -469,13 +525,19 @@ std::size_t BatchRows(std::size_t rows, int batches) {
 // A picture within one band is shown after every batch of faces and of
 // edges; a larger one after every band.
 bool ExactDrawing::DrawBands() {
-    rows_ = rValues_.size() - 1;
-    columns_ = sValues_.size() - 1;
-    quads_.assign(rows_ * columns_, QuadState{});
+    std::size_t quads = 0;
+    for (SurfaceGrid& g : surfaces_) {
+        g.rows = g.rValues.size() - 1;
+        g.columns = g.sValues.size() - 1;
+        g.quads.assign(g.rows * g.columns, QuadState{});
+        g.firstLine = 5 * quads;
+        quads += g.rows * g.columns;
+    }
     if (threads_ > 1) return DrawBandsInParallel();
     if (recorder_) {
-        recorded_.reserve(2 * rows_ * columns_);
-        firstFaces_.assign(rows_ * columns_, 0);
+        recorded_.reserve(2 * quads);
+        for (SurfaceGrid& g : surfaces_)
+            g.firstFaces.assign(g.rows * g.columns, 0);
     }
     const int height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
@@ -502,38 +564,52 @@ bool ExactDrawing::DrawBands() {
 // LayerDone after the same batches and bands as on one thread, once the
 // threads have stopped, and sees the same picture then.
 bool ExactDrawing::DrawBandsInParallel() {
-    std::vector<std::int64_t> drawn(rows_, 0);
     ParallelItems job;
     auto cancelled = [&] { return host_.Cancelled(); };
-    const bool shaped = job.Run(
-        rows_, threads_,
-        [&](std::size_t i) {
-            if (job.ShouldStop(i)) return;
-            for (std::size_t j = 0; j < columns_; ++j)
-                if (DrawQuad(nullptr, i, j)) ++drawn[i];
-        },
-        cancelled);
-    for (const std::int64_t count : drawn)
-        stats_.quads += count;
-    if (!shaped) return Cancel();
+    for (SurfaceGrid& g : surfaces_) {
+        std::vector<std::int64_t> drawn(g.rows, 0);
+        const bool shaped = job.Run(
+            g.rows, threads_,
+            [&](std::size_t i) {
+                if (job.ShouldStop(i)) return;
+                for (std::size_t j = 0; j < g.columns; ++j)
+                    if (DrawQuad(g, nullptr, i, j)) ++drawn[i];
+            },
+            cancelled);
+        for (const std::int64_t count : drawn)
+            stats_.quads += count;
+        if (!shaped) return Cancel();
+    }
     const int width = d_.Surface.Width(), height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
     std::vector<DepthBuffer> parts;
-    // Draws rows first to last - 1 of the mesh into every part, its faces or
-    // its edges; then the picture to the host.
-    auto step = [&](std::size_t first, std::size_t last, bool faces, bool edges) {
+    // Draws rows first to last - 1 of the mesh of one surface into every
+    // part, its faces or its edges, or with no surface named every row of
+    // every surface; then the picture to the host.
+    auto step = [&](const SurfaceGrid* only, std::size_t first, std::size_t last, bool faces,
+                    bool edges) {
         const bool done = job.Run(
             parts.size(), threads_,
             [&](std::size_t k) {
                 DepthBuffer& part = parts[k];
-                for (std::size_t i = first; i < last && faces; ++i) {
-                    if (job.ShouldStop(k)) break;
-                    for (std::size_t j = 0; j < columns_; ++j)
-                        RedrawQuad(part, i, j);
+                for (const SurfaceGrid& g : surfaces_) {
+                    if (only && only != &g) continue;
+                    const std::size_t end = only ? last : g.rows;
+                    for (std::size_t i = only ? first : 0; i < end && faces; ++i) {
+                        if (job.ShouldStop(k)) break;
+                        for (std::size_t j = 0; j < g.columns; ++j)
+                            RedrawQuad(g, part, i, j);
+                    }
                 }
-                for (std::size_t i = first; i < last && edges && !job.ShouldStop(k); ++i)
-                    for (std::size_t j = 0; j < columns_; ++j)
-                        if (Quad(i, j).drawn && ReachesBand(part, i, j)) DrawQuadEdges(part, i, j);
+                for (const SurfaceGrid& g : surfaces_) {
+                    if (only && only != &g) continue;
+                    const std::size_t end = only ? last : g.rows;
+                    for (std::size_t i = only ? first : 0; i < end && edges && !job.ShouldStop(k);
+                         ++i)
+                        for (std::size_t j = 0; j < g.columns; ++j)
+                            if (g.Quad(i, j).drawn && ReachesBand(g, part, i, j))
+                                DrawQuadEdges(g, part, i, j);
+                }
                 part.Resolve(d_.Surface);
             },
             cancelled);
@@ -557,13 +633,17 @@ bool ExactDrawing::DrawBandsInParallel() {
             parts[k].Reset(d_.Surface, scale_, first, std::min(end, first + partRows));
         }
         if (whole) {
-            const std::size_t faceBatch = BatchRows(rows_, kFaceBatches);
-            for (std::size_t i = 0; i < rows_; i += faceBatch)
-                if (!step(i, std::min(rows_, i + faceBatch), true, false)) return false;
-            const std::size_t edgeBatch = BatchRows(rows_, kEdgeBatches);
-            for (std::size_t i = 0; i < rows_; i += edgeBatch)
-                if (!step(i, std::min(rows_, i + edgeBatch), false, true)) return false;
-        } else if (!step(0, rows_, true, true)) {
+            for (const SurfaceGrid& g : surfaces_) {
+                const std::size_t faceBatch = BatchRows(g.rows, kFaceBatches);
+                for (std::size_t i = 0; i < g.rows; i += faceBatch)
+                    if (!step(&g, i, std::min(g.rows, i + faceBatch), true, false)) return false;
+            }
+            for (const SurfaceGrid& g : surfaces_) {
+                const std::size_t edgeBatch = BatchRows(g.rows, kEdgeBatches);
+                for (std::size_t i = 0; i < g.rows; i += edgeBatch)
+                    if (!step(&g, i, std::min(g.rows, i + edgeBatch), false, true)) return false;
+            }
+        } else if (!step(nullptr, 0, 0, true, true)) {
             return false;
         }
         top = end;
@@ -572,50 +652,53 @@ bool ExactDrawing::DrawBandsInParallel() {
 }
 
 bool ExactDrawing::DrawFaces(bool inBatches) {
-    const std::size_t batch = BatchRows(rows_, kFaceBatches);
-    for (std::size_t i = 0; i < rows_; ++i) {
-        if (host_.Cancelled()) {
-            buffer_.Resolve(d_.Surface);
-            return Cancel();
-        }
-        for (std::size_t j = 0; j < columns_; ++j) {
-            if (firstBand_) {
-                if (DrawQuad(&buffer_, i, j)) ++stats_.quads;
-            } else {
-                RedrawQuad(buffer_, i, j);
+    for (SurfaceGrid& g : surfaces_) {
+        const std::size_t batch = BatchRows(g.rows, kFaceBatches);
+        for (std::size_t i = 0; i < g.rows; ++i) {
+            if (host_.Cancelled()) {
+                buffer_.Resolve(d_.Surface);
+                return Cancel();
             }
+            for (std::size_t j = 0; j < g.columns; ++j) {
+                if (firstBand_) {
+                    if (DrawQuad(g, &buffer_, i, j)) ++stats_.quads;
+                } else {
+                    RedrawQuad(g, buffer_, i, j);
+                }
+            }
+            if (inBatches && ((i + 1) % batch == 0 || i + 1 == g.rows) && !BatchDone())
+                return false;
         }
-        if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
     }
     return true;
 }
 
 // Works out the quad's colours and tolerance, and fills its faces into the
 // buffer if there is one; false when the quad is left out.
-bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
-    const GridPoint a = Point(i, j);
-    const GridPoint b = Point(i, j + 1);
-    const GridPoint c = Point(i + 1, j + 1);
-    const GridPoint e = Point(i + 1, j);
+bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j) {
+    const GridPoint a = Point(g, i, j);
+    const GridPoint b = Point(g, i, j + 1);
+    const GridPoint c = Point(g, i + 1, j + 1);
+    const GridPoint e = Point(g, i + 1, j);
     if (!a.defined || !b.defined || !c.defined || !e.defined) return false;
     const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye, view_.Along());
     const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye, view_.Along());
-    QuadState& quad = Quad(i, j);
+    QuadState& quad = g.Quad(i, j);
     quad.drawn = true;
     quad.fold = (cos1 > 0) != (cos2 > 0);
     // One brightness for the whole quad, so that its two triangles meet
     // without a seam of shade along the diagonal.
     const double quadCosine =
         shading_ ? QuadCosine(a.point, b.point, c.point, e.point, view_.eye, view_.Along()) : 1.0;
-    Color front = PassColor::Front, back = PassColor::Back;
-    if (colour_.Active()) colour_.QuadColors(i, j, front, back);
+    Color front = g.look.front, back = g.look.back;
+    if (g.colour.Active()) g.colour.QuadColors(i, j, front, back);
     auto color = [&](double cosine) {
         const Color base = cosine > 0 ? front : back;
         return shading_ ? ShadedColor(base, quadCosine) : base;
     };
     quad.colors[0] = color(cos1);
     quad.colors[1] = color(cos2);
-    if (recorder_) firstFaces_[i * columns_ + j] = nextFace_;
+    if (recorder_) g.firstFaces[i * g.columns + j] = nextFace_;
     // C-D-A is filled first, as the pictures have always been drawn: where
     // the two meet at one depth, the sample keeps C-D-A's colour.
     const double slope2 = FillFace(buffer, c, e, a, quad.colors[1]);
@@ -629,23 +712,27 @@ bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
 }
 
 // A later band: the quad's faces again, as the first band drew them.
-void ExactDrawing::RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j) {
-    const QuadState& quad = Quad(i, j);
-    if (!quad.drawn || !ReachesBand(buffer, i, j)) return;
-    if (recorder_) nextFace_ = firstFaces_[i * columns_ + j];
-    FillFace(&buffer, Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1], false);
-    FillFace(&buffer, Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0], false);
+void ExactDrawing::RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i,
+                              std::size_t j) {
+    const QuadState& quad = g.Quad(i, j);
+    if (!quad.drawn || !ReachesBand(g, buffer, i, j)) return;
+    if (recorder_) nextFace_ = g.firstFaces[i * g.columns + j];
+    FillFace(&buffer, Point(g, i + 1, j + 1), Point(g, i + 1, j), Point(g, i, j), quad.colors[1],
+             false);
+    FillFace(&buffer, Point(g, i, j), Point(g, i, j + 1), Point(g, i + 1, j + 1), quad.colors[0],
+             false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
 // more than a pixel above or below the band: neither its faces nor its
 // edges can reach it.
-bool ExactDrawing::ReachesBand(const DepthBuffer& buffer, std::size_t i, std::size_t j) {
+bool ExactDrawing::ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
+                               std::size_t j) const {
     double top = HUGE_VAL, bottom = -HUGE_VAL;
-    for (const std::size_t at : {At(i, j), At(i, j + 1), At(i + 1, j + 1), At(i + 1, j)}) {
-        if (!(flags_[at] & kInFront)) return true;
-        top = std::min(top, grid_[at].row);
-        bottom = std::max(bottom, grid_[at].row);
+    for (const std::size_t at : {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
+        if (!(g.flags[at] & kInFront)) return true;
+        top = std::min(top, g.grid[at].row);
+        bottom = std::max(bottom, g.grid[at].row);
     }
     return !(bottom < buffer.FirstRow() - 1 || top > buffer.EndRow());
 }
@@ -687,35 +774,42 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
 // Each quad draws its sides A-B and A-D, which it shares with the quads before
 // it, and B-C and C-D where no quad follows; then its fold diagonal.
 bool ExactDrawing::DrawEdges(bool inBatches) {
-    const std::size_t batch = BatchRows(rows_, kEdgeBatches);
-    for (std::size_t i = 0; i < rows_; ++i) {
-        for (std::size_t j = 0; j < columns_; ++j)
-            if (Quad(i, j).drawn && ReachesBand(buffer_, i, j)) DrawQuadEdges(buffer_, i, j);
-        if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
+    for (const SurfaceGrid& g : surfaces_) {
+        const std::size_t batch = BatchRows(g.rows, kEdgeBatches);
+        for (std::size_t i = 0; i < g.rows; ++i) {
+            for (std::size_t j = 0; j < g.columns; ++j)
+                if (g.Quad(i, j).drawn && ReachesBand(g, buffer_, i, j))
+                    DrawQuadEdges(g, buffer_, i, j);
+            if (inBatches && ((i + 1) % batch == 0 || i + 1 == g.rows) && !BatchDone())
+                return false;
+        }
     }
     return true;
 }
 
-void ExactDrawing::DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t j) {
-    const QuadState& quad = Quad(i, j);
-    const GridPoint a = Point(i, j);
-    const GridPoint b = Point(i, j + 1);
-    const GridPoint c = Point(i + 1, j + 1);
-    const GridPoint e = Point(i + 1, j);
+// The edges belong to their surface: their tolerance is its quads'.
+void ExactDrawing::DrawQuadEdges(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i,
+                                 std::size_t j) {
+    const QuadState& quad = g.Quad(i, j);
+    const GridPoint a = Point(g, i, j);
+    const GridPoint b = Point(g, i, j + 1);
+    const GridPoint c = Point(g, i + 1, j + 1);
+    const GridPoint e = Point(g, i + 1, j);
     // A side shared by two quads keeps visible beside either.
     auto shared = [&](bool exists, std::size_t ni, std::size_t nj) {
-        return exists && Quad(ni, nj).drawn ? std::max(quad.tolerance, Quad(ni, nj).tolerance)
-                                            : quad.tolerance;
+        return exists && g.Quad(ni, nj).drawn ? std::max(quad.tolerance, g.Quad(ni, nj).tolerance)
+                                              : quad.tolerance;
     };
-    const std::size_t line = 5 * (i * columns_ + j);
+    const std::size_t rows = g.rows, columns = g.columns;
+    const std::size_t line = g.firstLine + 5 * (i * columns + j);
     // Sides along s lie on a line of r, sides along r on a line of s.
-    const bool rLine = MeshLineShown(i, rows_, lines_.step);
-    const bool sLine = MeshLineShown(j, columns_, lines_.step);
+    const bool rLine = MeshLineShown(i, rows, lines_.step);
+    const bool sLine = MeshLineShown(j, columns, lines_.step);
     if (rLine) DrawEdge(buffer, a, b, shared(i > 0, i - 1, j), line);
     if (sLine) DrawEdge(buffer, a, e, shared(j > 0, i, j - 1), line + 1);
-    if (!(j + 1 < columns_ && Quad(i, j + 1).drawn) && MeshLineShown(j + 1, columns_, lines_.step))
+    if (!(j + 1 < columns && g.Quad(i, j + 1).drawn) && MeshLineShown(j + 1, columns, lines_.step))
         DrawEdge(buffer, b, c, quad.tolerance, line + 2);
-    if (!(i + 1 < rows_ && Quad(i + 1, j).drawn) && MeshLineShown(i + 1, rows_, lines_.step))
+    if (!(i + 1 < rows && g.Quad(i + 1, j).drawn) && MeshLineShown(i + 1, rows, lines_.step))
         DrawEdge(buffer, c, e, quad.tolerance, line + 3);
     if (quad.fold && lines_.step > 0) DrawEdge(buffer, a, c, quad.tolerance, line + 4);
 }

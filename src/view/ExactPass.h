@@ -23,9 +23,15 @@
 //   flat-on keeps the classic colours, one seen edge-on is darkest, and the
 //   two triangles of a quad share one brightness.
 // - Smooth edges (settings.smooth): 2 x 2 samples per pixel, averaged.
+// - Scenes: every shown surface of the inputs is drawn into the one depth
+//   buffer, each from its own grid (formulas, limits, mesh density) in its
+//   own front and back colours, its edges with its own quads' tolerance.
+//   Holes are counted over all the surfaces, the first one named, and the
+//   pass ends at the first point's message only when no surface has a quad.
+//   Colour by a function spans one range over every surface.
 //
-// The faces are drawn in batches of rows of the mesh, then the edges; the host
-// gets LayerDone after every batch. A picture whose depth buffer needs more
+// The faces are drawn in batches of rows of each surface's mesh, then the
+// edges; the host gets LayerDone after every batch. A picture whose depth buffer needs more
 // memory than PictureMemory.h allows is drawn in bands of rows from the top,
 // each from every face and edge that reaches it, and the host gets LayerDone
 // after every band instead; the picture is the same byte for byte. Every per-pass value is local,

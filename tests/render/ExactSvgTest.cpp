@@ -17,15 +17,17 @@ using namespace render_test;
 
 class ExactSvg : public RenderTest {
   protected:
-    // Draws the surface file in the exact view at the mesh, writing the SVG
-    // beside; returns the picture.
-    Picture Draw(const std::string& surface, MeshDensity mesh, const std::string& svg) {
+    // Draws the surface file, with the scene's other surfaces, in the exact
+    // view at the mesh, writing the SVG beside; returns the picture.
+    Picture Draw(const std::string& surface, MeshDensity mesh, const std::string& svg,
+                 const std::vector<SceneSurface>& more = {}) {
         std::string error;
         const auto options = ParseRenderOptions({surface, "--view", "exact", "--svg", svg}, error);
         EXPECT_TRUE(options) << error;
         auto gathered = GatherRenderInputs(*options, error);
         EXPECT_TRUE(gathered) << error;
         gathered->inputs.settings.mesh = mesh;
+        gathered->inputs.more = more;
         TDraw3D draw;
         draw.SetImageSize(500, 500);
         SvgWriter writer;
@@ -70,6 +72,27 @@ TEST_F(ExactSvg, PaintedInFileOrderItIsThePictureForEveryExample) {
             const double agreement = AgreementAwayFromEdges(picture, Rasterise(svg));
             EXPECT_GE(agreement, 0.99) << example.filename() << " at " << mesh.r << " x " << mesh.s;
         }
+}
+
+// A sphere through the torus: the faces of both, split and ordered as one.
+TEST_F(ExactSvg, TheSurfacesOfASceneArePaintedInOneOrder) {
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    SceneSurface sphere;
+    sphere.RovX = "3*cos(r)*cos(s)";
+    sphere.RovY = "4+3*sin(r)*cos(s)";
+    sphere.RovZ = "3*sin(s)";
+    sphere.R1 = "0";
+    sphere.R2 = "6.28";
+    sphere.S1 = "-1.57";
+    sphere.S2 = "1.57";
+    sphere.mesh = {24, 12};
+    sphere.look.front = {60, 140, 220};
+    const std::string svg = File("scene.svg");
+    const std::string torus = fs::path(LINPERSP_EXAMPLES_DIR) / "torus.lps";
+    const Picture picture = Draw(torus, MeshDensity{24, 12}, svg, {sphere});
+    EXPECT_FALSE(picture == Draw(torus, MeshDensity{24, 12}, File("torus.svg")));
+    EXPECT_GE(AgreementAwayFromEdges(picture, Rasterise(svg)), 0.99);
 }
 
 } // namespace

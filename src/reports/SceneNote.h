@@ -1,0 +1,16 @@
+// What the programs tell of a scene of several surfaces: the classic view
+// paints them whole, one over another, so where they pass through each
+// other or hide parts of each other it can be wrong; the exact view is not.
+#pragma once
+
+#include "view/PassInputs.h"
+
+#include <cstddef>
+#include <string>
+
+// The number of surfaces of the scene that are shown.
+std::size_t ShownSurfaceCount(const PassInputs& inputs);
+
+// One line, without the program's name, when the inputs draw several shown
+// surfaces in the classic view; empty otherwise.
+std::string SeveralSurfacesNote(const PassInputs& inputs);
