@@ -1,0 +1,261 @@
+#include "geometry/MeetingCurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+namespace {
+
+// A distance from a plane within this share of the triangles' size (times
+// the normal's length) counts as on the plane.
+constexpr double kOnPlaneShare = 1e-12;
+// Planes whose normals make a sine below this are taken as parallel.
+constexpr double kParallelSine = 1e-10;
+// The grid has at most this many cells per axis, and about this many cells
+// per triangle in all.
+constexpr int kMaxCellsPerAxis = 512;
+constexpr double kCellsPerTriangle = 2.0;
+// Whether to stop is asked before every this many triangles.
+constexpr std::size_t kTrianglesPerAsk = 4096;
+
+TVec3 Sub(const TVec3& a, const TVec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double Dot(const TVec3& a, const TVec3& b) {
+    return (a.x * b.x + a.y * b.y) + a.z * b.z;
+}
+TVec3 Cross(const TVec3& a, const TVec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Coordinate(const TVec3& p, int axis) {
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// The points where triangle p meets the plane its distances d are measured
+// from: corners on it, and sides that cross it. One or two.
+int CutPoints(const TVec3 (&p)[3], const double (&d)[3], TVec3 (&cut)[2]) {
+    int count = 0;
+    for (int k = 0; k < 3 && count < 2; ++k) {
+        const int next = (k + 1) % 3;
+        if (d[k] == 0) cut[count++] = p[k];
+        if (count < 2 && ((d[k] < 0 && d[next] > 0) || (d[k] > 0 && d[next] < 0))) {
+            const double t = d[k] / (d[k] - d[next]);
+            const TVec3 side = Sub(p[next], p[k]);
+            cut[count++] = {p[k].x + side.x * t, p[k].y + side.y * t, p[k].z + side.z * t};
+        }
+    }
+    return count;
+}
+
+// The distances of q's corners from the plane through origin with normal n,
+// those within tolerance of it set to 0; false when all lie strictly on one
+// side or all on the plane.
+bool Distances(const TVec3& n, const TVec3& origin, const TVec3 (&q)[3], double tolerance,
+               double (&d)[3]) {
+    int below = 0, above = 0;
+    for (int k = 0; k < 3; ++k) {
+        d[k] = Dot(n, Sub(q[k], origin));
+        if (std::fabs(d[k]) <= tolerance) d[k] = 0;
+        below += d[k] < 0;
+        above += d[k] > 0;
+    }
+    return below < 3 && above < 3 && below + above > 0;
+}
+
+} // namespace
+
+bool TriangleCrossing(const TVec3 (&p)[3], const TVec3 (&q)[3], TVec3& from, TVec3& to) {
+    const TVec3 n1 = Cross(Sub(p[1], p[0]), Sub(p[2], p[0]));
+    const TVec3 n2 = Cross(Sub(q[1], q[0]), Sub(q[2], q[0]));
+    const double len1 = std::sqrt(Dot(n1, n1)), len2 = std::sqrt(Dot(n2, n2));
+    if (!(len1 > 0) || !(len2 > 0) || !std::isfinite(len1) || !std::isfinite(len2)) return false;
+    double size = 0.0;
+    for (const TVec3(*t)[3] : {&p, &q})
+        for (int k = 0; k < 3; ++k) {
+            const TVec3 side = Sub((*t)[(k + 1) % 3], (*t)[k]);
+            size = std::max({size, std::fabs(side.x), std::fabs(side.y), std::fabs(side.z)});
+        }
+    double dq[3], dp[3];
+    if (!Distances(n1, p[0], q, kOnPlaneShare * size * len1, dq) ||
+        !Distances(n2, q[0], p, kOnPlaneShare * size * len2, dp))
+        return false;
+    const TVec3 line = Cross(n1, n2);
+    const double lineLength = std::sqrt(Dot(line, line));
+    if (!(lineLength > kParallelSine * len1 * len2)) return false;
+    TVec3 cutP[2], cutQ[2];
+    const int countP = CutPoints(p, dp, cutP);
+    const int countQ = CutPoints(q, dq, cutQ);
+    if (countP < 2 || countQ < 2) return false;
+    // Each cut as an interval along the planes' common line; the segment is
+    // where the two overlap.
+    double tp[2] = {Dot(line, cutP[0]), Dot(line, cutP[1])};
+    double tq[2] = {Dot(line, cutQ[0]), Dot(line, cutQ[1])};
+    if (tp[0] > tp[1]) {
+        std::swap(tp[0], tp[1]);
+        std::swap(cutP[0], cutP[1]);
+    }
+    if (tq[0] > tq[1]) {
+        std::swap(tq[0], tq[1]);
+        std::swap(cutQ[0], cutQ[1]);
+    }
+    const double lo = std::max(tp[0], tq[0]), hi = std::min(tp[1], tq[1]);
+    if (!(hi - lo > kOnPlaneShare * size * lineLength)) return false;
+    from = tp[0] >= tq[0] ? cutP[0] : cutQ[0];
+    to = tp[1] <= tq[1] ? cutP[1] : cutQ[1];
+    return true;
+}
+
+bool MeetingCurveFinder::Find(const std::vector<MeetTriangle>& triangles, bool selfCrossings,
+                              std::vector<MeetSegment>& segments,
+                              const std::function<bool()>& stop) {
+    segments.clear();
+    BuildGrid(triangles);
+    seen_.assign(triangles.size(), 0);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (stop && i % kTrianglesPerAsk == 0 && stop()) return false;
+        if (!usable_[i]) continue;
+        const auto mark = static_cast<std::uint32_t>(i + 1);
+        candidates_.clear();
+        const Box& box = boxes_[i];
+        const CellRange range = CellsOf(box);
+        for (int z = range.lo[2]; z <= range.hi[2]; ++z)
+            for (int y = range.lo[1]; y <= range.hi[1]; ++y)
+                for (int x = range.lo[0]; x <= range.hi[0]; ++x) {
+                    const std::size_t cell =
+                        (static_cast<std::size_t>(z) * cells_[1] + y) * cells_[0] + x;
+                    for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+                        const std::uint32_t j = cellItems_[at];
+                        if (j <= i || seen_[j] == mark) continue;
+                        seen_[j] = mark;
+                        const Box& other = boxes_[j];
+                        if (other.lo[0] > box.hi[0] || other.hi[0] < box.lo[0] ||
+                            other.lo[1] > box.hi[1] || other.hi[1] < box.lo[1] ||
+                            other.lo[2] > box.hi[2] || other.hi[2] < box.lo[2])
+                            continue;
+                        if (Tested(triangles[i], triangles[j], selfCrossings))
+                            candidates_.push_back(j);
+                    }
+                }
+        std::sort(candidates_.begin(), candidates_.end());
+        for (const std::uint32_t j : candidates_) {
+            MeetSegment segment;
+            if (!TriangleCrossing(triangles[i].corner, triangles[j].corner, segment.end[0],
+                                  segment.end[1]))
+                continue;
+            segment.surface[0] = triangles[i].surface;
+            segment.surface[1] = triangles[j].surface;
+            segment.triangle[0] = static_cast<std::uint32_t>(i);
+            segment.triangle[1] = j;
+            segments.push_back(segment);
+        }
+    }
+    return true;
+}
+
+bool MeetingCurveFinder::Tested(const MeetTriangle& a, const MeetTriangle& b,
+                                bool selfCrossings) const {
+    if (a.surface != b.surface) return true;
+    if (!selfCrossings) return false;
+    if (std::abs(a.row - b.row) <= 1 && std::abs(a.column - b.column) <= 1) return false;
+    for (const TVec3& p : a.corner)
+        for (const TVec3& q : b.corner)
+            if (p.x == q.x && p.y == q.y && p.z == q.z) return false;
+    return true;
+}
+
+// The boxes, then a grid whose cells are about as large as a triangle's
+// box, then every triangle listed in the cells its box reaches.
+void MeetingCurveFinder::BuildGrid(const std::vector<MeetTriangle>& triangles) {
+    const std::size_t count = triangles.size();
+    boxes_.resize(count);
+    usable_.assign(count, 0);
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    double extents = 0.0;
+    std::size_t usable = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Box& box = boxes_[i];
+        bool finite = true;
+        double extent = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            box.lo[axis] = HUGE_VAL;
+            box.hi[axis] = -HUGE_VAL;
+            for (const TVec3& corner : triangles[i].corner) {
+                const double c = Coordinate(corner, axis);
+                finite = finite && std::isfinite(c);
+                box.lo[axis] = std::min(box.lo[axis], c);
+                box.hi[axis] = std::max(box.hi[axis], c);
+            }
+            extent = std::max(extent, box.hi[axis] - box.lo[axis]);
+        }
+        if (!finite) continue;
+        usable_[i] = 1;
+        ++usable;
+        extents += extent;
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], box.lo[axis]);
+            hi[axis] = std::max(hi[axis], box.hi[axis]);
+        }
+    }
+    cellSize_ = usable > 0 ? extents / static_cast<double>(usable) : 1.0;
+    double span = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        origin_[axis] = usable > 0 ? lo[axis] : 0.0;
+        span = std::max(span, usable > 0 ? hi[axis] - lo[axis] : 0.0);
+    }
+    if (!(cellSize_ > 0) || !std::isfinite(cellSize_)) cellSize_ = span > 0 ? span : 1.0;
+    const double most = kCellsPerTriangle * static_cast<double>(usable) + 64.0;
+    for (;;) {
+        double total = 1.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double extent = usable > 0 ? hi[axis] - lo[axis] : 0.0;
+            const double n = std::floor(extent / cellSize_) + 1.0;
+            cells_[axis] = static_cast<int>(std::min<double>(n, kMaxCellsPerAxis));
+            total *= cells_[axis];
+        }
+        if (total <= most) break;
+        cellSize_ *= 1.5;
+    }
+    const std::size_t cellCount = static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2];
+    cellStart_.assign(cellCount + 1, 0);
+    // Counted, then placed: each cell's items follow the cells before it.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!usable_[i]) continue;
+            const CellRange range = CellsOf(boxes_[i]);
+            for (int z = range.lo[2]; z <= range.hi[2]; ++z)
+                for (int y = range.lo[1]; y <= range.hi[1]; ++y)
+                    for (int x = range.lo[0]; x <= range.hi[0]; ++x) {
+                        const std::size_t cell =
+                            (static_cast<std::size_t>(z) * cells_[1] + y) * cells_[0] + x;
+                        if (pass == 0)
+                            ++cellStart_[cell + 1];
+                        else
+                            cellItems_[cellStart_[cell]++] = static_cast<std::uint32_t>(i);
+                    }
+        }
+        if (pass == 0) {
+            for (std::size_t cell = 0; cell < cellCount; ++cell)
+                cellStart_[cell + 1] += cellStart_[cell];
+            cellItems_.resize(cellStart_[cellCount]);
+        } else {
+            // Placing moved every start to the next cell's.
+            for (std::size_t cell = cellCount; cell > 0; --cell)
+                cellStart_[cell] = cellStart_[cell - 1];
+            cellStart_[0] = 0;
+        }
+    }
+}
+
+MeetingCurveFinder::CellRange MeetingCurveFinder::CellsOf(const Box& box) const {
+    CellRange range{};
+    for (int axis = 0; axis < 3; ++axis) {
+        auto cell = [&](double c) {
+            const double at = std::floor((c - origin_[axis]) / cellSize_);
+            return static_cast<int>(std::clamp(at, 0.0, cells_[axis] - 1.0));
+        };
+        range.lo[axis] = cell(box.lo[axis]);
+        range.hi[axis] = cell(box.hi[axis]);
+    }
+    return range;
+}
