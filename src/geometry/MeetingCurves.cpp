@@ -16,6 +16,15 @@ constexpr double kParallelSine = 1e-10;
 // per triangle in all.
 constexpr int kMaxCellsPerAxis = 512;
 constexpr double kCellsPerTriangle = 2.0;
+// Two triangles of one surface whose corners lie within this share of the
+// larger one's size of each other count as touching; two whose planes make
+// a sine below this count as lying one on the other.
+constexpr double kNearCornerShare = 1e-3;
+constexpr double kSeamSine = 0.05;
+// Two triangles of one surface that share a side cross along it when their
+// planes make a sine above this (45 degrees); below, they are the two
+// sides of a seam, bent by the mesh.
+constexpr double kSideCrossingSine = 0.7071;
 // Whether to stop is asked before every this many triangles.
 constexpr std::size_t kTrianglesPerAsk = 4096;
 
@@ -27,6 +36,14 @@ double Dot(const TVec3& a, const TVec3& b) {
 }
 TVec3 Cross(const TVec3& a, const TVec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double LongestSide(const TVec3 (&t)[3]) {
+    double longest = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const TVec3 side = Sub(t[(k + 1) % 3], t[k]);
+        longest = std::max({longest, std::fabs(side.x), std::fabs(side.y), std::fabs(side.z)});
+    }
+    return longest;
 }
 double Coordinate(const TVec3& p, int axis) {
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
@@ -70,12 +87,7 @@ bool TriangleCrossing(const TVec3 (&p)[3], const TVec3 (&q)[3], TVec3& from, TVe
     const TVec3 n2 = Cross(Sub(q[1], q[0]), Sub(q[2], q[0]));
     const double len1 = std::sqrt(Dot(n1, n1)), len2 = std::sqrt(Dot(n2, n2));
     if (!(len1 > 0) || !(len2 > 0) || !std::isfinite(len1) || !std::isfinite(len2)) return false;
-    double size = 0.0;
-    for (const TVec3(*t)[3] : {&p, &q})
-        for (int k = 0; k < 3; ++k) {
-            const TVec3 side = Sub((*t)[(k + 1) % 3], (*t)[k]);
-            size = std::max({size, std::fabs(side.x), std::fabs(side.y), std::fabs(side.z)});
-        }
+    const double size = std::max(LongestSide(p), LongestSide(q));
     double dq[3], dp[3];
     if (!Distances(n1, p[0], q, kOnPlaneShare * size * len1, dq) ||
         !Distances(n2, q[0], p, kOnPlaneShare * size * len2, dp))
@@ -140,9 +152,7 @@ bool MeetingCurveFinder::Find(const std::vector<MeetTriangle>& triangles, bool s
         std::sort(candidates_.begin(), candidates_.end());
         for (const std::uint32_t j : candidates_) {
             MeetSegment segment;
-            if (!TriangleCrossing(triangles[i].corner, triangles[j].corner, segment.end[0],
-                                  segment.end[1]))
-                continue;
+            if (!Meet(triangles[i], triangles[j], segment.end[0], segment.end[1])) continue;
             segment.surface[0] = triangles[i].surface;
             segment.surface[1] = triangles[j].surface;
             segment.triangle[0] = static_cast<std::uint32_t>(i);
@@ -156,12 +166,44 @@ bool MeetingCurveFinder::Find(const std::vector<MeetTriangle>& triangles, bool s
 bool MeetingCurveFinder::Tested(const MeetTriangle& a, const MeetTriangle& b,
                                 bool selfCrossings) const {
     if (a.surface != b.surface) return true;
-    if (!selfCrossings) return false;
-    if (std::abs(a.row - b.row) <= 1 && std::abs(a.column - b.column) <= 1) return false;
+    return selfCrossings && (std::abs(a.row - b.row) > 1 || std::abs(a.column - b.column) > 1);
+}
+
+// Two triangles of one surface apart on the grid: their corners that meet
+// (up to a thousandth of their size) tell a seam from a crossing. Sharing a
+// side, they are the two sheets of a crossing that runs along it when their
+// planes stand steeply to each other, and the two sides of a closed
+// surface's seam otherwise. Sharing no side, they cross as any two
+// triangles do, unless they lie nearly one on the other: the last quads of
+// a closed surface whose limits run a hair past a full turn overlap the
+// first ones.
+bool MeetingCurveFinder::Meet(const MeetTriangle& a, const MeetTriangle& b, TVec3& from,
+                              TVec3& to) const {
+    if (a.surface != b.surface) return TriangleCrossing(a.corner, b.corner, from, to);
+    const double near = kNearCornerShare * std::max(LongestSide(a.corner), LongestSide(b.corner));
+    int shared = 0;
+    TVec3 ends[2];
     for (const TVec3& p : a.corner)
         for (const TVec3& q : b.corner)
-            if (p.x == q.x && p.y == q.y && p.z == q.z) return false;
-    return true;
+            if (std::fabs(p.x - q.x) <= near && std::fabs(p.y - q.y) <= near &&
+                std::fabs(p.z - q.z) <= near && shared++ < 2)
+                ends[shared - 1] = p;
+    const TVec3 n1 = Cross(Sub(a.corner[1], a.corner[0]), Sub(a.corner[2], a.corner[0]));
+    const TVec3 n2 = Cross(Sub(b.corner[1], b.corner[0]), Sub(b.corner[2], b.corner[0]));
+    const TVec3 line = Cross(n1, n2);
+    const double sine2 = Dot(line, line) / (Dot(n1, n1) * Dot(n2, n2));
+    if (shared == 2) {
+        if (!(sine2 > kSideCrossingSine * kSideCrossingSine)) return false;
+        from = ends[0];
+        to = ends[1];
+        return true;
+    }
+    // Where the overlap runs a hair past the seam, the pieces are as short
+    // as the hair.
+    return shared < 2 && sine2 > kSeamSine * kSeamSine &&
+           TriangleCrossing(a.corner, b.corner, from, to) &&
+           std::max({std::fabs(to.x - from.x), std::fabs(to.y - from.y),
+                     std::fabs(to.z - from.z)}) > near;
 }
 
 // The boxes, then a grid whose cells are about as large as a triangle's

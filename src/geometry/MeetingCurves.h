@@ -5,9 +5,12 @@
 // surface's grid. Two triangles of different surfaces are always tested;
 // two of one surface only when self-crossings are asked for, and then
 // never two whose quads touch (rows and columns both at most one apart) or
-// that share a corner's position exactly (the seam of a closed surface, a
-// pole). Triangles that only touch, and triangles in one plane, give no
-// segment.
+// whose planes make an angle below about three degrees (where a closed
+// surface overlaps its own seam). Two of one surface that share a side (the
+// seam of a closed surface, or a crossing that runs along the mesh's lines;
+// corners up to a thousandth of their size apart count as one) meet along
+// it when their planes stand at 45 degrees or more to each other. Triangles
+// that only touch, and triangles in one plane, give no segment.
 //
 // The triangles are sorted into a uniform grid of cells over their bounding
 // boxes, so that only triangles in a common cell are tested. The segments
@@ -58,6 +61,7 @@ class MeetingCurveFinder {
     void BuildGrid(const std::vector<MeetTriangle>& triangles);
     CellRange CellsOf(const Box& box) const;
     bool Tested(const MeetTriangle& a, const MeetTriangle& b, bool selfCrossings) const;
+    bool Meet(const MeetTriangle& a, const MeetTriangle& b, TVec3& from, TVec3& to) const;
 
     std::vector<Box> boxes_;
     std::vector<char> usable_; // every corner finite

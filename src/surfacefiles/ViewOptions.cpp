@@ -14,6 +14,25 @@ std::optional<bool> Switch(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<bool> YesOrNo(std::string_view text) {
+    if (text == "yes") return true;
+    if (text == "no") return false;
+    return std::nullopt;
+}
+
+// An option that takes no value, or on|off after '='.
+OptionMatch ParseFlag(const std::string& name, const std::optional<std::string>& inlineValue,
+                      std::optional<bool>& option, std::string& error) {
+    if (!inlineValue) {
+        option = true;
+        return OptionMatch::Taken;
+    }
+    option = Switch(*inlineValue);
+    if (option) return OptionMatch::Taken;
+    error = std::string(name).append(" takes no value, or on|off after '=': ").append(*inlineValue);
+    return OptionMatch::Bad;
+}
+
 } // namespace
 
 OptionMatch ParseViewOption(const std::string& name, const std::optional<std::string>& inlineValue,
@@ -32,6 +51,7 @@ OptionMatch ParseViewOption(const std::string& name, const std::optional<std::st
         }
         return OptionMatch::Taken;
     }
+    if (name == "--crossings") return ParseFlag(name, inlineValue, options.crossings, error);
     if (name != "--view" && name != "--shading") return OptionMatch::No;
     std::string value;
     if (inlineValue) {
@@ -56,6 +76,7 @@ void ApplyViewOptions(const ViewOptions& options, DrawSettings& settings) {
     if (options.mode) settings.mode = *options.mode;
     if (options.shading) settings.shading = *options.shading;
     if (options.smooth) settings.smooth = *options.smooth;
+    if (options.crossings) settings.selfCrossings = *options.crossings;
 }
 
 std::string ViewOptionsUsage() {
@@ -68,11 +89,12 @@ View:
   --shading on|off   exact view: faces darker the more they turn from the
                      eye (on by default)
   --smooth           exact view: smooth edges (2 x 2 samples per pixel)
+  --crossings        exact view: the curves where the surface crosses itself
 )";
 }
 
 bool IsViewSettingName(std::string_view name) {
-    return name == "view" || name == "shading" || name == "smooth";
+    return name == "view" || name == "shading" || name == "smooth" || name == "crossings";
 }
 
 std::optional<std::string> ReadViewSetting(std::string_view name, std::string_view text,
@@ -81,6 +103,12 @@ std::optional<std::string> ReadViewSetting(std::string_view name, std::string_vi
         const std::optional<DrawMode> mode = ModeNamed(text);
         if (!mode) return "'view' wants classic or exact";
         settings.mode = *mode;
+        return std::nullopt;
+    }
+    if (name == "crossings") {
+        const std::optional<bool> yes = YesOrNo(text);
+        if (!yes) return "'crossings' wants yes or no";
+        settings.selfCrossings = *yes;
         return std::nullopt;
     }
     const std::optional<bool> on = Switch(text);
@@ -98,5 +126,6 @@ std::string ViewSettingLines(const DrawSettings& settings) {
         lines += settings.shading ? "shading=on\n" : "shading=off\n";
     if (settings.smooth != defaults.smooth)
         lines += settings.smooth ? "smooth=on\n" : "smooth=off\n";
+    if (settings.selfCrossings) lines += "crossings=yes\n";
     return lines;
 }

@@ -69,6 +69,7 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     ExactViewAction = MakeAction(this, "ExactView", "Exact view", true);
     ShadingAction = MakeAction(this, "Shading", "Shading", true);
     SmoothAction = MakeAction(this, "SmoothEdges", "Smooth edges", true);
+    CrossingsAction = MakeAction(this, "SelfCrossings", "Self-Crossing Curves", true);
     MeshDensityAction = MakeAction(this, "MeshDensity", "Mesh density…", false);
     FitPictureAction = MakeAction(this, "FitPicture", "Fit picture to window", true);
     ThreadsMenu = new QMenu(QStringLiteral("Threads"), &view_);
@@ -110,6 +111,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             [this](bool on) { Change([on](DrawSettings& s) { s.shading = on; }); });
     connect(SmoothAction, &QAction::triggered, this,
             [this](bool on) { Change([on](DrawSettings& s) { s.smooth = on; }); });
+    connect(CrossingsAction, &QAction::triggered, this,
+            [this](bool on) { Change([on](DrawSettings& s) { s.selfCrossings = on; }); });
     connect(MeshDensityAction, &QAction::triggered, this, [this] {
         const MeshDensity current = model_.Inputs().settings.mesh;
         if (const std::optional<MeshDensity> mesh = AskMesh(current); mesh && *mesh != current)
@@ -145,8 +148,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             [this](bool on) { runner_.SetLightMesh(on); });
 
     // Shortcuts given to them later work without the menu open.
-    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, MeshDensityAction,
-                      FitPictureAction, ColourAction, LightMeshAction});
+    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, CrossingsAction,
+                      MeshDensityAction, FitPictureAction, ColourAction, LightMeshAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
     ShowSettings();
@@ -170,8 +173,10 @@ void DrawingSettingsMenu::ShowSettings() {
     ExactViewAction->setChecked(exact);
     ShadingAction->setChecked(settings.shading);
     SmoothAction->setChecked(settings.smooth);
+    CrossingsAction->setChecked(settings.selfCrossings);
     ShadingAction->setEnabled(exact);
     SmoothAction->setEnabled(exact);
+    CrossingsAction->setEnabled(exact);
     for (QAction* action : ThreadsMenu->actions())
         action->setChecked(action->data().toInt() == settings.threads);
     ThreadsMenu->setEnabled(exact);
@@ -233,6 +238,7 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->ExactViewAction);
     menu.addAction(actions->ShadingAction);
     menu.addAction(actions->SmoothAction);
+    menu.addAction(actions->CrossingsAction);
     menu.addAction(actions->MeshDensityAction);
     menu.addMenu(actions->ThreadsMenu);
     menu.addMenu(actions->MeshLinesMenu);

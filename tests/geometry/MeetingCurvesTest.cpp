@@ -166,6 +166,12 @@ TEST(MeetingCurveFinder, SelfCrossingsOfAKleinBottleButNoneOfATorus) {
         EXPECT_LT(segment.triangle[0], segment.triangle[1]);
         EXPECT_TRUE(std::abs(a.row - b.row) > 1 || std::abs(a.column - b.column) > 1)
             << a.row << ',' << a.column << " and " << b.row << ',' << b.column;
+        // The bottle passes through itself along the circle of radius 3 in
+        // z = 0, where the rows of s = 0 and s = pi lie: not along its seam.
+        for (const TVec3& end : segment.end) {
+            EXPECT_NEAR(std::hypot(end.x, end.y), 3.0, 1e-3);
+            EXPECT_NEAR(end.z, 0.0, 1e-3);
+        }
     }
     std::vector<MeetTriangle> torus;
     AddSurface(torus, 0, Torus, 0, 2 * kPi, 80, 0, 2 * kPi, 20);
@@ -174,8 +180,8 @@ TEST(MeetingCurveFinder, SelfCrossingsOfAKleinBottleButNoneOfATorus) {
     EXPECT_TRUE(none.empty());
 }
 
-// The cells find every pair that all pairs tested one by one find, in the
-// same order, however often the finder is used.
+// The cells find every crossing of two surfaces that testing all pairs one
+// by one finds, in the same order, however often the finder is used.
 TEST(MeetingCurveFinder, FindsWhatTestingAllPairsFinds) {
     std::vector<MeetTriangle> triangles = KleinBottle(40, 12);
     AddSurface(triangles, 1, Plane, -4, 4, 9, -4, 4, 9);
@@ -184,15 +190,8 @@ TEST(MeetingCurveFinder, FindsWhatTestingAllPairsFinds) {
         for (std::uint32_t j = i + 1; j < triangles.size(); ++j) {
             const MeetTriangle& a = triangles[i];
             const MeetTriangle& b = triangles[j];
-            if (a.surface == b.surface && std::abs(a.row - b.row) <= 1 &&
-                std::abs(a.column - b.column) <= 1)
-                continue;
-            bool sharesCorner = false;
-            for (const TVec3& p : a.corner)
-                for (const TVec3& q : b.corner)
-                    sharesCorner = sharesCorner || (a.surface == b.surface && Same(p, q, 0));
             MeetSegment segment;
-            if (!sharesCorner &&
+            if (a.surface != b.surface &&
                 TriangleCrossing(a.corner, b.corner, segment.end[0], segment.end[1]))
                 all.push_back({{segment.end[0], segment.end[1]}, {a.surface, b.surface}, {i, j}});
         }
@@ -200,7 +199,7 @@ TEST(MeetingCurveFinder, FindsWhatTestingAllPairsFinds) {
     MeetingCurveFinder finder;
     std::vector<MeetSegment> found, other;
     for (int run = 0; run < 2; ++run) {
-        finder.Find(triangles, true, found);
+        finder.Find(triangles, false, found);
         ASSERT_EQ(found.size(), all.size());
         for (std::size_t k = 0; k < all.size(); ++k) {
             EXPECT_EQ(found[k].triangle[0], all[k].triangle[0]);

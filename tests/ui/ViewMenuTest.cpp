@@ -98,6 +98,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.ExactViewAction, "Exact view", ""},
         {settings.ShadingAction, "Shading", ""},
         {settings.SmoothAction, "Smooth edges", ""},
+        {settings.CrossingsAction, "Self-Crossing Curves", ""},
         {settings.MeshDensityAction, "Mesh density…", ""},
         {settings.ThreadsMenu->menuAction(), "Threads", ""},
         {settings.MeshLinesMenu->menuAction(), "Mesh Lines", ""},
