@@ -38,6 +38,8 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
     EXPECT_TRUE(SettingsOf({"--shading=off", "--shading=on"}).shading);
     EXPECT_TRUE(SettingsOf({"--smooth"}).smooth);
     EXPECT_FALSE(SettingsOf({"--smooth", "--smooth=off"}).smooth);
+    EXPECT_TRUE(SettingsOf({"--crossings"}).selfCrossings);
+    EXPECT_FALSE(SettingsOf({"--crossings", "--crossings=off"}).selfCrossings);
 
     const struct {
         std::vector<std::string> args;
@@ -47,6 +49,7 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
         {{"--view"}, "option --view needs a value"},
         {{"--shading", "yes"}, "--shading wants on or off: yes"},
         {{"--smooth=2"}, "--smooth takes no value, or on|off after '=': 2"},
+        {{"--crossings=yes"}, "--crossings takes no value, or on|off after '=': yes"},
     };
     for (const auto& c : bad) {
         std::string error;
@@ -79,6 +82,26 @@ TEST(ViewOptions, SurfaceFilesHoldTheViewOnlyWhenItIsNotClassic) {
     const SurfaceReadResult refused =
         ParseSurfaceFile("linpersp-surface 1\nfx=r\nview=fast\n", "e.lps");
     EXPECT_EQ(refused.error, "e.lps:3: 'view' wants classic or exact");
+}
+
+TEST(ViewOptions, SurfaceFilesHoldSelfCrossingsOnlyWhenOn) {
+    std::string error;
+    PassInputs exact;
+    exact.settings.mode = DrawMode::Exact;
+    const std::string plain = *SurfaceFileBytes(exact, error);
+    EXPECT_EQ(plain.find("crossings"), std::string::npos);
+    PassInputs crossings = exact;
+    crossings.settings.selfCrossings = true;
+    const std::string bytes = *SurfaceFileBytes(crossings, error);
+    EXPECT_EQ(bytes, plain + "crossings=yes\n");
+    for (const auto& [text, inputs] :
+         {std::pair{bytes, crossings}, std::pair{plain + "crossings=no\n", exact}}) {
+        const SurfaceReadResult read = ParseSurfaceFile(text, "c.lps");
+        ASSERT_TRUE(read.texts) << read.error;
+        EXPECT_EQ(read.texts->inputs, inputs);
+    }
+    EXPECT_EQ(ParseSurfaceFile("linpersp-surface 1\nfx=r\ncrossings=on\n", "c.lps").error,
+              "c.lps:3: 'crossings' wants yes or no");
 }
 
 class ExactViewCommand : public RenderTest {};
