@@ -124,21 +124,32 @@ bool MeetingCurveFinder::Find(const std::vector<MeetTriangle>& triangles, bool s
     segments.clear();
     BuildGrid(triangles);
     seen_.assign(triangles.size(), 0);
+    // Without self-crossings, the triangles after i of its own surface are
+    // passed over in every cell at once: the items of a cell are in order.
+    runEnds_.resize(triangles.size());
+    for (std::size_t i = triangles.size(); i-- > 0;)
+        runEnds_[i] = i + 1 < triangles.size() && triangles[i + 1].surface == triangles[i].surface
+                          ? runEnds_[i + 1]
+                          : static_cast<std::uint32_t>(i + 1);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (stop && i % kTrianglesPerAsk == 0 && stop()) return false;
         if (!usable_[i]) continue;
         const auto mark = static_cast<std::uint32_t>(i + 1);
         candidates_.clear();
         const Box& box = boxes_[i];
-        const CellRange range = CellsOf(box);
+        const CellRange& range = ranges_[i];
+        const std::uint32_t first = selfCrossings ? static_cast<std::uint32_t>(i + 1) : runEnds_[i];
         for (int z = range.lo[2]; z <= range.hi[2]; ++z)
             for (int y = range.lo[1]; y <= range.hi[1]; ++y)
                 for (int x = range.lo[0]; x <= range.hi[0]; ++x) {
                     const std::size_t cell =
                         (static_cast<std::size_t>(z) * cells_[1] + y) * cells_[0] + x;
-                    for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
-                        const std::uint32_t j = cellItems_[at];
-                        if (j <= i || seen_[j] == mark) continue;
+                    const auto end = cellItems_.begin() + cellStart_[cell + 1];
+                    for (auto at =
+                             std::lower_bound(cellItems_.begin() + cellStart_[cell], end, first);
+                         at != end; ++at) {
+                        const std::uint32_t j = *at;
+                        if (seen_[j] == mark) continue;
                         seen_[j] = mark;
                         const Box& other = boxes_[j];
                         if (other.lo[0] > box.hi[0] || other.hi[0] < box.lo[0] ||
@@ -150,7 +161,22 @@ bool MeetingCurveFinder::Find(const std::vector<MeetTriangle>& triangles, bool s
                     }
                 }
         std::sort(candidates_.begin(), candidates_.end());
+        // Triangle i's plane, as the crossing test works it out: most
+        // triangles of another surface lie wholly to one side of it.
+        const TVec3(&p)[3] = triangles[i].corner;
+        const TVec3 n = Cross(Sub(p[1], p[0]), Sub(p[2], p[0]));
+        const double length = std::sqrt(Dot(n, n));
         for (const std::uint32_t j : candidates_) {
+            if (triangles[j].surface != triangles[i].surface) {
+                const double tolerance = kOnPlaneShare * std::max(sides_[i], sides_[j]) * length;
+                int below = 0, above = 0;
+                for (const TVec3& corner : triangles[j].corner) {
+                    const double d = Dot(n, Sub(corner, p[0]));
+                    below += d < -tolerance;
+                    above += d > tolerance;
+                }
+                if (below == 3 || above == 3) continue;
+            }
             MeetSegment segment;
             if (!Meet(triangles[i], triangles[j], segment.end[0], segment.end[1])) continue;
             segment.surface[0] = triangles[i].surface;
@@ -211,6 +237,7 @@ bool MeetingCurveFinder::Meet(const MeetTriangle& a, const MeetTriangle& b, TVec
 void MeetingCurveFinder::BuildGrid(const std::vector<MeetTriangle>& triangles) {
     const std::size_t count = triangles.size();
     boxes_.resize(count);
+    sides_.resize(count);
     usable_.assign(count, 0);
     double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     double extents = 0.0;
@@ -231,6 +258,7 @@ void MeetingCurveFinder::BuildGrid(const std::vector<MeetTriangle>& triangles) {
             extent = std::max(extent, box.hi[axis] - box.lo[axis]);
         }
         if (!finite) continue;
+        sides_[i] = LongestSide(triangles[i].corner);
         usable_[i] = 1;
         ++usable;
         extents += extent;
@@ -258,13 +286,16 @@ void MeetingCurveFinder::BuildGrid(const std::vector<MeetTriangle>& triangles) {
         if (total <= most) break;
         cellSize_ *= 1.5;
     }
+    ranges_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (usable_[i]) ranges_[i] = CellsOf(boxes_[i]);
     const std::size_t cellCount = static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2];
     cellStart_.assign(cellCount + 1, 0);
     // Counted, then placed: each cell's items follow the cells before it.
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < count; ++i) {
             if (!usable_[i]) continue;
-            const CellRange range = CellsOf(boxes_[i]);
+            const CellRange& range = ranges_[i];
             for (int z = range.lo[2]; z <= range.hi[2]; ++z)
                 for (int y = range.lo[1]; y <= range.hi[1]; ++y)
                     for (int x = range.lo[0]; x <= range.hi[0]; ++x) {

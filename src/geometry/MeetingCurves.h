@@ -64,7 +64,10 @@ class MeetingCurveFinder {
     bool Meet(const MeetTriangle& a, const MeetTriangle& b, TVec3& from, TVec3& to) const;
 
     std::vector<Box> boxes_;
-    std::vector<char> usable_; // every corner finite
+    std::vector<double> sides_;          // each triangle's longest side along an axis
+    std::vector<CellRange> ranges_;      // the cells each triangle's box reaches
+    std::vector<std::uint32_t> runEnds_; // past the triangles that follow of the same surface
+    std::vector<char> usable_;           // every corner finite
     double origin_[3] = {0, 0, 0};
     double cellSize_ = 1.0;
     int cells_[3] = {1, 1, 1};
