@@ -147,6 +147,7 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
     EXPECT_FALSE(menu.ExactViewAction->isChecked());
     EXPECT_FALSE(menu.ShadingAction->isEnabled());
     EXPECT_FALSE(menu.SmoothAction->isEnabled());
+    EXPECT_FALSE(menu.CrossingsAction->isEnabled());
     EXPECT_FALSE(menu.FitPictureAction->isChecked());
     struct Step {
         QAction* action;
@@ -156,6 +157,7 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
         {menu.ExactViewAction, {"--view", "exact"}},
         {menu.ShadingAction, {"--view", "exact", "--shading", "off"}},
         {menu.SmoothAction, {"--view", "exact", "--shading", "off", "--smooth"}},
+        {menu.CrossingsAction, {"--view", "exact", "--shading", "off", "--smooth", "--crossings"}},
         {menu.ExactViewAction, {"--view", "classic"}},
     };
     for (const Step& step : steps) {
@@ -179,6 +181,8 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
     EXPECT_TRUE(menu.ShadingAction->isEnabled());
     EXPECT_FALSE(menu.ShadingAction->isChecked());
     EXPECT_FALSE(menu.SmoothAction->isChecked());
+    EXPECT_TRUE(menu.CrossingsAction->isEnabled());
+    EXPECT_FALSE(menu.CrossingsAction->isChecked());
 }
 
 TEST(DrawingSettings, TheMeshDialogsDensityReachesThePass) {
