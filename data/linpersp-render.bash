@@ -78,9 +78,9 @@ _linpersp_render()
             --beta --dist --x1 --x2 --y1 --y2 --mesh -o --output --size --frames --svg
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
-            --shading --smooth --colour --colour-map --colour-range --colour-bar
-            --mesh-lines --line-colour --projection --surface --add-surface --front --back
-            --opacity --name --hide' -- "$cur"))
+            --shading --smooth --crossings --colour --colour-map --colour-range
+            --colour-bar --mesh-lines --line-colour --projection --surface --add-surface
+            --front --back --opacity --name --hide' -- "$cur"))
         return
     fi
     _filedir lps

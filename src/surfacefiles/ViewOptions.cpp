@@ -20,6 +20,25 @@ std::optional<bool> Switch(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<bool> YesOrNo(std::string_view text) {
+    if (text == "yes") return true;
+    if (text == "no") return false;
+    return std::nullopt;
+}
+
+// An option that takes no value, or on|off after '='.
+OptionMatch ParseFlag(const std::string& name, const std::optional<std::string>& inlineValue,
+                      std::optional<bool>& option, std::string& error) {
+    if (!inlineValue) {
+        option = true;
+        return OptionMatch::Taken;
+    }
+    option = Switch(*inlineValue);
+    if (option) return OptionMatch::Taken;
+    error = std::string(name).append(" takes no value, or on|off after '=': ").append(*inlineValue);
+    return OptionMatch::Bad;
+}
+
 } // namespace
 
 OptionMatch ParseViewOption(const std::string& name, const std::optional<std::string>& inlineValue,
@@ -38,6 +57,7 @@ OptionMatch ParseViewOption(const std::string& name, const std::optional<std::st
         }
         return OptionMatch::Taken;
     }
+    if (name == "--crossings") return ParseFlag(name, inlineValue, options.crossings, error);
     if (name != "--view" && name != "--shading" && name != "--projection") return OptionMatch::No;
     std::string value;
     if (inlineValue) {
@@ -67,6 +87,7 @@ void ApplyViewOptions(const ViewOptions& options, DrawSettings& settings) {
     if (options.shading) settings.shading = *options.shading;
     if (options.smooth) settings.smooth = *options.smooth;
     if (options.projection) settings.projection = *options.projection;
+    if (options.crossings) settings.selfCrossings = *options.crossings;
 }
 
 std::string ViewOptionsUsage() {
@@ -82,11 +103,13 @@ View:
   --projection KIND  central (the default): in perspective from the eye;
                      parallel: along the direction of view, the picture
                      window on the plane through the origin
+  --crossings        exact view: the curves where the surface crosses itself
 )";
 }
 
 bool IsViewSettingName(std::string_view name) {
-    return name == "view" || name == "shading" || name == "smooth" || name == "projection";
+    return name == "view" || name == "shading" || name == "smooth" || name == "projection" ||
+           name == "crossings";
 }
 
 std::optional<std::string> ReadViewSetting(std::string_view name, std::string_view text,
@@ -101,6 +124,12 @@ std::optional<std::string> ReadViewSetting(std::string_view name, std::string_vi
         const std::optional<Projection> projection = ProjectionNamed(text);
         if (!projection) return "'projection' wants central or parallel";
         settings.projection = *projection;
+        return std::nullopt;
+    }
+    if (name == "crossings") {
+        const std::optional<bool> yes = YesOrNo(text);
+        if (!yes) return "'crossings' wants yes or no";
+        settings.selfCrossings = *yes;
         return std::nullopt;
     }
     const std::optional<bool> on = Switch(text);
@@ -121,5 +150,6 @@ std::string ViewSettingLines(const DrawSettings& settings) {
     if (settings.projection != defaults.projection)
         lines += settings.projection == Projection::Parallel ? "projection=parallel\n"
                                                              : "projection=central\n";
+    if (settings.selfCrossings) lines += "crossings=yes\n";
     return lines;
 }

@@ -1,11 +1,13 @@
 // How the surface is drawn, as the command line and surface files give it:
 // the drawing mode (classic layers or the exact view), and, for the exact
-// view, shading and smooth edges; and the projection, central or parallel.
+// view, shading and smooth edges; the projection, central or parallel; and
+// the curves where the surface crosses itself.
 //
 //   --view classic|exact    view=classic|exact
 //   --shading on|off        shading=on|off
 //   --smooth                smooth=on|off
 //   --projection central|parallel   projection=central|parallel
+//   --crossings             crossings=yes|no
 //
 // A surface file holds these lines only where the settings differ from the
 // defaults, so a classic picture's file is what it always was.
@@ -24,6 +26,7 @@ struct ViewOptions {
     std::optional<bool> shading;
     std::optional<bool> smooth;
     std::optional<Projection> projection;
+    std::optional<bool> crossings;
 };
 
 enum class OptionMatch { No, Taken, Bad };

@@ -70,6 +70,7 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
     ShadingAction = MakeAction(this, "Shading", "Shading", true);
     SmoothAction = MakeAction(this, "SmoothEdges", "Smooth edges", true);
     ParallelAction = MakeAction(this, "ParallelProjection", "Parallel Projection", true);
+    CrossingsAction = MakeAction(this, "SelfCrossings", "Self-Crossing Curves", true);
     MeshDensityAction = MakeAction(this, "MeshDensity", "Mesh density…", false);
     FitPictureAction = MakeAction(this, "FitPicture", "Fit picture to window", true);
     ThreadsMenu = new QMenu(QStringLiteral("Threads"), &view_);
@@ -116,6 +117,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             s.projection = on ? Projection::Parallel : Projection::Central;
         });
     });
+    connect(CrossingsAction, &QAction::triggered, this,
+            [this](bool on) { Change([on](DrawSettings& s) { s.selfCrossings = on; }); });
     connect(MeshDensityAction, &QAction::triggered, this, [this] {
         const MeshDensity current = model_.SelectedMesh();
         if (const std::optional<MeshDensity> mesh = AskMesh(current); mesh && *mesh != current)
@@ -151,7 +154,7 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             [this](bool on) { runner_.SetLightMesh(on); });
 
     // Shortcuts given to them later work without the menu open.
-    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, ParallelAction,
+    view_.addActions({ExactViewAction, ShadingAction, SmoothAction, ParallelAction, CrossingsAction,
                       MeshDensityAction, FitPictureAction, ColourAction, LightMeshAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
@@ -178,8 +181,10 @@ void DrawingSettingsMenu::ShowSettings() {
     ShadingAction->setChecked(settings.shading);
     SmoothAction->setChecked(settings.smooth);
     ParallelAction->setChecked(settings.projection == Projection::Parallel);
+    CrossingsAction->setChecked(settings.selfCrossings);
     ShadingAction->setEnabled(exact);
     SmoothAction->setEnabled(exact);
+    CrossingsAction->setEnabled(exact);
     for (QAction* action : ThreadsMenu->actions())
         action->setChecked(action->data().toInt() == settings.threads);
     ThreadsMenu->setEnabled(exact);
@@ -242,6 +247,7 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addAction(actions->ShadingAction);
     menu.addAction(actions->SmoothAction);
     menu.addAction(actions->ParallelAction);
+    menu.addAction(actions->CrossingsAction);
     menu.addAction(actions->MeshDensityAction);
     menu.addMenu(actions->ThreadsMenu);
     menu.addMenu(actions->MeshLinesMenu);

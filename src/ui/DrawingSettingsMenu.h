@@ -33,6 +33,7 @@ class DrawingSettingsMenu : public QObject {
     QAction* ShadingAction = nullptr;     // checkable, in the exact view only
     QAction* SmoothAction = nullptr;      // checkable, in the exact view only
     QAction* ParallelAction = nullptr;    // checkable: settings.projection
+    QAction* CrossingsAction = nullptr;   // checkable, in the exact view only
     QAction* MeshDensityAction = nullptr; // asks for the density
     // Threads: All cores, then counts of threads (settings.threads); the
     // picture is the same for each.
@@ -81,7 +82,7 @@ class DrawingSettingsMenu : public QObject {
 };
 
 // Adds the drawing settings' entries to the menu: Exact view, Shading,
-// Smooth edges, Mesh density…, Threads, Fit picture to window and Light Mesh
+// Smooth edges, Self-Crossing Curves, Mesh density…, Threads, Fit picture to window and Light Mesh
 // While Turning. The actions are
 // made at the first call for a view window and shared by later ones.
 DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, InputModel& model,

@@ -98,6 +98,8 @@ struct DrawSettings {
     int threads = 0;     // exact view: the threads that draw it, 0 for one a core
     ColourSettings colour;
     MeshLines lines;
+    // Exact view: the curves where the surface crosses itself.
+    bool selfCrossings = false;
 
     bool operator==(const DrawSettings&) const = default;
 };

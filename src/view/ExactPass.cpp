@@ -8,6 +8,7 @@
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
 #include "view/ColourField.h"
+#include "view/CrossingCurves.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
 #include "view/GridSteps.h"
@@ -246,7 +247,9 @@ class ExactDrawing {
     void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
                   std::size_t line);
     void DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b, double tolerance,
-                  std::size_t line);
+                  std::size_t line, Color color);
+    bool FindCrossings();
+    void DrawCrossings(DepthBuffer& buffer);
     void NoteShownFaces();
     void RecordFaces();
     void JoinBandEdges();
@@ -280,6 +283,12 @@ class ExactDrawing {
     MeshLines lines_;
     // The shown surfaces, in the scene's order.
     std::vector<SurfaceGrid> surfaces_;
+    // The curves where surfaces meet (when there are several), and where
+    // one crosses itself (when asked).
+    bool crossings_ = false;
+    bool selfCrossings_ = false;
+    bool crossingsFound_ = false;
+    CrossingCurves crossingCurves_;
     // The picture is drawn in bands of this many rows (0: as many as the
     // memory allows), every band from all the faces that reach it; the
     // first band works out the quads' colours and tolerances.
@@ -296,6 +305,7 @@ class ExactDrawing {
     std::vector<char> shown_;
     struct Stretch {
         double column[2], row[2];
+        Color color;
     };
     std::vector<Stretch> recordedEdges_;
     struct EdgeRun {
@@ -303,6 +313,7 @@ class ExactDrawing {
         LineRun run;
         double column, row; // the line's first end
         double dc, dr;      // from there to its other end
+        Color color;
     };
     std::vector<EdgeRun> edgeRuns_;
     std::vector<LineRun> runs_;
@@ -311,6 +322,7 @@ class ExactDrawing {
 PassResult ExactDrawing::Run(const PassInputs& in) {
     Prepare(in);
     if (!PrepareSurfaces(in)) return result_;
+    crossings_ = selfCrossings_ || surfaces_.size() > 1;
     // A scene defined nowhere ends as the classic view ends it, at the
     // first point's message, not as an empty picture.
     if (!surfaces_.empty() && !AnyQuadDefined()) {
@@ -330,6 +342,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     view_ = View::Of(d_);
     shading_ = settings.shading;
     lines_ = settings.lines;
+    selfCrossings_ = settings.selfCrossings;
     scale_ = settings.smooth ? 2 : 1;
     threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
     if (bandRows_ <= 0)
@@ -580,6 +593,7 @@ bool ExactDrawing::DrawBandsInParallel() {
             stats_.quads += count;
         if (!shaped) return Cancel();
     }
+    if (crossings_ && !FindCrossings()) return Cancel();
     const int width = d_.Surface.Width(), height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
     std::vector<DepthBuffer> parts;
@@ -610,6 +624,9 @@ bool ExactDrawing::DrawBandsInParallel() {
                             if (g.Quad(i, j).drawn && ReachesBand(g, part, i, j))
                                 DrawQuadEdges(g, part, i, j);
                 }
+                if (edges && !job.ShouldStop(k) && crossings_ &&
+                    (!only || (only == &surfaces_.back() && last == only->rows)))
+                    DrawCrossings(part);
                 part.Resolve(d_.Surface);
             },
             cancelled);
@@ -780,6 +797,10 @@ bool ExactDrawing::DrawEdges(bool inBatches) {
             for (std::size_t j = 0; j < g.columns; ++j)
                 if (g.Quad(i, j).drawn && ReachesBand(g, buffer_, i, j))
                     DrawQuadEdges(g, buffer_, i, j);
+            if (crossings_ && &g == &surfaces_.back() && i + 1 == g.rows) {
+                if (!crossingsFound_ && !FindCrossings()) return Cancel();
+                DrawCrossings(buffer_);
+            }
             if (inBatches && ((i + 1) % batch == 0 || i + 1 == g.rows) && !BatchDone())
                 return false;
         }
@@ -816,27 +837,76 @@ void ExactDrawing::DrawQuadEdges(const SurfaceGrid& g, DepthBuffer& buffer, std:
 
 void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b,
                             double tolerance, std::size_t line) {
-    if (a.inFront && b.inFront) return DrawLine(buffer, a.projected, b.projected, tolerance, line);
+    if (a.inFront && b.inFront)
+        return DrawLine(buffer, a.projected, b.projected, tolerance, line, lines_.color);
     if (!(view_.wNear > 0)) return;
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
-    DrawLine(buffer, view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line);
+    DrawLine(buffer, view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line,
+             lines_.color);
 }
 
 // With a recorder, the stretches drawn in the band are kept.
 void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
-                            double tolerance, std::size_t line) {
-    if (!recorder_) return buffer.DrawLine(a, b, tolerance, lines_.color);
+                            double tolerance, std::size_t line, Color color) {
+    if (!recorder_) return buffer.DrawLine(a, b, tolerance, color);
     runs_.clear();
-    buffer.DrawLine(a, b, tolerance, lines_.color, &runs_);
+    buffer.DrawLine(a, b, tolerance, color, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)
-            edgeRuns_.push_back({line, run, a.column, a.row, dc, dr});
+            edgeRuns_.push_back({line, run, a.column, a.row, dc, dr, color});
         else
             recordedEdges_.push_back({{a.column + dc * run.t0, a.column + dc * run.t1},
-                                      {a.row + dr * run.t0, a.row + dr * run.t1}});
+                                      {a.row + dr * run.t0, a.row + dr * run.t1},
+                                      color});
+    }
+}
+
+// The curves where the surface crosses itself, from the quads drawn, each
+// with its quad's tolerance; false when the host asked to stop.
+bool ExactDrawing::FindCrossings() {
+    crossingCurves_.Clear();
+    for (std::size_t k = 0; k < surfaces_.size(); ++k) {
+        const SurfaceGrid& g = surfaces_[k];
+        for (std::size_t i = 0; i < g.rows; ++i)
+            for (std::size_t j = 0; j < g.columns; ++j)
+                if (g.Quad(i, j).drawn)
+                    crossingCurves_.AddQuad(g.grid[g.At(i, j)].point, g.grid[g.At(i, j + 1)].point,
+                                            g.grid[g.At(i + 1, j + 1)].point,
+                                            g.grid[g.At(i + 1, j)].point, static_cast<int>(k),
+                                            static_cast<int>(i), static_cast<int>(j),
+                                            g.Quad(i, j).tolerance);
+    }
+    crossingsFound_ = crossingCurves_.Find(selfCrossings_, [&] { return host_.Cancelled(); });
+    return crossingsFound_;
+}
+
+// The crossing curves over the faces and edges, where no face lies clearly
+// in front of them: two pixels wide, as lines half a pixel to either side
+// (one line, recorded, with a recorder).
+void ExactDrawing::DrawCrossings(DepthBuffer& buffer) {
+    const SurfaceGrid& lastSurface = surfaces_.back();
+    const std::size_t firstLine =
+        lastSurface.firstLine + 5 * lastSurface.rows * lastSurface.columns;
+    for (std::size_t k = 0; k < crossingCurves_.Count(); ++k) {
+        TVec3 pa = crossingCurves_.From(k), pb = crossingCurves_.To(k);
+        double wa = view_.W(pa), wb = view_.W(pb);
+        if (!(view_.wNear > 0) || !ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) continue;
+        const DepthPoint a = view_.ProjectClipped(pa, wa), b = view_.ProjectClipped(pb, wb);
+        const double tolerance = crossingCurves_.Tolerance(k);
+        if (recorder_) {
+            DrawLine(buffer, a, b, tolerance, firstLine + k, PassColor::Crossing);
+            continue;
+        }
+        const bool steep = std::fabs(b.row - a.row) > std::fabs(b.column - a.column);
+        for (const double shift : {-0.5, 0.5}) {
+            DepthPoint sa = a, sb = b;
+            (steep ? sa.column : sa.row) += shift;
+            (steep ? sb.column : sb.row) += shift;
+            buffer.DrawLine(sa, sb, tolerance, PassColor::Crossing);
+        }
     }
 }
 
@@ -874,7 +944,7 @@ void ExactDrawing::RecordFaces() {
     }
     JoinBandEdges();
     for (const Stretch& edge : recordedEdges_)
-        recorder_->Segment(edge.column, edge.row, lines_.color);
+        recorder_->Segment(edge.column, edge.row, edge.color);
 }
 
 // The stretches of each line drawn in bands, joined where those of two bands
@@ -895,7 +965,8 @@ void ExactDrawing::JoinBandEdges() {
         }
         recordedEdges_.push_back(
             {{edge.column + edge.dc * edge.run.t0, edge.column + edge.dc * edge.run.t1},
-             {edge.row + edge.dr * edge.run.t0, edge.row + edge.dr * edge.run.t1}});
+             {edge.row + edge.dr * edge.run.t0, edge.row + edge.dr * edge.run.t1},
+             edge.color});
     }
 }
 

@@ -66,6 +66,7 @@ check "" linpersp-render --export-mesh m.stl --thicken ""
 check "--s1 --s2 --save-surface --shading --size --smooth --strict --surface --svg" linpersp-render torus.lps --s
 check "--fps --frames --front --fx --fy --fz" linpersp-render --f
 check "--eps --explain --export-mesh" linpersp-render --e
+check "--crossings" linpersp-render --cr
 check "--version" linpersp-render --fx 'r*s' --vers
 check "" linpersp-render --fx ""
 check "" linpersp-render --alpha 3

@@ -41,6 +41,8 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
     EXPECT_EQ(SettingsOf({"--projection", "parallel"}).projection, Projection::Parallel);
     EXPECT_EQ(SettingsOf({"--projection=parallel", "--projection=central"}).projection,
               Projection::Central);
+    EXPECT_TRUE(SettingsOf({"--crossings"}).selfCrossings);
+    EXPECT_FALSE(SettingsOf({"--crossings", "--crossings=off"}).selfCrossings);
 
     const struct {
         std::vector<std::string> args;
@@ -53,6 +55,7 @@ TEST(ViewOptions, ChooseTheModeShadingAndSmoothEdges) {
         {{"--projection", "orthographic"}, "--projection wants central or parallel: orthographic"},
         {{"--projection="}, "--projection wants central or parallel: "},
         {{"--projection"}, "option --projection needs a value"},
+        {{"--crossings=yes"}, "--crossings takes no value, or on|off after '=': yes"},
     };
     for (const auto& c : bad) {
         std::string error;
@@ -98,6 +101,26 @@ TEST(ViewOptions, SurfaceFilesHoldTheViewOnlyWhenItIsNotClassic) {
     EXPECT_EQ(readParallel.texts->inputs, parallel);
     EXPECT_EQ(ParseSurfaceFile("linpersp-surface 1\nprojection=oblique\n", "p.lps").error,
               "p.lps:2: 'projection' wants central or parallel");
+}
+
+TEST(ViewOptions, SurfaceFilesHoldSelfCrossingsOnlyWhenOn) {
+    std::string error;
+    PassInputs exact;
+    exact.settings.mode = DrawMode::Exact;
+    const std::string plain = *SurfaceFileBytes(exact, error);
+    EXPECT_EQ(plain.find("crossings"), std::string::npos);
+    PassInputs crossings = exact;
+    crossings.settings.selfCrossings = true;
+    const std::string bytes = *SurfaceFileBytes(crossings, error);
+    EXPECT_EQ(bytes, plain + "crossings=yes\n");
+    for (const auto& [text, inputs] :
+         {std::pair{bytes, crossings}, std::pair{plain + "crossings=no\n", exact}}) {
+        const SurfaceReadResult read = ParseSurfaceFile(text, "c.lps");
+        ASSERT_TRUE(read.texts) << read.error;
+        EXPECT_EQ(read.texts->inputs, inputs);
+    }
+    EXPECT_EQ(ParseSurfaceFile("linpersp-surface 1\nfx=r\ncrossings=on\n", "c.lps").error,
+              "c.lps:3: 'crossings' wants yes or no");
 }
 
 class ExactViewCommand : public RenderTest {};

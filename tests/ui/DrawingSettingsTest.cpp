@@ -147,6 +147,7 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
     EXPECT_FALSE(menu.ExactViewAction->isChecked());
     EXPECT_FALSE(menu.ShadingAction->isEnabled());
     EXPECT_FALSE(menu.SmoothAction->isEnabled());
+    EXPECT_FALSE(menu.CrossingsAction->isEnabled());
     EXPECT_FALSE(menu.FitPictureAction->isChecked());
     struct Step {
         QAction* action;
@@ -156,6 +157,7 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
         {menu.ExactViewAction, {"--view", "exact"}},
         {menu.ShadingAction, {"--view", "exact", "--shading", "off"}},
         {menu.SmoothAction, {"--view", "exact", "--shading", "off", "--smooth"}},
+        {menu.CrossingsAction, {"--view", "exact", "--shading", "off", "--smooth", "--crossings"}},
         {menu.ExactViewAction, {"--view", "classic"}},
         {menu.ParallelAction, {"--view", "classic", "--projection", "parallel"}},
         {menu.ExactViewAction,
@@ -186,6 +188,8 @@ TEST(DrawingSettings, EachMenuEntryDrawsWhatTheRendererDrawsWithItsOption) {
     exact.projection = Projection::Parallel;
     viewer.Model.SetSettings(exact, InputModel::Step::Continues);
     EXPECT_TRUE(menu.ParallelAction->isChecked());
+    EXPECT_TRUE(menu.CrossingsAction->isEnabled());
+    EXPECT_FALSE(menu.CrossingsAction->isChecked());
 }
 
 TEST(DrawingSettings, TheMeshDialogsDensityReachesThePass) {

@@ -65,9 +65,10 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
     EXPECT_EQ(Entries(menu.EditMenu), QStringList({"&Undo", "&Redo", "-", "&Copy Picture"}));
     EXPECT_EQ(Entries(menu.SettingsMenu),
               QStringList({"Exact view", "Shading", "Smooth edges", "Parallel Projection",
-                           "Mesh density…", "Threads", "Mesh Lines", "Colour by Function…", "-",
-                           "Fit picture to window", "Light Mesh While Turning", "-", "Co&nstants…",
-                           "&Surfaces…", "Show Control &Panel"}));
+                           "Self-Crossing Curves", "Mesh density…", "Threads", "Mesh Lines",
+                           "Colour by Function…", "-", "Fit picture to window",
+                           "Light Mesh While Turning", "-", "Co&nstants…", "&Surfaces…",
+                           "Show Control &Panel"}));
     EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));
     EXPECT_EQ(Entries(menu.HelpMenu), QStringList({"&Manual", "&About linpersp"}));
     EXPECT_EQ(Entries(menu.BarExamplesMenu), Entries(menu.ExamplesMenu));

@@ -99,6 +99,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.ShadingAction, "Shading", ""},
         {settings.SmoothAction, "Smooth edges", ""},
         {settings.ParallelAction, "Parallel Projection", ""},
+        {settings.CrossingsAction, "Self-Crossing Curves", ""},
         {settings.MeshDensityAction, "Mesh density…", ""},
         {settings.ThreadsMenu->menuAction(), "Threads", ""},
         {settings.MeshLinesMenu->menuAction(), "Mesh Lines", ""},
