@@ -7,6 +7,7 @@
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
+#include "view/AxesBox.h"
 #include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -181,7 +183,8 @@ class ExactDrawing {
     void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
                   std::size_t line);
     void DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b, double tolerance,
-                  std::size_t line);
+                  std::size_t line, Color color);
+    void DrawBoxLines(DepthBuffer& buffer);
     void NoteShownFaces();
     void RecordFaces();
     void JoinBandEdges();
@@ -217,6 +220,7 @@ class ExactDrawing {
     int threads_ = 1;
     ColourField colour_;
     MeshLines lines_;
+    std::optional<AxesBox> axes_;
     // The values of r and of s: those the classic sweeps visit, and one step
     // beyond the last, where the last quads' far corners lie.
     std::vector<double> rValues_, sValues_;
@@ -241,6 +245,7 @@ class ExactDrawing {
     std::vector<char> shown_;
     struct Stretch {
         double column[2], row[2];
+        Color color;
     };
     std::vector<Stretch> recordedEdges_;
     struct EdgeRun {
@@ -248,6 +253,7 @@ class ExactDrawing {
         LineRun run;
         double column, row; // the line's first end
         double dc, dr;      // from there to its other end
+        Color color;
     };
     std::vector<EdgeRun> edgeRuns_;
     std::vector<LineRun> runs_;
@@ -279,6 +285,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     view_ = View::Of(d_);
     shading_ = settings.shading;
     lines_ = settings.lines;
+    if (d_.Axes) axes_ = *d_.Axes;
     scale_ = settings.smooth ? 2 : 1;
     threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
     if (bandRows_ <= 0)
@@ -474,6 +481,7 @@ bool ExactDrawing::DrawBandsInParallel() {
                     for (std::size_t j = 0; j < columns_; ++j)
                         RedrawQuad(part, i, j);
                 }
+                if (edges && first == 0) DrawBoxLines(part);
                 for (std::size_t i = first; i < last && edges && !job.ShouldStop(k); ++i)
                     for (std::size_t j = 0; j < columns_; ++j)
                         if (Quad(i, j).drawn && ReachesBand(part, i, j)) DrawQuadEdges(part, i, j);
@@ -631,6 +639,7 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
 // it, and B-C and C-D where no quad follows; then its fold diagonal.
 bool ExactDrawing::DrawEdges(bool inBatches) {
     const std::size_t batch = BatchRows(rows_, kEdgeBatches);
+    DrawBoxLines(buffer_);
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
             if (Quad(i, j).drawn && ReachesBand(buffer_, i, j)) DrawQuadEdges(buffer_, i, j);
@@ -665,27 +674,46 @@ void ExactDrawing::DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t
 
 void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b,
                             double tolerance, std::size_t line) {
-    if (a.inFront && b.inFront) return DrawLine(buffer, a.projected, b.projected, tolerance, line);
+    if (a.inFront && b.inFront)
+        return DrawLine(buffer, a.projected, b.projected, tolerance, line, lines_.color);
     if (!(view_.wNear > 0)) return;
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
-    DrawLine(buffer, view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line);
+    DrawLine(buffer, view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line,
+             lines_.color);
+}
+
+// The axes' box, hidden where a face lies in front of it, as a mesh line is;
+// its lines come after the mesh's five per quad.
+void ExactDrawing::DrawBoxLines(DepthBuffer& buffer) {
+    if (!axes_ || !(view_.wNear > 0)) return;
+    std::size_t line = 5 * rows_ * columns_;
+    for (auto [pa, pb] : BoxEdges(*axes_)) {
+        double wa = view_.W(pa), wb = view_.W(pb);
+        if (ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) {
+            const DepthPoint a = view_.ProjectClipped(pa, wa), b = view_.ProjectClipped(pb, wb);
+            DrawLine(buffer, a, b, kEdgeDepthShare * std::max(a.inverseDepth, b.inverseDepth), line,
+                     kAxesColor);
+        }
+        ++line;
+    }
 }
 
 // With a recorder, the stretches drawn in the band are kept.
 void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
-                            double tolerance, std::size_t line) {
-    if (!recorder_) return buffer.DrawLine(a, b, tolerance, lines_.color);
+                            double tolerance, std::size_t line, Color color) {
+    if (!recorder_) return buffer.DrawLine(a, b, tolerance, color);
     runs_.clear();
-    buffer.DrawLine(a, b, tolerance, lines_.color, &runs_);
+    buffer.DrawLine(a, b, tolerance, color, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)
-            edgeRuns_.push_back({line, run, a.column, a.row, dc, dr});
+            edgeRuns_.push_back({line, run, a.column, a.row, dc, dr, color});
         else
             recordedEdges_.push_back({{a.column + dc * run.t0, a.column + dc * run.t1},
-                                      {a.row + dr * run.t0, a.row + dr * run.t1}});
+                                      {a.row + dr * run.t0, a.row + dr * run.t1},
+                                      color});
     }
 }
 
@@ -722,7 +750,7 @@ void ExactDrawing::RecordFaces() {
     }
     JoinBandEdges();
     for (const Stretch& edge : recordedEdges_)
-        recorder_->Segment(edge.column, edge.row, lines_.color);
+        recorder_->Segment(edge.column, edge.row, edge.color);
 }
 
 // The stretches of each line drawn in bands, joined where those of two bands
@@ -743,7 +771,8 @@ void ExactDrawing::JoinBandEdges() {
         }
         recordedEdges_.push_back(
             {{edge.column + edge.dc * edge.run.t0, edge.column + edge.dc * edge.run.t1},
-             {edge.row + edge.dr * edge.run.t0, edge.row + edge.dr * edge.run.t1}});
+             {edge.row + edge.dr * edge.run.t0, edge.row + edge.dr * edge.run.t1},
+             edge.color});
     }
 }
 
