@@ -54,7 +54,7 @@ _linpersp_render()
         --fx | --fy | --fz | --r1 | --r2 | --s1 | --s2 | --alpha | --beta | --dist | \
             --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
             --threads | --k | --n | --t | --animate | --orbit | --fps | --colour | \
-            --colour-range | --line-colour)
+            --colour-range | --line-colour | --axes-range)
             # A formula, a number, WIDTHxHEIGHT, RxS, seconds, threads, a sweep, a
             # range or a colour: nothing to offer.
             return
@@ -69,7 +69,7 @@ _linpersp_render()
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
             --shading --smooth --colour --colour-map --colour-range --colour-bar
-            --mesh-lines --line-colour' -- "$cur"))
+            --mesh-lines --line-colour --axes --axes-range' -- "$cur"))
         return
     fi
     _filedir lps

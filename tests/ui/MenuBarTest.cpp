@@ -65,7 +65,7 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
     EXPECT_EQ(Entries(menu.EditMenu), QStringList({"&Undo", "&Redo", "-", "&Copy Picture"}));
     EXPECT_EQ(Entries(menu.SettingsMenu),
               QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "Threads",
-                           "Mesh Lines", "Colour by Function…", "-", "Fit picture to window",
+                           "Mesh Lines", "Colour by Function…", "Axes", "-", "Fit picture to window",
                            "Light Mesh While Turning", "-", "Co&nstants…", "Show Control &Panel"}));
     EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));
     EXPECT_EQ(Entries(menu.HelpMenu), QStringList({"&Manual", "&About linpersp"}));
