@@ -63,10 +63,11 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
                            "Save Picture as S&VG…", "Save Picture as P&DF…",
                            "Save Picture as E&PS…", "&Export", "-", "&Quit"}));
     EXPECT_EQ(Entries(menu.EditMenu), QStringList({"&Undo", "&Redo", "-", "&Copy Picture"}));
-    EXPECT_EQ(Entries(menu.SettingsMenu),
-              QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "Threads",
-                           "Mesh Lines", "Colour by Function…", "Axes", "-", "Fit picture to window",
-                           "Light Mesh While Turning", "-", "Co&nstants…", "Show Control &Panel"}));
+    EXPECT_EQ(
+        Entries(menu.SettingsMenu),
+        QStringList({"Exact view", "Shading", "Smooth edges", "Mesh density…", "Threads",
+                     "Mesh Lines", "Colour by Function…", "Axes", "-", "Fit picture to window",
+                     "Light Mesh While Turning", "-", "Co&nstants…", "Show Control &Panel"}));
     EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));
     EXPECT_EQ(Entries(menu.HelpMenu), QStringList({"&Manual", "&About linpersp"}));
     EXPECT_EQ(Entries(menu.BarExamplesMenu), Entries(menu.ExamplesMenu));

@@ -94,8 +94,7 @@ bool AxesNear(const TDraw3D& draw, const TVec3& p) {
     const ProjectedPoint at = draw.Project(p);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (PixelColor(draw.Surface.Row(at.pixel.y + dy) + 3 * (at.pixel.x + dx)) ==
-                kAxesColor)
+            if (PixelColor(draw.Surface.Row(at.pixel.y + dy) + 3 * (at.pixel.x + dx)) == kAxesColor)
                 return true;
     return false;
 }
