@@ -128,11 +128,12 @@ TEST(Axes, TheBoxIsHiddenWhereTheSurfaceLiesInFrontAndShownElsewhere) {
                 EXPECT_TRUE(AxesNear(draw, {side.x, side.y, 1}));
             }
         }
-        // An upright edge turned to the eye shows above the plane only.
+        // The upright edge nearest the eye: in the exact view it shows above
+        // the plane only; the classic view draws it, a front edge, over the
+        // layers.
         const double x = eye.x > 0 ? 1 : -1, y = eye.y > 0 ? 1 : -1;
         EXPECT_TRUE(AxesNear(draw, {x, y, 0.25}));
-        EXPECT_TRUE(isSurface(PixelAt(draw, {x, y, -0.25})));
-        EXPECT_FALSE(AxesNear(draw, {x, y, -0.25}));
+        EXPECT_EQ(AxesNear(draw, {x, y, -0.25}), mode == DrawMode::Classic);
     }
 }
 
