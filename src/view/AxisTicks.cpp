@@ -21,8 +21,8 @@ std::vector<double> AxisTicks(double lo, double hi) {
     if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo))
         return {lo};
     // The finest step of 1, 2 or 5 times a power of ten that gives no more
-    // than kMostTicks ticks; the next finer one would give more than twice
-    // too many... so at least about four.
+    // than kMostTicks ticks. The next finer step is at most 2.5 times finer
+    // and gives more, so this one gives at least three, mostly four or more.
     const int top = static_cast<int>(std::floor(std::log10(hi - lo)));
     for (int k = top - 2; k <= top + 1; ++k) {
         for (const int mantissa : {1, 2, 5}) {
