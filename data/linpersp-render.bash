@@ -59,7 +59,7 @@ _linpersp_render()
             --x1 | --x2 | --y1 | --y2 | --size | --mesh | --timeout | --thicken | \
             --threads | --k | --n | --t | --animate | --orbit | --fps | --colour | \
             --colour-range | --line-colour | --surface | --front | --back | --opacity | \
-            --name)
+            --name | --axes-range)
             # A formula, a number, WIDTHxHEIGHT, RxS, seconds, threads, a sweep, a
             # range, a colour, a surface's number or name: nothing to offer.
             return
@@ -79,8 +79,8 @@ _linpersp_render()
             --pdf --eps --save-surface --export-mesh --thicken --explain --json --strict
             --timeout --threads -h --help --version --k --n --t --animate --orbit --fps --view
             --shading --smooth --crossings --colour --colour-map --colour-range
-            --colour-bar --mesh-lines --line-colour --projection --surface --add-surface
-            --front --back --opacity --name --hide' -- "$cur"))
+            --colour-bar --mesh-lines --line-colour --axes --axes-range --projection
+            --surface --add-surface --front --back --opacity --name --hide' -- "$cur"))
         return
     fi
     _filedir lps

@@ -402,6 +402,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                        ParseColourOption(name, value, args, i, options.colour, error);
                    colour != OptionMatch::No) {
             if (colour == OptionMatch::Bad) return std::nullopt;
+        } else if (const OptionMatch axes =
+                       ParseAxesOption(name, value, args, i, options.axes, error);
+                   axes != OptionMatch::No) {
+            if (axes == OptionMatch::Bad) return std::nullopt;
         } else {
             const PassInput* found = name.rfind("--", 0) == 0
                                          ? FindPassInput(std::string_view(name).substr(2))
@@ -498,6 +502,7 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
     ApplyConstantOptions(options.constants, gathered.inputs.settings);
     ApplyViewOptions(options.view, gathered.inputs.settings);
     ApplyColourOptions(options.colour, gathered.inputs.settings);
+    ApplyAxesOptions(options.axes, gathered.inputs.settings);
     gathered.completeTopBound = !topBoundGiven && (!fileHasTopBound || boundReplaced);
     return gathered;
 }
@@ -592,6 +597,7 @@ those below, are for the first surface unless one of these chose another):
     text += ConstantOptionsUsage();
     text += ViewOptionsUsage();
     text += ColourOptionsUsage();
+    text += AxesOptionsUsage();
     std::string formats;
     for (const ImageEnding& ending : kImageEndings)
         formats +=

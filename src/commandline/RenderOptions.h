@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commandline/ConstantOptions.h"
+#include "surfacefiles/AxesOptions.h"
 #include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/ViewOptions.h"
 #include "view/PassInputs.h"
@@ -70,6 +71,8 @@ struct RenderOptions {
     // --colour, --colour-map, --colour-range, --colour-bar, --mesh-lines,
     // --line-colour
     ColourOptions colour;
+    // --axes, --axes-range
+    AxesOptions axes;
 };
 
 // Who reads the command line: the renderer, or the desktop program, which

@@ -1,6 +1,7 @@
 #include "surfacefiles/SurfaceFile.h"
 
 #include "core/AtomicFile.h"
+#include "surfacefiles/AxesOptions.h"
 #include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceConstants.h"
@@ -281,6 +282,8 @@ std::optional<std::string> ReadNamedLine(std::string_view line, int number, Surf
         return ReadViewSetting(name, text, texts.inputs.settings);
     if (!input && IsColourSettingName(name))
         return ReadColourSetting(name, text, texts.inputs.settings);
+    if (!input && IsAxesSettingName(name))
+        return ReadAxesSetting(name, text, texts.inputs.settings);
     if (!input) return "unknown name " + Quoted(Shown(name));
     int& given = texts.lines[static_cast<std::size_t>(input - kPassInputs)];
     if (given != 0)
@@ -431,6 +434,7 @@ std::optional<std::string> SurfaceFileBytes(const PassInputs& inputs, std::strin
         error = *why;
         return std::nullopt;
     }
+    bytes += AxesSettingLines(inputs.settings);
     if (!inputs.look.name.empty() && !AppendLine(kLookNameKey, inputs.look.name, 0, bytes, error))
         return std::nullopt;
     bytes += LookLines(inputs.look);

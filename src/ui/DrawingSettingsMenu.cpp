@@ -87,6 +87,7 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
                 [this, count] { Change([count](DrawSettings& s) { s.threads = count; }); });
     }
     ColourAction = MakeAction(this, "ColourByFunction", "Colour by Function…", false);
+    AxesAction = MakeAction(this, "Axes", "Axes", true);
     MeshLinesMenu = new QMenu(QStringLiteral("Mesh Lines"), &view_);
     MeshLinesMenu->setObjectName(QStringLiteral("MeshLinesMenu"));
     LinesOnAction = MakeAction(this, "MeshLinesOn", "On", true);
@@ -131,6 +132,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
             colour && *colour != current)
             Change([&colour](DrawSettings& s) { s.colour = *colour; });
     });
+    connect(AxesAction, &QAction::triggered, this,
+            [this](bool on) { Change([on](DrawSettings& s) { s.axes.shown = on; }); });
     connect(LinesOnAction, &QAction::triggered, this,
             [this] { Change([](DrawSettings& s) { s.lines.step = 1; }); });
     connect(LinesOffAction, &QAction::triggered, this,
@@ -155,7 +158,8 @@ DrawingSettingsMenu::DrawingSettingsMenu(ViewWindow& view, InputModel& model, Pa
 
     // Shortcuts given to them later work without the menu open.
     view_.addActions({ExactViewAction, ShadingAction, SmoothAction, ParallelAction, CrossingsAction,
-                      MeshDensityAction, FitPictureAction, ColourAction, LightMeshAction});
+                      MeshDensityAction, FitPictureAction, ColourAction, AxesAction,
+                      LightMeshAction});
 
     connect(&model_, &InputModel::SettingsChanged, this, &DrawingSettingsMenu::ShowSettings);
     ShowSettings();
@@ -182,6 +186,7 @@ void DrawingSettingsMenu::ShowSettings() {
     SmoothAction->setChecked(settings.smooth);
     ParallelAction->setChecked(settings.projection == Projection::Parallel);
     CrossingsAction->setChecked(settings.selfCrossings);
+    AxesAction->setChecked(settings.axes.shown);
     ShadingAction->setEnabled(exact);
     SmoothAction->setEnabled(exact);
     CrossingsAction->setEnabled(exact);
@@ -252,6 +257,7 @@ DrawingSettingsMenu& AddDrawingSettingsActions(QMenu& menu, ViewWindow& view, In
     menu.addMenu(actions->ThreadsMenu);
     menu.addMenu(actions->MeshLinesMenu);
     menu.addAction(actions->ColourAction);
+    menu.addAction(actions->AxesAction);
     menu.addSeparator();
     menu.addAction(actions->FitPictureAction);
     menu.addAction(actions->LightMeshAction);

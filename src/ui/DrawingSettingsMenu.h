@@ -40,6 +40,7 @@ class DrawingSettingsMenu : public QObject {
     QMenu* ThreadsMenu = nullptr;
     QAction* FitPictureAction = nullptr; // checkable, off at every start
     QAction* ColourAction = nullptr;     // asks for colour by a function
+    QAction* AxesAction = nullptr;       // checkable: settings.axes.shown
     // The Mesh Lines submenu: On, Off and Every N-th… checkable as one
     // choice, and Line Colour….
     QMenu* MeshLinesMenu = nullptr;

@@ -2,6 +2,7 @@
 
 #include "commandline/ConstantOptions.h"
 #include "commandline/RenderOptions.h"
+#include "surfacefiles/AxesOptions.h"
 #include "surfacefiles/ColourOptions.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/ViewOptions.h"
@@ -66,6 +67,7 @@ Drawing settings (over the surface file's):
     text += ConstantOptionsUsage();
     text += ViewOptionsUsage();
     text += ColourOptionsUsage();
+    text += AxesOptionsUsage();
     text += R"(
   -h, --help     show this text
   --version      show the program's version

@@ -38,7 +38,26 @@ const TextRaster& FontOfSize(int size) {
     return *font;
 }
 
+// The bar's measures on a picture of the size.
+struct BarLayout {
+    int fontSize, barWidth, margin;
+};
+BarLayout LayoutFor(int width, int height) {
+    const int fontSize = std::clamp(height / 40, 9, 16);
+    return {fontSize, std::clamp(width / 40, 8, 24), std::max(4, fontSize / 2)};
+}
+constexpr int kTick = 3;
+// The band is as wide as the panel with numbers of this width.
+constexpr const char* kTypicalNumber = "-8.888";
+
 } // namespace
+
+int ColourBarBand(int width, int height) {
+    if (width < kSmallestPicture || height < kSmallestPicture) return 0;
+    const BarLayout layout = LayoutFor(width, height);
+    return 3 * layout.margin + layout.barWidth + kTick +
+           FontOfSize(layout.fontSize).Width(kTypicalNumber);
+}
 
 std::string ColourBarNumber(double value) {
     if (value == 0) value = 0; // no "-0"
@@ -51,12 +70,10 @@ std::string ColourBarNumber(double value) {
 void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi) {
     const int width = surface.Width(), height = surface.Height();
     if (width < kSmallestPicture || height < kSmallestPicture) return;
-    const int fontSize = std::clamp(height / 40, 9, 16);
+    const auto [fontSize, barWidth, margin] = LayoutFor(width, height);
     const TextRaster& text = FontOfSize(fontSize);
-    const int barWidth = std::clamp(width / 40, 8, 24);
     const int top = height / 5;
     const int bottom = height - height / 5; // one past the bar's last row
-    const int margin = std::max(4, fontSize / 2);
 
     const bool single = !(hi > lo);
     const std::string labels[3] = {ColourBarNumber(hi), ColourBarNumber(lo + (hi - lo) / 2),
@@ -64,11 +81,13 @@ void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double h
     int labelWidth = 0;
     for (const std::string& label : labels)
         labelWidth = std::max(labelWidth, text.Width(label));
-    const int tick = 3;
+    const int tick = kTick;
     const int right = width - margin;
     const int barRight = right - labelWidth - margin - tick;
     const int barLeft = barRight - barWidth;
-    // The panel keeps the numbers readable over the surface.
+    // The band is the bar's own; the panel keeps wider numbers readable.
+    FillRect(surface, width - ColourBarBand(width, height), 0, width, height,
+             PassColor::Background);
     FillRect(surface, barLeft - margin, top - fontSize, width, bottom + fontSize,
              PassColor::Background);
     // The map, its high end up, in a frame of the text's colour.

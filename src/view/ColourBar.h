@@ -8,8 +8,16 @@
 
 #include <string>
 
-// The bar for the range lo to hi; nothing on a picture too small to hold it.
+// The bar for the range lo to hi, in its band at the picture's right edge,
+// which it fills with the background colour first; nothing on a picture too
+// small to hold it.
 void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi);
+
+// The band's width in pixels on a picture of the size: the columns at the
+// right edge the pass keeps free of the surface for the bar (0 on a picture
+// too small for a bar). Numbers wider than most widen the bar's panel
+// to the left of it.
+int ColourBarBand(int width, int height);
 
 // A number as the bar writes it: four significant digits at most.
 std::string ColourBarNumber(double value);

@@ -18,6 +18,7 @@
 #include <string_view>
 
 class DrawRecorder;
+struct AxesBox;
 
 // A space point carried onto the picture: its picture coordinates (u, v) and
 // its pixel.
@@ -51,6 +52,11 @@ class TDraw3D {
 
     // Optional listener told of every triangle and segment that is drawn.
     DrawRecorder* Recorder = nullptr;
+    // The axes' box, drawn with the surface when set (view/AxesBox.h).
+    const AxesBox* Axes = nullptr;
+    // The colour bar's band at the right edge is kept free of the surface:
+    // the picture window moves right by half the band, at the same scale.
+    bool ColourBarRoom = false;
 
     // The camera, set by SetCamera only.
     const TVec3& Eye() const { return eye_; }           // centre of projection

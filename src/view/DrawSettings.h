@@ -86,6 +86,18 @@ inline bool MeshLineShown(std::size_t index, std::size_t last, int step) {
     return step > 0 && (index % static_cast<std::size_t>(step) == 0 || index == last);
 }
 
+// The axes: a box around the surface with ticks at round numbers, the
+// numbers beside them and the names of the axes. The box spans the mesh's
+// defined points, or lo to hi on x, y and z in turn when the range is given.
+struct AxesSettings {
+    bool shown = false;
+    bool fixedRange = false;
+    double lo[3] = {0.0, 0.0, 0.0};
+    double hi[3] = {1.0, 1.0, 1.0};
+
+    bool operator==(const AxesSettings&) const = default;
+};
+
 struct DrawSettings {
     MeshDensity mesh;
     ConstantSetting k = kDefaultConstantK; // the formula letters K, N and T read these values
@@ -100,6 +112,7 @@ struct DrawSettings {
     MeshLines lines;
     // Exact view: the curves where the surface crosses itself.
     bool selfCrossings = false;
+    AxesSettings axes;
 
     bool operator==(const DrawSettings&) const = default;
 };

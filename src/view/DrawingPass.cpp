@@ -4,6 +4,7 @@
 #include "geometry/VecOps.h"
 #include "raster/LineRaster.h"
 #include "raster/TriangleFill.h"
+#include "view/AxesBox.h"
 #include "view/ColourBar.h"
 #include "view/ColourField.h"
 #include "view/Draw3D.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -202,6 +204,7 @@ PassResult Pass::Run(const PassInputs& in) {
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
     lines_ = in.settings.lines;
     look_ = in.look;
+    if (d_.Axes) DrawBoxEdges(d_, *d_.Axes, true);
     // Marker pixels are read by the triangle filler, so their order counts.
     keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
     try {
@@ -748,15 +751,24 @@ PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& ho
 PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& host, PassStats* stats,
                           const PassTuning& tuning) {
     PassResult result;
-    if (inputs.settings.mode == DrawMode::Exact) {
-        result = RunExactPass(draw, inputs, host, stats);
-    } else if (inputs.SurfaceCount() > 1 || !inputs.look.shown) {
-        PassStats local;
-        result = RunClassicScene(draw, inputs, host, stats ? *stats : local, tuning);
-    } else {
-        PassStats local;
-        Pass pass(draw, host, stats ? *stats : local, tuning);
-        result = pass.Run(inputs);
+    const std::optional<AxesBox> axes = BoxForAxes(inputs);
+    {
+        const AxesForPass axesForPass(draw, axes ? &*axes : nullptr);
+        if (inputs.settings.mode == DrawMode::Exact) {
+            result = RunExactPass(draw, inputs, host, stats);
+        } else if (inputs.SurfaceCount() > 1 || !inputs.look.shown) {
+            PassStats local;
+            result = RunClassicScene(draw, inputs, host, stats ? *stats : local, tuning);
+        } else {
+            PassStats local;
+            Pass pass(draw, host, stats ? *stats : local, tuning);
+            result = pass.Run(inputs);
+        }
+    }
+    if (axes && result.outcome == PassOutcome::Finished) {
+        if (inputs.settings.mode != DrawMode::Exact) DrawBoxEdges(draw, *axes, false);
+        DrawAxesLabels(draw, *axes);
+        host.PictureChanged();
     }
     const ColourSettings& colour = inputs.settings.colour;
     if (colour.Active() && colour.bar && result.colourRange &&

@@ -7,6 +7,7 @@
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
+#include "view/AxesBox.h"
 #include "view/ColourField.h"
 #include "view/CrossingCurves.h"
 #include "view/Draw3D.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -250,6 +252,7 @@ class ExactDrawing {
                   std::size_t line, Color color);
     bool FindCrossings();
     void DrawCrossings(DepthBuffer& buffer);
+    void DrawBoxLines(DepthBuffer& buffer);
     void NoteShownFaces();
     void RecordFaces();
     void JoinBandEdges();
@@ -268,6 +271,15 @@ class ExactDrawing {
         if (p.inFront) p.projected = {g.grid[at].column, g.grid[at].row, view_.Z(p.w)};
         return p;
     }
+
+    // The mesh lines of every surface, numbered one after another; the box's
+    // twelve edges and the crossing curves are numbered after them.
+    std::size_t MeshLineCount() const {
+        if (surfaces_.empty()) return 0;
+        const SurfaceGrid& last = surfaces_.back();
+        return last.firstLine + 5 * last.rows * last.columns;
+    }
+    static constexpr std::size_t kBoxEdgeCount = 12;
 
     TDraw3D& d_;
     PassHost& host_;
@@ -289,6 +301,7 @@ class ExactDrawing {
     bool selfCrossings_ = false;
     bool crossingsFound_ = false;
     CrossingCurves crossingCurves_;
+    std::optional<AxesBox> axes_;
     // The picture is drawn in bands of this many rows (0: as many as the
     // memory allows), every band from all the faces that reach it; the
     // first band works out the quads' colours and tolerances.
@@ -343,6 +356,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     shading_ = settings.shading;
     lines_ = settings.lines;
     selfCrossings_ = settings.selfCrossings;
+    if (d_.Axes) axes_ = *d_.Axes;
     scale_ = settings.smooth ? 2 : 1;
     threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
     if (bandRows_ <= 0)
@@ -615,6 +629,9 @@ bool ExactDrawing::DrawBandsInParallel() {
                             RedrawQuad(g, part, i, j);
                     }
                 }
+                if (edges && !job.ShouldStop(k) &&
+                    (!only || (only == &surfaces_.front() && first == 0)))
+                    DrawBoxLines(part);
                 for (const SurfaceGrid& g : surfaces_) {
                     if (only && only != &g) continue;
                     const std::size_t end = only ? last : g.rows;
@@ -791,6 +808,7 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
 // Each quad draws its sides A-B and A-D, which it shares with the quads before
 // it, and B-C and C-D where no quad follows; then its fold diagonal.
 bool ExactDrawing::DrawEdges(bool inBatches) {
+    DrawBoxLines(buffer_);
     for (const SurfaceGrid& g : surfaces_) {
         const std::size_t batch = BatchRows(g.rows, kEdgeBatches);
         for (std::size_t i = 0; i < g.rows; ++i) {
@@ -847,6 +865,22 @@ void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridP
              lines_.color);
 }
 
+// The axes' box, hidden where a face lies in front of it, as a mesh line is;
+// its lines come after the mesh's five per quad.
+void ExactDrawing::DrawBoxLines(DepthBuffer& buffer) {
+    if (!axes_ || !(view_.wNear > 0)) return;
+    std::size_t line = MeshLineCount();
+    for (auto [pa, pb] : BoxEdges(*axes_)) {
+        double wa = view_.W(pa), wb = view_.W(pb);
+        if (ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) {
+            const DepthPoint a = view_.ProjectClipped(pa, wa), b = view_.ProjectClipped(pb, wb);
+            DrawLine(buffer, a, b, kEdgeDepthShare * std::max(a.inverseDepth, b.inverseDepth), line,
+                     kAxesColor);
+        }
+        ++line;
+    }
+}
+
 // With a recorder, the stretches drawn in the band are kept.
 void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
                             double tolerance, std::size_t line, Color color) {
@@ -887,9 +921,7 @@ bool ExactDrawing::FindCrossings() {
 // in front of them: two pixels wide, as lines half a pixel to either side
 // (one line, recorded, with a recorder).
 void ExactDrawing::DrawCrossings(DepthBuffer& buffer) {
-    const SurfaceGrid& lastSurface = surfaces_.back();
-    const std::size_t firstLine =
-        lastSurface.firstLine + 5 * lastSurface.rows * lastSurface.columns;
+    const std::size_t firstLine = MeshLineCount() + kBoxEdgeCount;
     for (std::size_t k = 0; k < crossingCurves_.Count(); ++k) {
         TVec3 pa = crossingCurves_.From(k), pb = crossingCurves_.To(k);
         double wa = view_.W(pa), wb = view_.W(pb);

@@ -1,5 +1,7 @@
 #include "view/PassSetup.h"
 
+#include "core/FloatFault.h"
+#include "view/ColourBar.h"
 #include "view/Draw3D.h"
 #include "view/GridSteps.h"
 #include "view/NumericInput.h"
@@ -25,6 +27,7 @@ ViewAngles ReadPassInputs(TDraw3D& draw, const PassInputs& inputs) {
     draw.VarK = inputs.settings.k.value;
     draw.VarN = inputs.settings.n.value;
     draw.VarT = inputs.settings.t.value;
+    draw.ColourBarRoom = inputs.settings.colour.Active() && inputs.settings.colour.bar;
     return angles;
 }
 
@@ -42,7 +45,14 @@ void PrepareDrawState(TDraw3D& draw, PassHost& host, const ViewAngles& angles,
                       const MeshDensity& mesh) {
     host.ShowView();
     draw.ClearImage(PassColor::Background);
-    draw.SetWindow(draw.WinX1, draw.WinX2, draw.WinY1, draw.WinY2);
+    const int width = draw.Surface.Width();
+    const int band = draw.ColourBarRoom ? ColourBarBand(width, draw.Surface.Height()) : 0;
+    if (band > 0) {
+        const double shift = CheckFinite(draw.WinX2 - draw.WinX1) * (band / 2.0) / width;
+        draw.SetWindow(draw.WinX1 + shift, draw.WinX2 + shift, draw.WinY1, draw.WinY2);
+    } else {
+        draw.SetWindow(draw.WinX1, draw.WinX2, draw.WinY1, draw.WinY2);
+    }
     draw.SetCamera(angles.alpha, angles.beta, draw.Dist);
     SetGridSteps(draw, mesh);
 }

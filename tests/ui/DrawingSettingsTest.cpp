@@ -516,6 +516,7 @@ TEST(DrawingSettings, TheColourAndMeshLineEntriesDrawWhatTheRendererDrawsAndUndo
         {menu.LinesEveryAction, plus({"--mesh-lines", "3"})},
         {menu.LineColourAction, plus({"--mesh-lines", "3", "--line-colour", "#ff0000"})},
         {menu.LinesOffAction, plus({"--mesh-lines", "off", "--line-colour", "#ff0000"})},
+        {menu.AxesAction, plus({"--mesh-lines", "off", "--line-colour", "#ff0000", "--axes"})},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action->objectName().toStdString());
@@ -524,9 +525,15 @@ TEST(DrawingSettings, TheColourAndMeshLineEntriesDrawWhatTheRendererDrawsAndUndo
         EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == RenderedPicture(step.args));
     }
     EXPECT_TRUE(menu.LinesOffAction->isChecked());
+    EXPECT_TRUE(menu.AxesAction->isChecked());
     EXPECT_TRUE(boxes.boxes.empty());
 
     // Each entry was one step: Undo takes back the last, picture and checks.
+    viewer.Menu->UndoAction->trigger();
+    WaitForStart(viewer);
+    EXPECT_FALSE(viewer.Model.Inputs().settings.axes.shown);
+    EXPECT_FALSE(menu.AxesAction->isChecked());
+    EXPECT_TRUE(PictureBytes(viewer.Draw3D->State().Surface) == RenderedPicture(steps[3].args));
     viewer.Menu->UndoAction->trigger();
     WaitForStart(viewer);
     EXPECT_EQ(viewer.Model.Inputs().settings.lines.step, 3);

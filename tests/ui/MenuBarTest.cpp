@@ -66,7 +66,7 @@ TEST(MenuBar, HoldsFileEditViewAndHelpWithShortcutsInBothWindows) {
     EXPECT_EQ(Entries(menu.SettingsMenu),
               QStringList({"Exact view", "Shading", "Smooth edges", "Parallel Projection",
                            "Self-Crossing Curves", "Mesh density…", "Threads", "Mesh Lines",
-                           "Colour by Function…", "-", "Fit picture to window",
+                           "Colour by Function…", "Axes", "-", "Fit picture to window",
                            "Light Mesh While Turning", "-", "Co&nstants…", "&Surfaces…",
                            "Show Control &Panel"}));
     EXPECT_EQ(Entries(menu.ExportMenu), QStringList({"Export &Mesh…", "Export &Animation…"}));

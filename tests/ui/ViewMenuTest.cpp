@@ -104,6 +104,7 @@ TEST(ViewMenu, TheContextMenuHoldsEveryActionWithItsShortcut) {
         {settings.ThreadsMenu->menuAction(), "Threads", ""},
         {settings.MeshLinesMenu->menuAction(), "Mesh Lines", ""},
         {settings.ColourAction, "Colour by Function…", ""},
+        {settings.AxesAction, "Axes", ""},
         {nullptr, "", ""},
         {settings.FitPictureAction, "Fit picture to window", ""},
         {settings.LightMeshAction, "Light Mesh While Turning", ""},

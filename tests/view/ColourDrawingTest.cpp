@@ -198,28 +198,50 @@ TEST(ColourDrawing, TheMeshLinesAreEveryNthLineOfRAndOfSWithTheBorder) {
         }
 }
 
-TEST(ColourDrawing, TheColourBarShowsTheRangeAtTheRightEdgeWhenAskedFor) {
+TEST(ColourDrawing, TheColourBarShowsTheRangeInABandOfItsOwnAtTheRightEdge) {
     PassInputs in = Plane(DrawMode::Classic);
     in.settings.colour.formula = "s";
-    Drawn plain;
-    DrawPlane(plain, in);
-    in.settings.colour.bar = true;
-    Drawn withBar;
-    DrawPlane(withBar, in);
-    const PixelSurface& a = plain.draw.Surface;
-    const PixelSurface& b = withBar.draw.Surface;
-    // Only the right edge changes, and there the map's ends show.
-    int changedLeft = a.Width(), highEnd = 0, lowEnd = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const Color after = PixelColor(b.Row(y) + 3 * x);
-            if (PixelColor(a.Row(y) + 3 * x) != after) changedLeft = std::min(changedLeft, x);
-            highEnd += after == ColourMapEntry(ColourMapKind::Viridis, 255);
-            lowEnd += after == ColourMapEntry(ColourMapKind::Viridis, 0);
-        }
-    EXPECT_GT(changedLeft, a.Width() * 3 / 4);
-    EXPECT_GT(highEnd, 0);
-    EXPECT_GT(lowEnd, 0);
+    // Large enough to reach past the picture's edges.
+    in.RovX = "4*r-14";
+    in.RovY = "4*s-10";
+    for (const DrawMode mode : kModes) {
+        SCOPED_TRACE(ModeName(mode));
+        in.settings.mode = mode;
+        in.settings.colour.bar = false;
+        Drawn plain;
+        DrawPlane(plain, in);
+        in.settings.colour.bar = true;
+        Drawn withBar;
+        DrawPlane(withBar, in);
+        const PixelSurface& a = plain.draw.Surface;
+        const PixelSurface& b = withBar.draw.Surface;
+        const int band = ColourBarBand(b.Width(), b.Height());
+        ASSERT_GT(band, 0);
+        // The surface keeps its scale and moves left by half the band.
+        EXPECT_DOUBLE_EQ(withBar.draw.ScaleX(), plain.draw.ScaleX());
+        EXPECT_DOUBLE_EQ(withBar.draw.ScaleY(), plain.draw.ScaleY());
+        EXPECT_NEAR(plain.draw.Project({0, 0, 0}).uv.u * plain.draw.ScaleX() +
+                        plain.draw.OffsetX() - band / 2.0,
+                    withBar.draw.Project({0, 0, 0}).uv.u * withBar.draw.ScaleX() +
+                        withBar.draw.OffsetX(),
+                    1e-6);
+        // Without the bar the surface reaches into the band; with it the band
+        // holds the bar alone, and there the map's ends show.
+        int surfaceBefore = 0, surfaceAfter = 0, highEnd = 0, lowEnd = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = a.Width() - band; x < a.Width(); ++x) {
+                const Color after = PixelColor(b.Row(y) + 3 * x);
+                const bool barRows = y >= b.Height() / 5 - 20 && y < b.Height() * 4 / 5 + 20;
+                surfaceBefore += PixelColor(a.Row(y) + 3 * x) != PassColor::Background;
+                surfaceAfter += !barRows && after != PassColor::Background;
+                highEnd += after == ColourMapEntry(ColourMapKind::Viridis, 255);
+                lowEnd += after == ColourMapEntry(ColourMapKind::Viridis, 0);
+            }
+        EXPECT_GT(surfaceBefore, 0);
+        EXPECT_EQ(surfaceAfter, 0);
+        EXPECT_GT(highEnd, 0);
+        EXPECT_GT(lowEnd, 0);
+    }
     EXPECT_EQ(ColourBarNumber(0.5), "0.5");
     EXPECT_EQ(ColourBarNumber(-0.0), "0");
     EXPECT_EQ(ColourBarNumber(1234567), "1.235e+06");
