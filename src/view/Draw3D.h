@@ -123,5 +123,13 @@ class DrawRecorder {
   public:
     virtual ~DrawRecorder() = default;
     virtual void Triangle(const double (&column)[3], const double (&row)[3], Color color) = 0;
+    // A see-through triangle laid over what is there at alpha (0 to 255,
+    // raster/FragmentLists.h); a recorder that keeps no colours takes it as
+    // any triangle.
+    virtual void SeeThroughTriangle(const double (&column)[3], const double (&row)[3], Color color,
+                                    std::uint8_t alpha) {
+        (void)alpha;
+        Triangle(column, row, color);
+    }
     virtual void Segment(const double (&column)[2], const double (&row)[2], Color color) = 0;
 };

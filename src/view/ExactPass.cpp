@@ -7,6 +7,7 @@
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
+#include "raster/FragmentLists.h"
 #include "view/ColourField.h"
 #include "view/Draw3D.h"
 #include "view/FaceOrder.h"
@@ -38,6 +39,9 @@ constexpr double kEdgeSlopePixels = 1.0;
 constexpr double kEdgeDepthShare = 1e-7;
 // The near plane lies this share of the eye's distance in front of the eye.
 constexpr double kNearShare = 1e-3;
+// Fragments of edges have keys with this bit, faces without it: at one
+// depth, an edge lies over a face.
+constexpr std::uint32_t kEdgeKey = 1U << 31;
 
 double Dot(const TVec3& a, const TVec3& b) {
     return (a.x * b.x + a.y * b.y) + a.z * b.z;
@@ -175,7 +179,9 @@ class ExactDrawing {
     void RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j);
     bool ReachesBand(const DepthBuffer& buffer, std::size_t i, std::size_t j);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
-                    Color color, bool withSlope = true);
+                    Color color, std::uint32_t key, bool withSlope = true);
+    void FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
+                      const DepthPoint& r, Color color, std::uint32_t key, std::int32_t faceId);
     bool DrawEdges(bool inBatches);
     void DrawQuadEdges(DepthBuffer& buffer, std::size_t i, std::size_t j);
     void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
@@ -212,6 +218,9 @@ class ExactDrawing {
     std::string message_;
     View view_;
     bool shading_ = true;
+    // The surface's alpha (raster/FragmentLists.h): 255 opaque, 0 unseen,
+    // between them see-through, its faces and edges blended at the end.
+    std::uint8_t alpha_ = 255;
     int scale_ = 1;
     // Threads drawing the pass; with a recorder, one.
     int threads_ = 1;
@@ -278,6 +287,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     const DrawSettings& settings = in.settings;
     view_ = View::Of(d_);
     shading_ = settings.shading;
+    alpha_ = OpacityAlpha(in.look.opacity);
     lines_ = settings.lines;
     scale_ = settings.smooth ? 2 : 1;
     threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
@@ -477,6 +487,7 @@ bool ExactDrawing::DrawBandsInParallel() {
                 for (std::size_t i = first; i < last && edges && !job.ShouldStop(k); ++i)
                     for (std::size_t j = 0; j < columns_; ++j)
                         if (Quad(i, j).drawn && ReachesBand(part, i, j)) DrawQuadEdges(part, i, j);
+                if (edges && last == rows_) part.BlendSeeThrough();
                 part.Resolve(d_.Surface);
             },
             cancelled);
@@ -561,8 +572,9 @@ bool ExactDrawing::DrawQuad(DepthBuffer* buffer, std::size_t i, std::size_t j) {
     if (recorder_) firstFaces_[i * columns_ + j] = nextFace_;
     // C-D-A is filled first, as the pictures have always been drawn: where
     // the two meet at one depth, the sample keeps C-D-A's colour.
-    const double slope2 = FillFace(buffer, c, e, a, quad.colors[1]);
-    const double slope1 = FillFace(buffer, a, b, c, quad.colors[0]);
+    const auto key = static_cast<std::uint32_t>(2 * (i * columns_ + j));
+    const double slope2 = FillFace(buffer, c, e, a, quad.colors[1], key + 1);
+    const double slope1 = FillFace(buffer, a, b, c, quad.colors[0], key);
     const double slope = std::max(slope1, slope2);
     double nearest = 0.0;
     for (const GridPoint* p : {&a, &b, &c, &e})
@@ -576,8 +588,11 @@ void ExactDrawing::RedrawQuad(DepthBuffer& buffer, std::size_t i, std::size_t j)
     const QuadState& quad = Quad(i, j);
     if (!quad.drawn || !ReachesBand(buffer, i, j)) return;
     if (recorder_) nextFace_ = firstFaces_[i * columns_ + j];
-    FillFace(&buffer, Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1], false);
-    FillFace(&buffer, Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0], false);
+    const auto key = static_cast<std::uint32_t>(2 * (i * columns_ + j));
+    FillFace(&buffer, Point(i + 1, j + 1), Point(i + 1, j), Point(i, j), quad.colors[1], key + 1,
+             false);
+    FillFace(&buffer, Point(i, j), Point(i, j + 1), Point(i + 1, j + 1), quad.colors[0], key,
+             false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
@@ -596,17 +611,17 @@ bool ExactDrawing::ReachesBand(const DepthBuffer& buffer, std::size_t i, std::si
 // Fills the triangle P, Q, R, clipped at the near plane, into the buffer if
 // there is one; returns its depth slope, when asked for (withSlope).
 double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q,
-                              const GridPoint& r, Color color, bool withSlope) {
+                              const GridPoint& r, Color color, std::uint32_t key, bool withSlope) {
     // With a recorder, each face's id is its place among the recorded ones.
     auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
         if (!recorder_) return -1;
-        if (firstBand_) recorded_.push_back({{a, b, c}, color});
+        if (firstBand_) recorded_.push_back({{a, b, c}, color, alpha_});
         return nextFace_++;
     };
     if (p.inFront && q.inFront && r.inFront) {
         if (buffer)
-            buffer->FillTriangle(p.projected, q.projected, r.projected, color,
-                                 faceId(p.point, q.point, r.point));
+            FillTriangle(*buffer, p.projected, q.projected, r.projected, color, key,
+                         faceId(p.point, q.point, r.point));
         return withSlope ? DepthSlope(p.projected, q.projected, r.projected) : 0.0;
     }
     if (!(view_.wNear > 0)) return 0.0;
@@ -619,12 +634,24 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
     double slope = 0.0;
     for (int k = 1; k + 1 < count; ++k) {
         if (buffer)
-            buffer->FillTriangle(projected[0], projected[k], projected[k + 1], color,
-                                 faceId(kept[0].point, kept[k].point, kept[k + 1].point));
+            FillTriangle(*buffer, projected[0], projected[k], projected[k + 1], color, key,
+                         faceId(kept[0].point, kept[k].point, kept[k + 1].point));
         if (withSlope)
             slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
     }
     return slope;
+}
+
+// An opaque face into the depths, a see-through one as fragments; with a
+// recorder, a see-through face counts as shown wherever it left one.
+void ExactDrawing::FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
+                                const DepthPoint& r, Color color, std::uint32_t key,
+                                std::int32_t faceId) {
+    if (alpha_ == 255) return buffer.FillTriangle(p, q, r, color, faceId);
+    if (alpha_ == 0 || !buffer.FillSeeThrough(p, q, r, color, alpha_, key) || faceId < 0) return;
+    const auto id = static_cast<std::size_t>(faceId);
+    if (shown_.size() <= id) shown_.resize(id + 1, 0);
+    shown_[id] = 1;
 }
 
 // Each quad draws its sides A-B and A-D, which it shares with the quads before
@@ -634,6 +661,7 @@ bool ExactDrawing::DrawEdges(bool inBatches) {
     for (std::size_t i = 0; i < rows_; ++i) {
         for (std::size_t j = 0; j < columns_; ++j)
             if (Quad(i, j).drawn && ReachesBand(buffer_, i, j)) DrawQuadEdges(buffer_, i, j);
+        if (i + 1 == rows_) buffer_.BlendSeeThrough();
         if (inBatches && ((i + 1) % batch == 0 || i + 1 == rows_) && !BatchDone()) return false;
     }
     return true;
@@ -674,11 +702,22 @@ void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridP
 }
 
 // With a recorder, the stretches drawn in the band are kept.
+// A see-through surface's edges are opaque lines among its fragments: seen
+// through its faces in front of them, over those behind them; they go with
+// the surface where it is unseen.
 void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
                             double tolerance, std::size_t line) {
-    if (!recorder_) return buffer.DrawLine(a, b, tolerance, lines_.color);
+    if (alpha_ == 0) return;
+    const auto key = static_cast<std::uint32_t>(line) | kEdgeKey;
+    if (!recorder_) {
+        if (alpha_ == 255) return buffer.DrawLine(a, b, tolerance, lines_.color);
+        return buffer.DrawFragmentLine(a, b, tolerance, lines_.color, key);
+    }
     runs_.clear();
-    buffer.DrawLine(a, b, tolerance, lines_.color, &runs_);
+    if (alpha_ == 255)
+        buffer.DrawLine(a, b, tolerance, lines_.color, &runs_);
+    else
+        buffer.DrawFragmentLine(a, b, tolerance, lines_.color, key, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)
@@ -718,7 +757,10 @@ void ExactDrawing::RecordFaces() {
             std::min({column[0], column[1], column[2]}) > width ||
             std::max({row[0], row[1], row[2]}) < -1 || std::min({row[0], row[1], row[2]}) > height)
             continue;
-        recorder_->Triangle(column, row, face.color);
+        if (face.alpha == 255)
+            recorder_->Triangle(column, row, face.color);
+        else
+            recorder_->SeeThroughTriangle(column, row, face.color, face.alpha);
     }
     JoinBandEdges();
     for (const Stretch& edge : recordedEdges_)

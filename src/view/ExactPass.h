@@ -23,6 +23,11 @@
 //   flat-on keeps the classic colours, one seen edge-on is darkest, and the
 //   two triangles of a quad share one brightness.
 // - Smooth edges (settings.smooth): 2 x 2 samples per pixel, averaged.
+// - See-through (look.opacity below 1): the surface's faces and edges are
+//   kept per sample as fragments (raster/FragmentLists.h) and laid over the
+//   opaque picture farthest first once every face and edge is drawn, per
+//   sample; its edges are opaque lines at their place among the faces. At
+//   opacity 0 nothing of it is drawn.
 //
 // The faces are drawn in batches of rows of the mesh, then the edges; the host
 // gets LayerDone after every batch. A picture whose depth buffer needs more
