@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::size_t kFewFragments = 16;
+
 std::uint32_t ColourKey(const Fragment& f) {
     return static_cast<std::uint32_t>(f.color.red) << 24 |
            static_cast<std::uint32_t>(f.color.green) << 16 |
@@ -39,7 +41,12 @@ std::size_t FragmentLists::Bytes() const {
 
 void FragmentLists::Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
                         std::uint32_t key) {
-    if (heads_.empty()) heads_.assign(samples_, -1);
+    if (heads_.empty()) {
+        heads_.assign(samples_, -1);
+        // A see-through surface mostly covers a good share of the picture,
+        // often twice: start at one fragment a sample rather than grow to it.
+        fragments_.reserve(samples_);
+    }
     Fragment f;
     f.inverseDepth = inverseDepth;
     f.key = key;
@@ -63,7 +70,11 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
             at = f.next;
         }
         if (sorted_.empty()) continue;
-        std::sort(sorted_.begin(), sorted_.end(), Farther);
+        // Mostly a few fragments a sample: an insertion sort for those.
+        if (sorted_.size() > kFewFragments) std::sort(sorted_.begin(), sorted_.end(), Farther);
+        for (std::size_t k = 1; k < sorted_.size() && sorted_.size() <= kFewFragments; ++k)
+            for (std::size_t m = k; m > 0 && Farther(sorted_[m], sorted_[m - 1]); --m)
+                std::swap(sorted_[m], sorted_[m - 1]);
         std::uint8_t* pixel = rgb + std::ptrdiff_t{3} * x;
         Color c = PixelColor(pixel);
         for (const Fragment& f : sorted_)
