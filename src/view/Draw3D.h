@@ -72,6 +72,9 @@ class TDraw3D {
     void DrawSegment(const ProjectedPoint& a, const ProjectedPoint& b, Color color);
     void DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
                       Color color);
+    // A see-through triangle, laid over the picture at alpha (0 to 255).
+    void BlendTriangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                       Color color, std::uint8_t alpha);
 
     // From space to pixels.
     void SetCamera(double alpha, double beta, double D);

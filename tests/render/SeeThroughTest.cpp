@@ -155,6 +155,36 @@ TEST(SeeThrough, ThreadsAndBandsDrawThePictureOfOne) {
         }
 }
 
+// The classic view lays each quad over the picture once, in its layer's
+// order: within a triangle, away from its sides, a plane is the blend.
+TEST(SeeThrough, TheClassicViewLaysTheFacesOverThePicture) {
+    auto draw = [](double opacity) {
+        std::vector<std::string> args = kPlane;
+        args.insert(args.end(), {"--size", "120x90", "--json"});
+        std::string error;
+        const auto options = ParseRenderOptions(args, error);
+        EXPECT_TRUE(options) << error;
+        const auto gathered = GatherRenderInputs(*options, error);
+        TDraw3D draw;
+        draw.SetImageSize(options->width, options->height);
+        CountingHost host;
+        PassInputs inputs = PassInputsFor(*gathered, draw, options->width, options->height);
+        inputs.look.opacity = opacity;
+        EXPECT_EQ(RunDrawingPass(draw, inputs, host).outcome, PassOutcome::Finished);
+        return FromSurface(draw.Surface);
+    };
+    const Picture opaque = draw(1.0), glass = draw(0.5), unseen = draw(0.0);
+    int blended = 0;
+    for (int y = 1; y + 1 < 90; ++y)
+        for (int x = 1; x + 1 < 120; ++x) {
+            EXPECT_EQ(ColorAt(unseen, x, y), PassColor::Background);
+            const Color seen = ColorAt(opaque, x, y);
+            if (!Flat(opaque, x, y) || seen == PassColor::Background) continue;
+            blended += ColorAt(glass, x, y) == BlendColor(PassColor::Background, seen, 128);
+        }
+    EXPECT_GT(blended, 2000);
+}
+
 class SeeThroughSvg : public RenderTest {};
 
 TEST_F(SeeThroughSvg, PaintedInFileOrderItIsThePicture) {
