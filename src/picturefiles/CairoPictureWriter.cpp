@@ -126,8 +126,16 @@ std::string Paint(const VectorDrawing& drawing, VectorFormat format, const SvgLa
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     for (const VectorShape& shape : drawing.shapes) {
-        SetColor(cr, shape.color);
         AddShapePath(cr, drawing, shape);
+        // A see-through shape is filled only, as in the SVG.
+        if (shape.alpha < 255) {
+            const Color c = shape.color;
+            cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0,
+                                  shape.alpha / 255.0);
+            cairo_fill(cr);
+            continue;
+        }
+        SetColor(cr, shape.color);
         if (shape.filled) cairo_fill_preserve(cr);
         cairo_stroke(cr);
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -133,7 +134,15 @@ void SvgWriter::PutHeader(const VectorDrawing& drawing) {
 // One path: "M" to the first point, then each run's corners relative to the
 // one before, "z" closing an outline, "m" moving to the next run.
 void SvgWriter::PutShape(const VectorDrawing& drawing, const VectorShape& shape) {
-    Put(shape.filled ? "<path color=\"" : "<path fill=\"none\" color=\"");
+    // A see-through shape is filled only: a stroke over its fill would lay
+    // its edges over the shape twice.
+    if (shape.alpha < 255) {
+        Put("<path stroke=\"none\" fill-opacity=\"");
+        PutNumber(shape.alpha / 255.0);
+        Put("\" color=\"");
+    } else {
+        Put(shape.filled ? "<path color=\"" : "<path fill=\"none\" color=\"");
+    }
     PutColor(shape.color);
     Put("\" d=\"");
     VectorPoint at{};

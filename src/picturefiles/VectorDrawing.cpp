@@ -11,6 +11,12 @@ void VectorRecorder::Triangle(const double (&column)[3], const double (&row)[3],
         {{column[0], column[1], column[2]}, {row[0], row[1], row[2]}, color, true});
 }
 
+void VectorRecorder::SeeThroughTriangle(const double (&column)[3], const double (&row)[3],
+                                        Color color, std::uint8_t alpha) {
+    primitives_.push_back(
+        {{column[0], column[1], column[2]}, {row[0], row[1], row[2]}, color, true, alpha});
+}
+
 void VectorRecorder::Segment(const double (&column)[2], const double (&row)[2], Color color) {
     primitives_.push_back({{column[0], column[1], 0.0}, {row[0], row[1], 0.0}, color, false});
 }
@@ -28,6 +34,7 @@ struct Item {
     bool triangle;
     std::int64_t area2; // twice the signed area; 0 for a segment
     Box box;            // of its corners
+    std::uint8_t alpha = 255;
 };
 
 Box BoxOf(const VectorPoint* p, int n) {
@@ -118,7 +125,7 @@ class ItemList {
             {p.column[0], p.row[0]}, {p.column[1], p.row[1]}, {p.column[2], p.row[2]}};
         if (Inside(p.column[0], p.row[0]) && Inside(p.column[1], p.row[1]) &&
             Inside(p.column[2], p.row[2]))
-            return Push(polygon[0], polygon[1], polygon[2], p.color);
+            return Push(polygon[0], polygon[1], polygon[2], p.color, p.alpha);
         // Three corners cut by four lines: at most seven.
         Point2 a[8], b[8];
         int n = ClipPolygon(polygon, 3, a, 0, low_, true);
@@ -126,11 +133,11 @@ class ItemList {
         n = ClipPolygon(b, n, a, 1, low_, true);
         n = ClipPolygon(a, n, b, 1, highY_, false);
         for (int k = 1; k + 1 < n; ++k)
-            Push(b[0], b[k], b[k + 1], p.color);
+            Push(b[0], b[k], b[k + 1], p.color, p.alpha);
     }
 
-    void Push(Point2 a, Point2 b, Point2 c, Color color) {
-        Item item{{Quantized(a), Quantized(b), Quantized(c)}, color, true, 0, {}};
+    void Push(Point2 a, Point2 b, Point2 c, Color color, std::uint8_t alpha) {
+        Item item{{Quantized(a), Quantized(b), Quantized(c)}, color, true, 0, {}, alpha};
         item.area2 = Cross(item.p[0], item.p[1], item.p[2]);
         item.box = BoxOf(item.p, 3);
         items.push_back(item);
@@ -214,6 +221,7 @@ class Grouping {
         bool filled;
         Color color;
         std::uint32_t firstItem; // the item that made it
+        std::uint8_t alpha;
     };
 
     Grouping(const std::vector<Item>& items, int width, int height, bool merge)
@@ -260,20 +268,21 @@ class Grouping {
         }
         if (g == kNone) {
             g = static_cast<std::uint32_t>(groups.size());
-            groups.push_back({item.triangle, item.color, i});
+            groups.push_back({item.triangle, item.color, i, item.alpha});
             if (slot) *slot = g + 1;
         }
         groupOf[i] = g;
         if (merge_) Register(i);
     }
 
-    // The slot of the last group of the item's colour and kind, 1-based (0:
-    // none yet).
+    // The slot of the last group of the item's colour, alpha and kind,
+    // 1-based (0: none yet).
     std::uint32_t& LastGroupSlot(const Item& item) {
-        const std::uint32_t key =
-            (item.triangle ? 1u << 24 : 0u) | static_cast<std::uint32_t>(item.color.red) << 16 |
+        const std::uint64_t key =
+            std::uint64_t{item.alpha} << 25 | (item.triangle ? 1u << 24 : 0u) |
+            static_cast<std::uint32_t>(item.color.red) << 16 |
             static_cast<std::uint32_t>(item.color.green) << 8 | item.color.blue;
-        const std::uint32_t stored = key + 1;
+        const std::uint64_t stored = key + 1;
         // The hash wraps in 32 bits.
         std::size_t at =
             std::size_t{static_cast<std::uint32_t>(key * 2654435761u)} & (keys_.size() - 1);
@@ -348,7 +357,8 @@ class Grouping {
     bool merge_;
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<Entry>> cells_; // row by row
-    std::vector<std::uint32_t> keys_, lastGroup_;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> lastGroup_;
 };
 
 std::uint64_t Key(VectorPoint p) {
@@ -576,7 +586,7 @@ VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& p
     for (std::size_t g = 0; g < grouping.groups.size(); ++g) {
         const Grouping::Group& group = grouping.groups[g];
         VectorShape shape{group.filled, group.color,
-                          static_cast<std::uint32_t>(drawing.runs.size()), 0};
+                          static_cast<std::uint32_t>(drawing.runs.size()), 0, group.alpha};
         const std::uint32_t* first = members.data() + start[g];
         const std::size_t n = start[g + 1] - start[g];
         if (group.filled)

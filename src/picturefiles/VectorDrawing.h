@@ -9,7 +9,7 @@
 //   pixels. A triangle reaching more than a pixel beyond the picture is cut
 //   at that margin (the rest never shows); corners shared by two triangles
 //   stay shared.
-// - Merging: a triangle joins the last shape of its colour when no triangle
+// - Merging: a triangle joins the last shape of its colour and alpha when no triangle
 //   or line painted after that shape overlaps it, so that painting it
 //   earlier changes nothing; otherwise it starts a shape of its own. A
 //   shape's outline is the sum of its triangles' outlines turned the same
@@ -56,6 +56,9 @@ struct VectorShape {
     Color color;
     std::uint32_t firstRun = 0; // into VectorDrawing::runs
     std::uint32_t endRun = 0;
+    // Below 255 see-through (raster/FragmentLists.h): filled, not stroked,
+    // and laid over what is painted before it.
+    std::uint8_t alpha = 255;
 };
 
 struct VectorDrawing {
@@ -75,9 +78,12 @@ class VectorRecorder : public DrawRecorder {
         double row[3];
         Color color;
         bool triangle;
+        std::uint8_t alpha = 255;
     };
 
     void Triangle(const double (&column)[3], const double (&row)[3], Color color) override;
+    void SeeThroughTriangle(const double (&column)[3], const double (&row)[3], Color color,
+                            std::uint8_t alpha) override;
     void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
 
     const std::vector<Primitive>& Primitives() const { return primitives_; }

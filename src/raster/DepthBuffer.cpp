@@ -94,6 +94,7 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale, int firstRow, int endR
     sampleEnd_ = endRow_ * scale_;
     const int bandSamples = sampleEnd_ - sampleTop_;
     depth_.assign(static_cast<std::size_t>(sampleWidth_) * bandSamples, 0.0);
+    fragments_.Reset(depth_.size());
     faceIds_.clear();
     if (scale_ == 1) {
         samples_.clear();
@@ -128,8 +129,9 @@ std::uint8_t* DepthBuffer::SampleRow(int row) {
     return samples_.data() + static_cast<std::size_t>(row - sampleTop_) * sampleWidth_ * 3;
 }
 
-void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
-                               Color color, std::int32_t faceId) {
+template <typename Span>
+void DepthBuffer::ScanTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
+                               bool halfOpen, Span span) {
     if (!IsFinite(pa) || !IsFinite(pb) || !IsFinite(pc)) return;
     const DepthPoint a = ToSamples(pa, scale_);
     const DepthPoint b = ToSamples(pb, scale_);
@@ -140,7 +142,8 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
     const double bottom = std::max({a.row, b.row, c.row});
     if (bottom < sampleTop_ || top > sampleEnd_ - 1) return;
     const int firstRow = CeilWithin(top, sampleTop_, sampleEnd_ - 1);
-    const int lastRow = FloorWithin(bottom, sampleTop_, sampleEnd_ - 1);
+    const int lastRow = halfOpen ? CeilWithin(bottom, sampleTop_, sampleEnd_) - 1
+                                 : FloorWithin(bottom, sampleTop_, sampleEnd_ - 1);
     const Side sides[3] = {Side::Of(a, b), Side::Of(b, c), Side::Of(c, a)};
     for (int y = firstRow; y <= lastRow; ++y) {
         double left = HUGE_VAL, right = -HUGE_VAL;
@@ -148,9 +151,17 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
             side.Cross(y, left, right);
         if (!(left <= right) || right < 0 || left > sampleWidth_ - 1) continue;
         const int x0 = CeilWithin(left, 0, sampleWidth_ - 1);
-        const int x1 = FloorWithin(right, 0, sampleWidth_ - 1);
+        const int x1 = halfOpen ? CeilWithin(right, 0, sampleWidth_) - 1
+                                : FloorWithin(right, 0, sampleWidth_ - 1);
         if (x0 > x1) continue;
-        double inverse = a.inverseDepth + (x0 - a.column) * perColumn + (y - a.row) * perRow;
+        span(y, x0, x1, a.inverseDepth + (x0 - a.column) * perColumn + (y - a.row) * perRow,
+             perColumn);
+    }
+}
+
+void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
+                               Color color, std::int32_t faceId) {
+    ScanTriangle(pa, pb, pc, false, [&](int y, int x0, int x1, double inverse, double perColumn) {
         const std::size_t rowStart = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_;
         double* depth = depth_.data() + rowStart;
         std::uint8_t* out = SampleRow(y);
@@ -163,11 +174,51 @@ void DepthBuffer::FillTriangle(const DepthPoint& pa, const DepthPoint& pb, const
             }
         }
         Touch(y, x0, x1);
-    }
+    });
 }
 
-void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double tolerance,
-                           Color color, std::vector<LineRun>* runs) {
+bool DepthBuffer::FillSeeThrough(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
+                                 Color color, std::uint8_t alpha, std::uint32_t key) {
+    bool kept = false;
+    ScanTriangle(pa, pb, pc, true, [&](int y, int x0, int x1, double inverse, double perColumn) {
+        const std::size_t rowStart = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_;
+        const double* depth = depth_.data() + rowStart;
+        for (int x = x0; x <= x1; ++x, inverse += perColumn) {
+            // Nothing opaque drawn later can bring back what is behind an
+            // opaque face now; the rest is sorted out when blending.
+            if (inverse >= depth[x]) {
+                fragments_.Add(rowStart + static_cast<std::size_t>(x), inverse, color, alpha, key);
+                kept = true;
+            }
+        }
+    });
+    return kept;
+}
+
+void DepthBuffer::BlendSeeThrough() {
+    if (fragments_.Empty()) return;
+    for (int y = sampleTop_; y < sampleEnd_; ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_;
+        int left = 0, right = -1;
+        fragments_.BlendRow(rowStart, sampleWidth_, depth_.data() + rowStart, SampleRow(y), left,
+                            right);
+        if (left <= right) Touch(y, left, right);
+    }
+    fragments_.Reset(depth_.size());
+}
+
+void DepthBuffer::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color,
+                           std::vector<LineRun>* runs) {
+    Line(a, b, tolerance, color, runs, nullptr);
+}
+
+void DepthBuffer::DrawFragmentLine(const DepthPoint& a, const DepthPoint& b, double tolerance,
+                                   Color color, std::uint32_t key, std::vector<LineRun>* runs) {
+    Line(a, b, tolerance, color, runs, &key);
+}
+
+void DepthBuffer::Line(const DepthPoint& pa, const DepthPoint& pb, double tolerance, Color color,
+                       std::vector<LineRun>* runs, const std::uint32_t* fragmentKey) {
     if (!IsFinite(pa) || !IsFinite(pb)) return;
     DepthPoint a = ToSamples(pa, scale_);
     DepthPoint b = ToSamples(pb, scale_);
@@ -223,10 +274,14 @@ void DepthBuffer::DrawLine(const DepthPoint& pa, const DepthPoint& pb, double to
         for (int j = std::max(from, acrossFirst); j <= std::min(to, acrossLast); ++j) {
             const int x = steep ? j : i;
             const int y = steep ? i : j;
-            double& depth = depth_[static_cast<std::size_t>(y - sampleTop_) * sampleWidth_ + x];
-            if (inverse + tolerance >= depth) {
-                PutPixel(SampleRow(y) + std::ptrdiff_t{3} * x, color);
-                Touch(y, x, x);
+            const std::size_t at = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_ + x;
+            if (inverse + tolerance >= depth_[at]) {
+                if (fragmentKey) {
+                    fragments_.Add(at, inverse + tolerance, color, 255, *fragmentKey);
+                } else {
+                    PutPixel(SampleRow(y) + std::ptrdiff_t{3} * x, color);
+                    Touch(y, x, x);
+                }
                 drawn = true;
             }
         }

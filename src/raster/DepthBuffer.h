@@ -24,6 +24,7 @@
 #pragma once
 
 #include "raster/Color.h"
+#include "raster/FragmentLists.h"
 #include "raster/PixelSurface.h"
 
 #include <algorithm>
@@ -76,12 +77,31 @@ class DepthBuffer {
     void FillTriangle(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c, Color color,
                       std::int32_t faceId = -1);
 
+    // A see-through triangle (alpha below 255, FragmentLists.h): a fragment
+    // wherever it lies at or in front of what each sample holds, the depths
+    // left as they are. A sample on a side two triangles share goes to one
+    // of them only (the side's left or upper one), so that a surface is laid
+    // over each sample once. True when a fragment was kept.
+    bool FillSeeThrough(const DepthPoint& a, const DepthPoint& b, const DepthPoint& c, Color color,
+                        std::uint8_t alpha, std::uint32_t key);
+
     // A line one pixel wide, drawn where its inverse depth plus tolerance is
     // at least the sample's: where no face lies clearly in front of it. Lines
     // leave the depths as they are. With runs, the stretches drawn are added
     // to it.
     void DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color,
                   std::vector<LineRun>* runs = nullptr);
+    // The same line as opaque fragments at its inverse depth plus tolerance,
+    // so that the see-through faces in front of it are laid over it and
+    // those behind it are not.
+    void DrawFragmentLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color,
+                          std::uint32_t key, std::vector<LineRun>* runs = nullptr);
+
+    // Lays the see-through fragments kept over the samples, farthest first,
+    // and forgets them.
+    void BlendSeeThrough();
+    // The bytes the see-through fragments take now.
+    std::size_t FragmentBytes() const { return fragments_.Bytes(); }
 
     // Brings the samples drawn since the last call into the picture (only
     // with a scale above 1; with scale 1 they are there already).
@@ -98,6 +118,14 @@ class DepthBuffer {
 
   private:
     std::uint8_t* SampleRow(int row);
+    // Visits the samples of the triangle row by row: span(row, x0, x1,
+    // inverse depth at x0, per column), the rows and spans closed or, with
+    // halfOpen, without their lower and right ends.
+    template <typename Span>
+    void ScanTriangle(const DepthPoint& pa, const DepthPoint& pb, const DepthPoint& pc,
+                      bool halfOpen, Span span);
+    void Line(const DepthPoint& pa, const DepthPoint& pb, double tolerance, Color color,
+              std::vector<LineRun>* runs, const std::uint32_t* fragmentKey);
     // Notes samples x0..x1 of a sample row as drawn since the last Resolve.
     void Touch(int row, int x0, int x1) {
         if (scale_ == 1) return;
@@ -122,6 +150,7 @@ class DepthBuffer {
     // Per sample row of the band, the samples drawn since the last Resolve (with a
     // scale above 1): from left to right, or none when left > right.
     std::vector<int> dirtyLeft_, dirtyRight_;
+    FragmentLists fragments_;
 };
 
 // How fast the inverse depth of the triangle changes across the picture:

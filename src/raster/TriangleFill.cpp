@@ -1,6 +1,7 @@
 #include "raster/TriangleFill.h"
 
 #include "raster/EdgeRows.h"
+#include "raster/FragmentLists.h"
 #include "raster/RowFill.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ void WidenToMarkers(const std::uint8_t* row, std::int32_t xmin, std::int32_t xma
 // The rows of the triangle with corners top, middle and bottom (in order of
 // their rows), each filled with RowFill; with kMarkers, each row's run also
 // reaches out to marker pixels already in the box.
-template <bool kMarkers>
-void FillRows(const RowFill& fill, std::ptrdiff_t stride, TPixelPoint top, TPixelPoint middle,
+template <bool kMarkers, typename Fill = RowFill>
+void FillRows(const Fill& fill, std::ptrdiff_t stride, TPixelPoint top, TPixelPoint middle,
               TPixelPoint bottom, std::int32_t xmin, std::int32_t xmax) {
     // Byte stores may alias anything: the row address is kept in a local.
     std::uint8_t* row = fill.Row(top.y);
@@ -71,7 +72,41 @@ void FillRows(const RowFill& fill, std::ptrdiff_t stride, TPixelPoint top, TPixe
     }
 }
 
+// Lays the colour over the pixels of a row at an alpha.
+class RowBlend {
+  public:
+    RowBlend(PixelSurface& surface, Color color, std::uint8_t alpha)
+        : surface_(surface), color_(color), alpha_(alpha) {}
+    std::uint8_t* Row(std::int32_t y) const { return surface_.Row(y); }
+    void SpanInRow(std::uint8_t* row, std::int32_t from, std::int32_t to) const {
+        for (std::int32_t x = from; x <= to; ++x) {
+            std::uint8_t* pixel = row + 3 * static_cast<std::ptrdiff_t>(x);
+            PutPixel(pixel, BlendColor(PixelColor(pixel), color_, alpha_));
+        }
+    }
+
+  private:
+    PixelSurface& surface_;
+    Color color_;
+    std::uint8_t alpha_;
+};
+
 } // namespace
+
+void BlendTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
+                   Color color, std::uint8_t alpha) {
+    const std::int32_t xmin = std::min({P1.x, P2.x, P3.x});
+    const std::int32_t xmax = std::max({P1.x, P2.x, P3.x});
+    if (xmin < 0 || xmax >= surface.Width() || std::min({P1.y, P2.y, P3.y}) < 0 ||
+        std::max({P1.y, P2.y, P3.y}) >= surface.Height())
+        return;
+    TPixelPoint top = P1, middle = P2, bottom = P3;
+    if (middle.y < top.y) std::swap(top, middle);
+    if (bottom.y < middle.y) std::swap(middle, bottom);
+    if (middle.y < top.y) std::swap(top, middle);
+    FillRows<false>(RowBlend(surface, color, alpha), surface.BytesPerLine(), top, middle, bottom,
+                    xmin, xmax);
+}
 
 void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
                   Color color) {

@@ -6,7 +6,14 @@
 #include "core/Types.h"
 #include "raster/PixelSurface.h"
 
+#include <cstdint>
+
 // Fills the triangle P1 P2 P3 with the colour, or draws nothing when a corner
 // lies outside the surface.
 void FillTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
                   Color color);
+
+// The same pixels (marker pixels taking no part), each laid over at alpha
+// (raster/FragmentLists.h) instead of painted.
+void BlendTriangle(PixelSurface& surface, TPixelPoint P1, TPixelPoint P2, TPixelPoint P3,
+                   Color color, std::uint8_t alpha);

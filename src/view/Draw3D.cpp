@@ -46,6 +46,19 @@ void TDraw3D::DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b,
     FillTriangle(Surface, a.pixel, b.pixel, c.pixel, color);
 }
 
+void TDraw3D::BlendTriangle(const ProjectedPoint& a, const ProjectedPoint& b,
+                            const ProjectedPoint& c, Color color, std::uint8_t alpha) {
+    if (Recorder && OnSurface(Surface, a.pixel) && OnSurface(Surface, b.pixel) &&
+        OnSurface(Surface, c.pixel)) {
+        const double column[3] = {scaleX_ * a.uv.u + offsetX_, scaleX_ * b.uv.u + offsetX_,
+                                  scaleX_ * c.uv.u + offsetX_};
+        const double row[3] = {offsetY_ - scaleY_ * a.uv.v, offsetY_ - scaleY_ * b.uv.v,
+                               offsetY_ - scaleY_ * c.uv.v};
+        Recorder->SeeThroughTriangle(column, row, color, alpha);
+    }
+    ::BlendTriangle(Surface, a.pixel, b.pixel, c.pixel, color, alpha);
+}
+
 void TDraw3D::ProjectToPlane(const TVec3& P, TVec3& R) const {
     R = ::ProjectToPlane(projection_, eye_, viewDir_, P);
 }

@@ -84,6 +84,9 @@ class TDraw3D {
     void DrawSegment(const ProjectedPoint& a, const ProjectedPoint& b, Color color);
     void DrawTriangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
                       Color color);
+    // A see-through triangle, laid over the picture at alpha (0 to 255).
+    void BlendTriangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
+                       Color color, std::uint8_t alpha);
 
     // From space to pixels.
     void SetCamera(double alpha, double beta, double D);
@@ -138,5 +141,13 @@ class DrawRecorder {
   public:
     virtual ~DrawRecorder() = default;
     virtual void Triangle(const double (&column)[3], const double (&row)[3], Color color) = 0;
+    // A see-through triangle laid over what is there at alpha (0 to 255,
+    // raster/FragmentLists.h); a recorder that keeps no colours takes it as
+    // any triangle.
+    virtual void SeeThroughTriangle(const double (&column)[3], const double (&row)[3], Color color,
+                                    std::uint8_t alpha) {
+        (void)alpha;
+        Triangle(column, row, color);
+    }
     virtual void Segment(const double (&column)[2], const double (&row)[2], Color color) = 0;
 };

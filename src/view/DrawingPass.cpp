@@ -2,6 +2,7 @@
 
 #include "core/FloatFault.h"
 #include "geometry/VecOps.h"
+#include "raster/FragmentLists.h"
 #include "raster/LineRaster.h"
 #include "raster/TriangleFill.h"
 #include "view/AxesBox.h"
@@ -195,6 +196,13 @@ class Pass {
     // stop is set.
     void DrawKept(bool stop);
     bool keepDrawings_ = false;
+    // The surface's alpha (raster/FragmentLists.h). A see-through surface's
+    // quad is laid over the picture in the first layer that draws it only,
+    // so that each of its pixels is laid over once, farthest layers first;
+    // nothing of an unseen one is drawn.
+    std::uint8_t alpha_ = 255;
+    std::vector<char> blended_; // per quad, with a see-through surface
+    bool blendQuad_ = false;
     std::vector<QuadDrawing> earlier_, current_;
     QuadDrawing* recording_ = nullptr;
 };
@@ -205,8 +213,10 @@ PassResult Pass::Run(const PassInputs& in) {
     lines_ = in.settings.lines;
     look_ = in.look;
     if (d_.Axes) DrawBoxEdges(d_, *d_.Axes, true);
+    alpha_ = OpacityAlpha(in.look.opacity);
     // Marker pixels are read by the triangle filler, so their order counts.
-    keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder && !d_.Surface.MayHoldMarker();
+    keepDrawings_ = !host_.SeesPictureWhileDrawing() && !d_.Recorder &&
+                    !d_.Surface.MayHoldMarker() && alpha_ == 255;
     try {
         if (CompileFormulas(in) && EvaluateColours() && FindDepthRange()) DrawLayers();
     } catch (...) {
@@ -405,6 +415,13 @@ void Pass::EvalOtherCorners(GridPlace place, Quad& quad) {
 }
 
 void Pass::DrawQuad(Quad& quad, GridPlace place) {
+    if (alpha_ == 0) return;
+    if (alpha_ < 255) {
+        if (blended_.empty()) blended_.assign((lastR_ + 1) * (lastS_ + 1), 0);
+        const std::size_t at = place.i * (lastS_ + 1) + place.j;
+        blendQuad_ = at >= blended_.size() || blended_[at] == 0;
+        if (at < blended_.size()) blended_[at] = 1;
+    }
     if (keepDrawings_) {
         if (current_.size() + earlier_.size() >= kMostKeptQuads) DrawKept(false);
         current_.emplace_back();
@@ -432,6 +449,10 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
 void Pass::Triangle(const ProjectedPoint& a, const ProjectedPoint& b, const ProjectedPoint& c,
                     Color color) {
     if (recording_ && color == kMarkerColor) DrawKept(true);
+    if (alpha_ < 255) {
+        if (blendQuad_) d_.BlendTriangle(a, b, c, color, alpha_);
+        return;
+    }
     if (!recording_) return d_.DrawTriangle(a, b, c, color);
     recording_->op[recording_->ops++] = {{a.pixel, b.pixel, c.pixel}, color, true};
 }

@@ -7,6 +7,7 @@
 #include "geometry/VecOps.h"
 #include "raster/ClipTriangle.h"
 #include "raster/DepthBuffer.h"
+#include "raster/FragmentLists.h"
 #include "view/AxesBox.h"
 #include "view/ColourField.h"
 #include "view/CrossingCurves.h"
@@ -42,6 +43,9 @@ constexpr double kEdgeSlopePixels = 1.0;
 constexpr double kEdgeDepthShare = 1e-7;
 // The near plane lies this share of the eye's distance in front of the eye.
 constexpr double kNearShare = 1e-3;
+// Fragments of edges have keys with this bit, faces without it: at one
+// depth, an edge lies over a face.
+constexpr std::uint32_t kEdgeKey = 1U << 31;
 
 double Dot(const TVec3& a, const TVec3& b) {
     return (a.x * b.x + a.y * b.y) + a.z * b.z;
@@ -211,9 +215,15 @@ struct SurfaceGrid {
     std::vector<QuadState> quads;
     std::vector<std::int32_t> firstFaces; // with a recorder: each quad's first face's id
     std::size_t firstLine = 0;            // the number of its first edge line in the scene
+    std::uint8_t alpha = 255;             // its opacity (raster/FragmentLists.h)
 
     std::size_t At(std::size_t i, std::size_t j) const { return i * sValues.size() + j; }
     QuadState& Quad(std::size_t i, std::size_t j) { return quads[i * columns + j]; }
+    // The key of the quad's first triangle among the see-through fragments
+    // of the scene; its second has the next.
+    std::uint32_t FaceKey(std::size_t i, std::size_t j) const {
+        return static_cast<std::uint32_t>(2 * (firstLine / 5 + i * columns + j));
+    }
     const QuadState& Quad(std::size_t i, std::size_t j) const { return quads[i * columns + j]; }
 };
 
@@ -243,13 +253,16 @@ class ExactDrawing {
     bool ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                      std::size_t j) const;
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
-                    Color color, bool withSlope = true);
+                    Color color, std::uint8_t alpha, std::uint32_t key, bool withSlope = true);
+    void FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
+                      const DepthPoint& r, Color color, std::uint8_t alpha, std::uint32_t key,
+                      std::int32_t faceId);
     bool DrawEdges(bool inBatches);
     void DrawQuadEdges(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
     void DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b, double tolerance,
-                  std::size_t line);
+                  std::size_t line, std::uint8_t alpha);
     void DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b, double tolerance,
-                  std::size_t line, Color color);
+                  std::size_t line, Color color, std::uint8_t alpha = 255);
     bool FindCrossings();
     void DrawCrossings(DepthBuffer& buffer);
     void DrawBoxLines(DepthBuffer& buffer);
@@ -384,6 +397,7 @@ bool ExactDrawing::PrepareSurfaces(const PassInputs& in) {
         }
         SurfaceGrid& g = surfaces_.emplace_back();
         g.look = one->look;
+        g.alpha = OpacityAlpha(g.look.opacity);
         if (!CompileFormulas(*one, g)) return false;
         if (const char* message = SweepGrid(d_.ParR, d_.ParS, g.rValues, g.sValues))
             return Fail(message);
@@ -644,6 +658,9 @@ bool ExactDrawing::DrawBandsInParallel() {
                 if (edges && !job.ShouldStop(k) && crossings_ &&
                     (!only || (only == &surfaces_.back() && last == only->rows)))
                     DrawCrossings(part);
+                if (edges && !job.ShouldStop(k) &&
+                    (!only || (only == &surfaces_.back() && last == only->rows)))
+                    part.BlendSeeThrough();
                 part.Resolve(d_.Surface);
             },
             cancelled);
@@ -735,8 +752,9 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
     if (recorder_) g.firstFaces[i * g.columns + j] = nextFace_;
     // C-D-A is filled first, as the pictures have always been drawn: where
     // the two meet at one depth, the sample keeps C-D-A's colour.
-    const double slope2 = FillFace(buffer, c, e, a, quad.colors[1]);
-    const double slope1 = FillFace(buffer, a, b, c, quad.colors[0]);
+    const std::uint32_t key = g.FaceKey(i, j);
+    const double slope2 = FillFace(buffer, c, e, a, quad.colors[1], g.alpha, key + 1);
+    const double slope1 = FillFace(buffer, a, b, c, quad.colors[0], g.alpha, key);
     const double slope = std::max(slope1, slope2);
     double nearest = 0.0;
     for (const GridPoint* p : {&a, &b, &c, &e})
@@ -751,10 +769,11 @@ void ExactDrawing::RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::si
     const QuadState& quad = g.Quad(i, j);
     if (!quad.drawn || !ReachesBand(g, buffer, i, j)) return;
     if (recorder_) nextFace_ = g.firstFaces[i * g.columns + j];
+    const std::uint32_t key = g.FaceKey(i, j);
     FillFace(&buffer, Point(g, i + 1, j + 1), Point(g, i + 1, j), Point(g, i, j), quad.colors[1],
-             false);
+             g.alpha, key + 1, false);
     FillFace(&buffer, Point(g, i, j), Point(g, i, j + 1), Point(g, i + 1, j + 1), quad.colors[0],
-             false);
+             g.alpha, key, false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
@@ -774,17 +793,18 @@ bool ExactDrawing::ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, 
 // Fills the triangle P, Q, R, clipped at the near plane, into the buffer if
 // there is one; returns its depth slope, when asked for (withSlope).
 double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q,
-                              const GridPoint& r, Color color, bool withSlope) {
+                              const GridPoint& r, Color color, std::uint8_t alpha,
+                              std::uint32_t key, bool withSlope) {
     // With a recorder, each face's id is its place among the recorded ones.
     auto faceId = [&](const TVec3& a, const TVec3& b, const TVec3& c) -> std::int32_t {
         if (!recorder_) return -1;
-        if (firstBand_) recorded_.push_back({{a, b, c}, color});
+        if (firstBand_) recorded_.push_back({{a, b, c}, color, alpha});
         return nextFace_++;
     };
     if (p.inFront && q.inFront && r.inFront) {
         if (buffer)
-            buffer->FillTriangle(p.projected, q.projected, r.projected, color,
-                                 faceId(p.point, q.point, r.point));
+            FillTriangle(*buffer, p.projected, q.projected, r.projected, color, alpha, key,
+                         faceId(p.point, q.point, r.point));
         return withSlope ? DepthSlope(p.projected, q.projected, r.projected) : 0.0;
     }
     if (!(view_.wNear > 0)) return 0.0;
@@ -797,12 +817,24 @@ double ExactDrawing::FillFace(DepthBuffer* buffer, const GridPoint& p, const Gri
     double slope = 0.0;
     for (int k = 1; k + 1 < count; ++k) {
         if (buffer)
-            buffer->FillTriangle(projected[0], projected[k], projected[k + 1], color,
-                                 faceId(kept[0].point, kept[k].point, kept[k + 1].point));
+            FillTriangle(*buffer, projected[0], projected[k], projected[k + 1], color, alpha, key,
+                         faceId(kept[0].point, kept[k].point, kept[k + 1].point));
         if (withSlope)
             slope = std::max(slope, DepthSlope(projected[0], projected[k], projected[k + 1]));
     }
     return slope;
+}
+
+// An opaque face into the depths, a see-through one as fragments; with a
+// recorder, a see-through face counts as shown wherever it left one.
+void ExactDrawing::FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
+                                const DepthPoint& r, Color color, std::uint8_t alpha,
+                                std::uint32_t key, std::int32_t faceId) {
+    if (alpha == 255) return buffer.FillTriangle(p, q, r, color, faceId);
+    if (alpha == 0 || !buffer.FillSeeThrough(p, q, r, color, alpha, key) || faceId < 0) return;
+    const auto id = static_cast<std::size_t>(faceId);
+    if (shown_.size() <= id) shown_.resize(id + 1, 0);
+    shown_[id] = 1;
 }
 
 // Each quad draws its sides A-B and A-D, which it shares with the quads before
@@ -819,6 +851,7 @@ bool ExactDrawing::DrawEdges(bool inBatches) {
                 if (!crossingsFound_ && !FindCrossings()) return Cancel();
                 DrawCrossings(buffer_);
             }
+            if (&g == &surfaces_.back() && i + 1 == g.rows) buffer_.BlendSeeThrough();
             if (inBatches && ((i + 1) % batch == 0 || i + 1 == g.rows) && !BatchDone())
                 return false;
         }
@@ -844,25 +877,25 @@ void ExactDrawing::DrawQuadEdges(const SurfaceGrid& g, DepthBuffer& buffer, std:
     // Sides along s lie on a line of r, sides along r on a line of s.
     const bool rLine = MeshLineShown(i, rows, lines_.step);
     const bool sLine = MeshLineShown(j, columns, lines_.step);
-    if (rLine) DrawEdge(buffer, a, b, shared(i > 0, i - 1, j), line);
-    if (sLine) DrawEdge(buffer, a, e, shared(j > 0, i, j - 1), line + 1);
+    if (rLine) DrawEdge(buffer, a, b, shared(i > 0, i - 1, j), line, g.alpha);
+    if (sLine) DrawEdge(buffer, a, e, shared(j > 0, i, j - 1), line + 1, g.alpha);
     if (!(j + 1 < columns && g.Quad(i, j + 1).drawn) && MeshLineShown(j + 1, columns, lines_.step))
-        DrawEdge(buffer, b, c, quad.tolerance, line + 2);
+        DrawEdge(buffer, b, c, quad.tolerance, line + 2, g.alpha);
     if (!(i + 1 < rows && g.Quad(i + 1, j).drawn) && MeshLineShown(i + 1, rows, lines_.step))
-        DrawEdge(buffer, c, e, quad.tolerance, line + 3);
-    if (quad.fold && lines_.step > 0) DrawEdge(buffer, a, c, quad.tolerance, line + 4);
+        DrawEdge(buffer, c, e, quad.tolerance, line + 3, g.alpha);
+    if (quad.fold && lines_.step > 0) DrawEdge(buffer, a, c, quad.tolerance, line + 4, g.alpha);
 }
 
 void ExactDrawing::DrawEdge(DepthBuffer& buffer, const GridPoint& a, const GridPoint& b,
-                            double tolerance, std::size_t line) {
+                            double tolerance, std::size_t line, std::uint8_t alpha) {
     if (a.inFront && b.inFront)
-        return DrawLine(buffer, a.projected, b.projected, tolerance, line, lines_.color);
+        return DrawLine(buffer, a.projected, b.projected, tolerance, line, lines_.color, alpha);
     if (!(view_.wNear > 0)) return;
     TVec3 pa = a.point, pb = b.point;
     double wa = a.w, wb = b.w;
     if (!ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) return;
     DrawLine(buffer, view_.ProjectClipped(pa, wa), view_.ProjectClipped(pb, wb), tolerance, line,
-             lines_.color);
+             lines_.color, alpha);
 }
 
 // The axes' box, hidden where a face lies in front of it, as a mesh line is;
@@ -882,11 +915,22 @@ void ExactDrawing::DrawBoxLines(DepthBuffer& buffer) {
 }
 
 // With a recorder, the stretches drawn in the band are kept.
+// A see-through surface's edges are opaque lines among its fragments: seen
+// through its faces in front of them, over those behind them; they go with
+// the surface where it is unseen.
 void ExactDrawing::DrawLine(DepthBuffer& buffer, const DepthPoint& a, const DepthPoint& b,
-                            double tolerance, std::size_t line, Color color) {
-    if (!recorder_) return buffer.DrawLine(a, b, tolerance, color);
+                            double tolerance, std::size_t line, Color color, std::uint8_t alpha) {
+    if (alpha == 0) return;
+    const auto key = static_cast<std::uint32_t>(line) | kEdgeKey;
+    if (!recorder_) {
+        if (alpha == 255) return buffer.DrawLine(a, b, tolerance, color);
+        return buffer.DrawFragmentLine(a, b, tolerance, color, key);
+    }
     runs_.clear();
-    buffer.DrawLine(a, b, tolerance, color, &runs_);
+    if (alpha == 255)
+        buffer.DrawLine(a, b, tolerance, color, &runs_);
+    else
+        buffer.DrawFragmentLine(a, b, tolerance, color, key, &runs_);
     const double dc = b.column - a.column, dr = b.row - a.row;
     for (const LineRun& run : runs_) {
         if (banded_)
@@ -972,7 +1016,10 @@ void ExactDrawing::RecordFaces() {
             std::min({column[0], column[1], column[2]}) > width ||
             std::max({row[0], row[1], row[2]}) < -1 || std::min({row[0], row[1], row[2]}) > height)
             continue;
-        recorder_->Triangle(column, row, face.color);
+        if (face.alpha == 255)
+            recorder_->Triangle(column, row, face.color);
+        else
+            recorder_->SeeThroughTriangle(column, row, face.color, face.alpha);
     }
     JoinBandEdges();
     for (const Stretch& edge : recordedEdges_)

@@ -29,6 +29,11 @@
 //   Holes are counted over all the surfaces, the first one named, and the
 //   pass ends at the first point's message only when no surface has a quad.
 //   Colour by a function spans one range over every surface.
+// - See-through (look.opacity below 1): a surface's faces and edges are
+//   kept per sample as fragments (raster/FragmentLists.h) and laid over the
+//   opaque picture farthest first once every face and edge is drawn, per
+//   sample; its edges are opaque lines at their place among the faces. At
+//   opacity 0 nothing of it is drawn.
 //
 // The faces are drawn in batches of rows of each surface's mesh, then the
 // edges; the host gets LayerDone after every batch. A picture whose depth buffer needs more

@@ -30,7 +30,7 @@ bool PlaneOf(const PaintFace& f, TVec3& normal, double& offset) {
 // came from.
 void AddFan(const TVec3* polygon, int count, const PaintFace& from, std::vector<PaintFace>& out) {
     for (int k = 1; k + 1 < count; ++k)
-        out.push_back({{polygon[0], polygon[k], polygon[k + 1]}, from.color});
+        out.push_back({{polygon[0], polygon[k], polygon[k + 1]}, from.color, from.alpha});
 }
 
 // Splits the face along the plane into the part in front of it and the part

@@ -11,12 +11,14 @@
 #include "core/Types.h"
 #include "raster/Color.h"
 
+#include <cstdint>
 #include <vector>
 
 // A triangle to paint.
 struct PaintFace {
     TVec3 corner[3];
     Color color;
+    std::uint8_t alpha = 255; // see-through below 255 (raster/FragmentLists.h)
 };
 
 // The faces, split where needed, in painting order as seen from the eye:

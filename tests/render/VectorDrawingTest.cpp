@@ -49,6 +49,25 @@ TEST(VectorDrawing, NeighboursOfOneColourAreOneOutlineWithoutTheirSharedSide) {
     }
 }
 
+// Neighbours of one colour but another alpha stay apart: merged, the
+// see-through one would take the other's alpha.
+TEST(VectorDrawing, OnlyNeighboursOfOneAlphaMerge) {
+    for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{128}}) {
+        VectorRecorder::Primitive glass = Tri(0, 0, 0, 10, 10, 10, kRed);
+        glass.alpha = 128;
+        const VectorDrawing d =
+            BuildVectorDrawing({Tri(0, 0, 10, 0, 10, 10, kRed), glass}, 20, 20, kBlue);
+        VectorRecorder::Primitive first = Tri(0, 0, 10, 0, 10, 10, kRed);
+        first.alpha = alpha;
+        const VectorDrawing e = BuildVectorDrawing({first, glass}, 20, 20, kBlue);
+        ASSERT_EQ(d.shapes.size(), 2u);
+        EXPECT_EQ(d.shapes[0].alpha, 255);
+        EXPECT_EQ(d.shapes[1].alpha, 128);
+        ASSERT_EQ(e.shapes.size(), alpha == 128 ? 1u : 2u) << int{alpha};
+        EXPECT_EQ(e.shapes.back().alpha, 128);
+    }
+}
+
 TEST(VectorDrawing, AFaceJoinsAnEarlierShapeOnlyWhenNothingBetweenOverlapsIt) {
     const auto red = Tri(0, 0, 10, 0, 0, 10, kRed);
     const auto blueOverRed = Tri(2, 2, 12, 2, 2, 12, kBlue);

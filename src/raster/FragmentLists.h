@@ -1,0 +1,75 @@
+// The see-through faces of a picture: every sample keeps, besides the colour
+// and depth of the nearest opaque face, a list of the see-through fragments
+// that reach it (inverse depth, colour, alpha and a key), and Blend lays them
+// over the sample's colour at the end, farthest first.
+//
+// - Alpha is a whole number from 0 to 255 (OpacityAlpha: the opacity times
+//   255, rounded); a fragment of alpha a over colour c gives, per channel,
+//   (a * fragment + (255 - a) * c + 127) / 255, rounded down.
+// - Blend keeps only the fragments at or in front of the sample's opaque
+//   depth, so the opaque faces may be drawn before, after or among the
+//   see-through ones. It sorts each sample's fragments by inverse depth, then
+//   key, then colour and alpha, so that the bytes never depend on the order
+//   the fragments came in: ties at one depth are broken by the key, which the
+//   drawing gives each face from its place in the mesh.
+// - All fragments live in one array that grows as a block, each with the
+//   index of the next one of its sample (a list per sample, newest first);
+//   the heads, one per sample, are made with the first fragment only, so a
+//   picture without see-through faces costs nothing.
+#pragma once
+
+#include "raster/Color.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The alpha of an opacity from 0 (unseen) to 1 (opaque); 0 for one that is
+// not a number.
+std::uint8_t OpacityAlpha(double opacity);
+
+// One channel of colour over base at alpha.
+inline std::uint8_t BlendChannel(std::uint8_t base, std::uint8_t over, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((alpha * over + (255 - alpha) * base + 127) / 255);
+}
+inline Color BlendColor(Color base, Color over, std::uint8_t alpha) {
+    return Color{BlendChannel(base.red, over.red, alpha),
+                 BlendChannel(base.green, over.green, alpha),
+                 BlendChannel(base.blue, over.blue, alpha)};
+}
+
+struct Fragment {
+    double inverseDepth = 0.0; // larger is nearer
+    std::uint32_t key = 0;
+    std::int32_t next = -1; // the sample's next fragment, or -1
+    Color color;
+    std::uint8_t alpha = 0;
+};
+
+class FragmentLists {
+  public:
+    // Empty lists over that many samples (kept as a block: the memory of the
+    // last use stays for the next).
+    void Reset(std::size_t samples);
+
+    bool Empty() const { return fragments_.empty(); }
+    std::size_t Count() const { return fragments_.size(); }
+    // The bytes the lists hold now.
+    std::size_t Bytes() const;
+
+    void Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
+             std::uint32_t key);
+
+    // Blends the fragments of samples first to first + count - 1 over their
+    // colours (3 bytes a sample at rgb) wherever they lie at or in front of
+    // the samples' depths; the samples changed are left to right, or
+    // left > right for none.
+    void BlendRow(std::size_t first, int count, const double* depth, std::uint8_t* rgb, int& left,
+                  int& right);
+
+  private:
+    std::size_t samples_ = 0;
+    std::vector<std::int32_t> heads_; // per sample, or empty before the first fragment
+    std::vector<Fragment> fragments_;
+    std::vector<Fragment> sorted_; // one sample's, while it is blended
+};
