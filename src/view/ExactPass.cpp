@@ -963,7 +963,7 @@ bool ExactDrawing::FindCrossings() {
 
 // The crossing curves over the faces and edges, where no face lies clearly
 // in front of them: two pixels wide, as lines half a pixel to either side
-// (one line, recorded, with a recorder).
+// (the first of them recorded, with a recorder).
 void ExactDrawing::DrawCrossings(DepthBuffer& buffer) {
     const std::size_t firstLine = MeshLineCount() + kBoxEdgeCount;
     for (std::size_t k = 0; k < crossingCurves_.Count(); ++k) {
@@ -972,16 +972,16 @@ void ExactDrawing::DrawCrossings(DepthBuffer& buffer) {
         if (!(view_.wNear > 0) || !ClipSegmentAtNearPlane(pa, wa, pb, wb, view_.wNear)) continue;
         const DepthPoint a = view_.ProjectClipped(pa, wa), b = view_.ProjectClipped(pb, wb);
         const double tolerance = crossingCurves_.Tolerance(k);
-        if (recorder_) {
-            DrawLine(buffer, a, b, tolerance, firstLine + k, PassColor::Crossing);
-            continue;
-        }
         const bool steep = std::fabs(b.row - a.row) > std::fabs(b.column - a.column);
         for (const double shift : {-0.5, 0.5}) {
             DepthPoint sa = a, sb = b;
             (steep ? sa.column : sa.row) += shift;
             (steep ? sb.column : sb.row) += shift;
-            buffer.DrawLine(sa, sb, tolerance, PassColor::Crossing);
+            // A recorder gets one line, the visible runs of the first.
+            if (recorder_ && shift < 0)
+                DrawLine(buffer, sa, sb, tolerance, firstLine + k, PassColor::Crossing);
+            else
+                buffer.DrawLine(sa, sb, tolerance, PassColor::Crossing);
         }
     }
 }
