@@ -49,6 +49,44 @@ BENCHMARK(BM_SeeThroughTorus)
     ->Args({1000, 50, 0, 2})
     ->Unit(benchmark::kMillisecond);
 
+// Two overlapping surfaces: the default torus and a sphere through it, both
+// opaque or both see-through, at the default mesh. Arguments: the opacity
+// in hundredths, smooth edges.
+void BM_SeeThroughScene(benchmark::State& state) {
+    PassInputs inputs;
+    inputs.settings.mode = DrawMode::Exact;
+    inputs.settings.threads = 1;
+    inputs.settings.smooth = state.range(1) != 0;
+    SceneSurface sphere{"4*cos(r)*cos(s)",
+                        "4*sin(r)*cos(s)",
+                        "4*sin(s)",
+                        "0",
+                        "2*pi",
+                        "-pi/2",
+                        "pi/2",
+                        kDefaultMesh,
+                        {}};
+    const double opacity = static_cast<double>(state.range(0)) / 100;
+    inputs.look.opacity = opacity;
+    sphere.look.opacity = opacity;
+    inputs.more.push_back(sphere);
+    TDraw3D draw;
+    draw.SetImageSize(500, 500);
+    inputs.Y2 = CompleteTopBound(draw, inputs, 500, 500);
+    QuietHost host;
+    for (auto _ : state) {
+        RunExactPass(draw, inputs, host);
+        benchmark::DoNotOptimize(draw.Surface.Bits());
+    }
+}
+BENCHMARK(BM_SeeThroughScene)
+    ->ArgNames({"opacity%", "smooth"})
+    ->Args({100, 0})
+    ->Args({50, 0})
+    ->Args({100, 1})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
