@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -21,7 +22,64 @@ bool Farther(const Fragment& a, const Fragment& b) {
     return ColourKey(a) < ColourKey(b);
 }
 
+// The blocks of lists gone, for the next ones: fresh memory costs a page
+// fault a page, more than the fragments written into it.
+class SpareBlocks {
+  public:
+    using Block = std::unique_ptr<Fragment[]>;
+
+    Block Take(std::size_t size) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!blocks_.empty()) {
+                Block block = std::move(blocks_.back());
+                blocks_.pop_back();
+                return block;
+            }
+        }
+        return std::make_unique_for_overwrite<Fragment[]>(size);
+    }
+
+    // The heads of a picture of that many samples, all -1.
+    std::vector<std::int32_t> TakeHeads(std::size_t samples) {
+        std::vector<std::int32_t> heads;
+        {
+            const std::lock_guard lock(mutex_);
+            heads.swap(heads_);
+        }
+        heads.assign(samples, -1);
+        return heads;
+    }
+
+    // Keeps the blocks and heads while they take at most that many bytes.
+    void Keep(std::vector<Block>& blocks, std::size_t blockBytes, std::vector<std::int32_t>& heads,
+              std::size_t most) {
+        const std::lock_guard lock(mutex_);
+        const std::size_t headBytes = heads.capacity() * sizeof(std::int32_t);
+        if (heads.capacity() > heads_.capacity() && headBytes <= most) heads_.swap(heads);
+        const std::size_t mostBlocks =
+            (most - std::min(most, heads_.capacity() * sizeof(std::int32_t))) / blockBytes;
+        for (Block& block : blocks)
+            if (blocks_.size() < mostBlocks) blocks_.push_back(std::move(block));
+        blocks.clear();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<Block> blocks_;
+    std::vector<std::int32_t> heads_;
+};
+
+SpareBlocks& Spares() {
+    static SpareBlocks spares;
+    return spares;
+}
+
 } // namespace
+
+FragmentLists::~FragmentLists() {
+    Spares().Keep(blocks_, kBlockSize * sizeof(Fragment), heads_, kKeptBytes);
+}
 
 std::uint8_t OpacityAlpha(double opacity) {
     if (!(opacity > 0)) return 0;
@@ -31,30 +89,30 @@ std::uint8_t OpacityAlpha(double opacity) {
 void FragmentLists::Reset(std::size_t samples) {
     samples_ = samples;
     heads_.clear();
-    fragments_.clear();
+    count_ = 0;
 }
 
 std::size_t FragmentLists::Bytes() const {
-    return heads_.capacity() * sizeof(std::int32_t) + fragments_.capacity() * sizeof(Fragment) +
+    return heads_.capacity() * sizeof(std::int32_t) + blocks_.size() * kBlockSize * sizeof(Fragment) +
            sorted_.capacity() * sizeof(Fragment);
 }
 
 void FragmentLists::Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
                         std::uint32_t key) {
     if (heads_.empty()) {
-        heads_.assign(samples_, -1);
-        // A see-through surface mostly covers a good share of the picture,
-        // often twice: start at one fragment a sample rather than grow to it.
-        fragments_.reserve(samples_);
+        if (heads_.capacity() >= samples_) heads_.assign(samples_, -1);
+        else heads_ = Spares().TakeHeads(samples_);
     }
-    Fragment f;
+    if (count_ == blocks_.size() * kBlockSize)
+        blocks_.push_back(Spares().Take(kBlockSize));
+    const auto index = static_cast<std::int32_t>(count_++);
+    Fragment& f = At(index);
     f.inverseDepth = inverseDepth;
     f.key = key;
     f.next = heads_[sample];
     f.color = color;
     f.alpha = alpha;
-    heads_[sample] = static_cast<std::int32_t>(fragments_.size());
-    fragments_.push_back(f);
+    heads_[sample] = index;
 }
 
 void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, std::uint8_t* rgb,
@@ -65,7 +123,7 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
     for (int x = 0; x < count; ++x) {
         sorted_.clear();
         for (std::int32_t at = heads_[first + static_cast<std::size_t>(x)]; at >= 0;) {
-            const Fragment& f = fragments_[static_cast<std::size_t>(at)];
+            const Fragment& f = At(at);
             if (f.inverseDepth >= depth[x]) sorted_.push_back(f);
             at = f.next;
         }

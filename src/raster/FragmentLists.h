@@ -12,16 +12,18 @@
 //   key, then colour and alpha, so that the bytes never depend on the order
 //   the fragments came in: ties at one depth are broken by the key, which the
 //   drawing gives each face from its place in the mesh.
-// - All fragments live in one array that grows as a block, each with the
-//   index of the next one of its sample (a list per sample, newest first);
-//   the heads, one per sample, are made with the first fragment only, so a
-//   picture without see-through faces costs nothing.
+// - The fragments live in blocks of a fixed size, added as they fill up (so
+//   nothing is copied as they grow), each with the index of the next one of
+//   its sample (a list per sample, newest first); the heads, one per sample,
+//   are made with the first fragment only, so a picture without see-through
+//   faces costs nothing. Blocks freed are kept for the next picture.
 #pragma once
 
 #include "raster/Color.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The alpha of an opacity from 0 (unseen) to 1 (opaque); 0 for one that is
@@ -48,12 +50,19 @@ struct Fragment {
 
 class FragmentLists {
   public:
+    FragmentLists() = default;
+    FragmentLists(FragmentLists&&) = default;
+    FragmentLists& operator=(FragmentLists&&) = default;
+    // Hands the blocks to the next lists made (up to a bound), whose pages are
+    // then in memory already.
+    ~FragmentLists();
+
     // Empty lists over that many samples (kept as a block: the memory of the
     // last use stays for the next).
     void Reset(std::size_t samples);
 
-    bool Empty() const { return fragments_.empty(); }
-    std::size_t Count() const { return fragments_.size(); }
+    bool Empty() const { return count_ == 0; }
+    std::size_t Count() const { return count_; }
     // The bytes the lists hold now.
     std::size_t Bytes() const;
 
@@ -69,7 +78,20 @@ class FragmentLists {
 
   private:
     std::size_t samples_ = 0;
+    // Blocks a little under the size at which the allocator maps fresh pages
+    // for each, so that those freed are reused.
+    static constexpr int kBlockShift = 12;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
+    // The most the blocks kept between pictures take.
+    static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+    Fragment& At(std::int32_t index) {
+        const auto i = static_cast<std::size_t>(index);
+        return blocks_[i >> kBlockShift][i & (kBlockSize - 1)];
+    }
+
     std::vector<std::int32_t> heads_; // per sample, or empty before the first fragment
-    std::vector<Fragment> fragments_;
+    std::vector<std::unique_ptr<Fragment[]>> blocks_; // kept from use to use
+    std::size_t count_ = 0;
     std::vector<Fragment> sorted_; // one sample's, while it is blended
 };
