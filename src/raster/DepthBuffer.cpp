@@ -94,7 +94,7 @@ void DepthBuffer::Reset(PixelSurface& picture, int scale, int firstRow, int endR
     sampleEnd_ = endRow_ * scale_;
     const int bandSamples = sampleEnd_ - sampleTop_;
     depth_.assign(static_cast<std::size_t>(sampleWidth_) * bandSamples, 0.0);
-    fragments_.Reset(depth_.size());
+    fragments_.Reset(depth_.size(), static_cast<std::size_t>(sampleWidth_));
     faceIds_.clear();
     if (scale_ == 1) {
         samples_.clear();
@@ -204,7 +204,7 @@ void DepthBuffer::BlendSeeThrough() {
                             right);
         if (left <= right) Touch(y, left, right);
     }
-    fragments_.Reset(depth_.size());
+    fragments_.Reset(depth_.size(), static_cast<std::size_t>(sampleWidth_));
 }
 
 void DepthBuffer::DrawLine(const DepthPoint& a, const DepthPoint& b, double tolerance, Color color,

@@ -40,34 +40,17 @@ class SpareBlocks {
         return std::make_unique_for_overwrite<Fragment[]>(size);
     }
 
-    // The heads of a picture of that many samples, all -1.
-    std::vector<std::int32_t> TakeHeads(std::size_t samples) {
-        std::vector<std::int32_t> heads;
-        {
-            const std::lock_guard lock(mutex_);
-            heads.swap(heads_);
-        }
-        heads.assign(samples, -1);
-        return heads;
-    }
-
-    // Keeps the blocks and heads while they take at most that many bytes.
-    void Keep(std::vector<Block>& blocks, std::size_t blockBytes, std::vector<std::int32_t>& heads,
-              std::size_t most) {
+    // Keeps the blocks while there are at most that many.
+    void Keep(std::vector<Block>& blocks, std::size_t most) {
         const std::lock_guard lock(mutex_);
-        const std::size_t headBytes = heads.capacity() * sizeof(std::int32_t);
-        if (heads.capacity() > heads_.capacity() && headBytes <= most) heads_.swap(heads);
-        const std::size_t mostBlocks =
-            (most - std::min(most, heads_.capacity() * sizeof(std::int32_t))) / blockBytes;
         for (Block& block : blocks)
-            if (blocks_.size() < mostBlocks) blocks_.push_back(std::move(block));
+            if (blocks_.size() < most) blocks_.push_back(std::move(block));
         blocks.clear();
     }
 
   private:
     std::mutex mutex_;
     std::vector<Block> blocks_;
-    std::vector<std::int32_t> heads_;
 };
 
 SpareBlocks& Spares() {
@@ -78,7 +61,7 @@ SpareBlocks& Spares() {
 } // namespace
 
 FragmentLists::~FragmentLists() {
-    Spares().Keep(blocks_, kBlockSize * sizeof(Fragment), heads_, kKeptBytes);
+    Spares().Keep(blocks_, kKeptBytes / (kBlockSize * sizeof(Fragment)));
 }
 
 std::uint8_t OpacityAlpha(double opacity) {
@@ -86,59 +69,103 @@ std::uint8_t OpacityAlpha(double opacity) {
     return static_cast<std::uint8_t>(std::lround(std::min(opacity, 1.0) * 255));
 }
 
-void FragmentLists::Reset(std::size_t samples) {
+void FragmentLists::Reset(std::size_t samples, std::size_t rowLength) {
     samples_ = samples;
-    heads_.clear();
+    rowLength_ = std::max<std::size_t>(rowLength, 1);
+    rowFree_.clear();
+    rowFirst_.clear();
+    rowLast_.clear();
+    chunkNext_.clear();
+    slots_ = 0;
     count_ = 0;
 }
 
 std::size_t FragmentLists::Bytes() const {
-    return heads_.capacity() * sizeof(std::int32_t) + blocks_.size() * kBlockSize * sizeof(Fragment) +
-           sorted_.capacity() * sizeof(Fragment);
+    return (rowFree_.capacity() + rowFirst_.capacity() + rowLast_.capacity() +
+            chunkNext_.capacity() + starts_.capacity()) *
+               sizeof(std::int32_t) +
+           (blocks_.size() * kBlockSize + sorted_.capacity()) * sizeof(Fragment);
 }
 
 void FragmentLists::Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
                         std::uint32_t key) {
-    if (heads_.empty()) {
-        if (heads_.capacity() >= samples_) heads_.assign(samples_, -1);
-        else heads_ = Spares().TakeHeads(samples_);
+    if (rowFree_.empty()) {
+        const std::size_t rows = (samples_ + rowLength_ - 1) / rowLength_;
+        rowFree_.assign(rows, 0);
+        rowFirst_.assign(rows, -1);
+        rowLast_.assign(rows, -1);
     }
-    if (count_ == blocks_.size() * kBlockSize)
-        blocks_.push_back(Spares().Take(kBlockSize));
-    const auto index = static_cast<std::int32_t>(count_++);
-    Fragment& f = At(index);
+    const std::size_t row = sample / rowLength_;
+    std::int32_t& free = rowFree_[row];
+    if ((static_cast<std::size_t>(free) & (kChunkSize - 1)) == 0) {
+        if (slots_ == blocks_.size() * kBlockSize) blocks_.push_back(Spares().Take(kBlockSize));
+        const auto chunk = static_cast<std::int32_t>(chunkNext_.size());
+        chunkNext_.push_back(-1);
+        if (rowLast_[row] >= 0) chunkNext_[static_cast<std::size_t>(rowLast_[row])] = chunk;
+        else rowFirst_[row] = chunk;
+        rowLast_[row] = chunk;
+        free = static_cast<std::int32_t>(slots_);
+        slots_ += kChunkSize;
+    }
+    Fragment& f = At(free++);
+    ++count_;
     f.inverseDepth = inverseDepth;
     f.key = key;
-    f.next = heads_[sample];
+    f.column = static_cast<std::uint32_t>(sample - row * rowLength_);
     f.color = color;
     f.alpha = alpha;
-    heads_[sample] = index;
 }
 
 void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, std::uint8_t* rgb,
                              int& left, int& right) {
     left = count;
     right = -1;
-    if (heads_.empty()) return;
-    for (int x = 0; x < count; ++x) {
-        sorted_.clear();
-        for (std::int32_t at = heads_[first + static_cast<std::size_t>(x)]; at >= 0;) {
-            const Fragment& f = At(at);
-            if (f.inverseDepth >= depth[x]) sorted_.push_back(f);
-            at = f.next;
+    if (rowFree_.empty() || count <= 0) return;
+    const std::size_t row = first / rowLength_;
+    const auto columns = static_cast<std::size_t>(count);
+    // The row's fragments at or in front of their samples' depths, counted
+    // per sample and then gathered sample by sample.
+    starts_.assign(columns + 1, 0);
+    const auto eachKept = [&](auto visit) {
+        for (std::int32_t chunk = rowFirst_[row]; chunk >= 0;
+             chunk = chunkNext_[static_cast<std::size_t>(chunk)]) {
+            const auto begin = static_cast<std::int32_t>(static_cast<std::size_t>(chunk) * kChunkSize);
+            const std::int32_t end = chunk == rowLast_[row]
+                                         ? rowFree_[row]
+                                         : begin + static_cast<std::int32_t>(kChunkSize);
+            for (std::int32_t at = begin; at < end; ++at) {
+                const Fragment& f = At(at);
+                if (f.column < columns && f.inverseDepth >= depth[f.column]) visit(f);
+            }
         }
-        if (sorted_.empty()) continue;
+    };
+    eachKept([&](const Fragment& f) { ++starts_[f.column + 1]; });
+    for (std::size_t x = 0; x < columns; ++x)
+        starts_[x + 1] += starts_[x];
+    if (starts_[columns] == 0) return;
+    sorted_.resize(starts_[columns]);
+    eachKept([&](const Fragment& f) { sorted_[starts_[f.column]++] = f; });
+    // starts_[x] is now where the fragments of sample x end.
+    std::size_t begin = 0;
+    for (std::size_t x = 0; x < columns; begin = starts_[x], ++x) {
+        const std::size_t end = starts_[x];
+        if (begin == end) continue;
+        const auto from = sorted_.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto to = sorted_.begin() + static_cast<std::ptrdiff_t>(end);
         // Mostly a few fragments a sample: an insertion sort for those.
-        if (sorted_.size() > kFewFragments) std::sort(sorted_.begin(), sorted_.end(), Farther);
-        for (std::size_t k = 1; k < sorted_.size() && sorted_.size() <= kFewFragments; ++k)
-            for (std::size_t m = k; m > 0 && Farther(sorted_[m], sorted_[m - 1]); --m)
-                std::swap(sorted_[m], sorted_[m - 1]);
-        std::uint8_t* pixel = rgb + std::ptrdiff_t{3} * x;
+        if (end - begin > kFewFragments) {
+            std::sort(from, to, Farther);
+        } else {
+            for (auto k = from + 1; k < to; ++k)
+                for (auto m = k; m > from && Farther(*m, *(m - 1)); --m)
+                    std::iter_swap(m, m - 1);
+        }
+        std::uint8_t* pixel = rgb + std::ptrdiff_t{3} * static_cast<std::ptrdiff_t>(x);
         Color c = PixelColor(pixel);
-        for (const Fragment& f : sorted_)
-            c = BlendColor(c, f.color, f.alpha);
+        for (auto f = from; f != to; ++f)
+            c = BlendColor(c, f->color, f->alpha);
         PutPixel(pixel, c);
-        left = std::min(left, x);
-        right = x;
+        left = std::min(left, static_cast<int>(x));
+        right = static_cast<int>(x);
     }
 }

@@ -13,10 +13,12 @@
 //   the fragments came in: ties at one depth are broken by the key, which the
 //   drawing gives each face from its place in the mesh.
 // - The fragments live in blocks of a fixed size, added as they fill up (so
-//   nothing is copied as they grow), each with the index of the next one of
-//   its sample (a list per sample, newest first); the heads, one per sample,
-//   are made with the first fragment only, so a picture without see-through
-//   faces costs nothing. Blocks freed are kept for the next picture.
+//   nothing is copied as they grow). A block is handed out in chunks, each to
+//   one row of samples, so that the fragments of a row lie together and are
+//   read in order when it is blended: counted per sample, then gathered
+//   sample by sample. The rows' chunks are made with the first fragment
+//   only, so a picture without see-through faces costs nothing. Blocks freed
+//   are kept for the next picture.
 #pragma once
 
 #include "raster/Color.h"
@@ -43,7 +45,7 @@ inline Color BlendColor(Color base, Color over, std::uint8_t alpha) {
 struct Fragment {
     double inverseDepth = 0.0; // larger is nearer
     std::uint32_t key = 0;
-    std::int32_t next = -1; // the sample's next fragment, or -1
+    std::uint32_t column = 0; // the sample's place in its row
     Color color;
     std::uint8_t alpha = 0;
 };
@@ -57,9 +59,9 @@ class FragmentLists {
     // then in memory already.
     ~FragmentLists();
 
-    // Empty lists over that many samples (kept as a block: the memory of the
-    // last use stays for the next).
-    void Reset(std::size_t samples);
+    // Empty lists over that many samples, in rows of rowLength (the memory of
+    // the last use stays for the next).
+    void Reset(std::size_t samples, std::size_t rowLength);
 
     bool Empty() const { return count_ == 0; }
     std::size_t Count() const { return count_; }
@@ -82,6 +84,8 @@ class FragmentLists {
     // for each, so that those freed are reused.
     static constexpr int kBlockShift = 12;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
+    // A row's share of a block.
+    static constexpr std::size_t kChunkSize = 64;
     // The most the blocks kept between pictures take.
     static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
@@ -90,8 +94,16 @@ class FragmentLists {
         return blocks_[i >> kBlockShift][i & (kBlockSize - 1)];
     }
 
-    std::vector<std::int32_t> heads_; // per sample, or empty before the first fragment
+    std::size_t rowLength_ = 1;
+    // Per row, where its next fragment goes (at a chunk's start, a new chunk
+    // is needed) and its first chunk, or -1; per chunk, the row's next one.
+    std::vector<std::int32_t> rowFree_;
+    std::vector<std::int32_t> rowFirst_;
+    std::vector<std::int32_t> chunkNext_;
+    std::vector<std::int32_t> rowLast_; // per row, its last chunk
     std::vector<std::unique_ptr<Fragment[]>> blocks_; // kept from use to use
+    std::size_t slots_ = 0; // the chunks handed out, in fragments
     std::size_t count_ = 0;
-    std::vector<Fragment> sorted_; // one sample's, while it is blended
+    std::vector<std::uint32_t> starts_; // per sample of a row, while it is blended
+    std::vector<Fragment> sorted_;      // a row's, sample by sample, while it is blended
 };
