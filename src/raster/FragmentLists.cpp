@@ -101,8 +101,10 @@ void FragmentLists::Add(std::size_t sample, double inverseDepth, Color color, st
         if (slots_ == blocks_.size() * kBlockSize) blocks_.push_back(Spares().Take(kBlockSize));
         const auto chunk = static_cast<std::int32_t>(chunkNext_.size());
         chunkNext_.push_back(-1);
-        if (rowLast_[row] >= 0) chunkNext_[static_cast<std::size_t>(rowLast_[row])] = chunk;
-        else rowFirst_[row] = chunk;
+        if (rowLast_[row] >= 0)
+            chunkNext_[static_cast<std::size_t>(rowLast_[row])] = chunk;
+        else
+            rowFirst_[row] = chunk;
         rowLast_[row] = chunk;
         free = static_cast<std::int32_t>(slots_);
         slots_ += kChunkSize;
@@ -129,7 +131,8 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
     const auto eachKept = [&](auto visit) {
         for (std::int32_t chunk = rowFirst_[row]; chunk >= 0;
              chunk = chunkNext_[static_cast<std::size_t>(chunk)]) {
-            const auto begin = static_cast<std::int32_t>(static_cast<std::size_t>(chunk) * kChunkSize);
+            const auto begin =
+                static_cast<std::int32_t>(static_cast<std::size_t>(chunk) * kChunkSize);
             const std::int32_t end = chunk == rowLast_[row]
                                          ? rowFree_[row]
                                          : begin + static_cast<std::int32_t>(kChunkSize);

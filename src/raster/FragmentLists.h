@@ -71,10 +71,10 @@ class FragmentLists {
     void Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
              std::uint32_t key);
 
-    // Blends the fragments of samples first to first + count - 1 over their
-    // colours (3 bytes a sample at rgb) wherever they lie at or in front of
-    // the samples' depths; the samples changed are left to right, or
-    // left > right for none.
+    // Blends the fragments of samples first (a row's start) to first + count
+    // - 1 over their colours (3 bytes a sample at rgb) wherever they lie at
+    // or in front of the samples' depths; the samples changed are left to
+    // right, or left > right for none.
     void BlendRow(std::size_t first, int count, const double* depth, std::uint8_t* rgb, int& left,
                   int& right);
 
@@ -100,9 +100,9 @@ class FragmentLists {
     std::vector<std::int32_t> rowFree_;
     std::vector<std::int32_t> rowFirst_;
     std::vector<std::int32_t> chunkNext_;
-    std::vector<std::int32_t> rowLast_; // per row, its last chunk
+    std::vector<std::int32_t> rowLast_;               // per row, its last chunk
     std::vector<std::unique_ptr<Fragment[]>> blocks_; // kept from use to use
-    std::size_t slots_ = 0; // the chunks handed out, in fragments
+    std::size_t slots_ = 0;                           // the chunks handed out, in fragments
     std::size_t count_ = 0;
     std::vector<std::uint32_t> starts_; // per sample of a row, while it is blended
     std::vector<Fragment> sorted_;      // a row's, sample by sample, while it is blended
