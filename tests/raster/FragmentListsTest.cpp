@@ -27,7 +27,8 @@ std::vector<Piece> Pieces(const std::vector<std::size_t>& samples, int perSample
         for (const std::size_t sample : samples) {
             const auto seed = static_cast<unsigned>(k * 131 + static_cast<int>(sample) * 17);
             pieces.push_back(
-                {sample, 1.0 + ((seed * 7919U) % 100003U) / 1000.0 + sample * 1e-7,
+                {sample,
+                 1.0 + ((seed * 7919U) % 100003U) / 1000.0 + static_cast<double>(sample) * 1e-7,
                  Color{static_cast<std::uint8_t>(seed * 37), static_cast<std::uint8_t>(seed * 11),
                        static_cast<std::uint8_t>(seed * 3)},
                  static_cast<std::uint8_t>(20 + seed % 200)});
@@ -51,8 +52,8 @@ std::vector<std::uint8_t> Expected(std::vector<Piece> pieces, const std::vector<
 }
 
 TEST(FragmentLists, EverySampleBlendsAllItsFragmentsFarthestFirst) {
-    constexpr int kColumns = 7;
-    constexpr int kRows = 5;
+    constexpr std::size_t kColumns = 7;
+    constexpr std::size_t kRows = 5;
     constexpr std::size_t kSamples = kColumns * kRows;
     struct Case {
         const char* what;
@@ -92,11 +93,11 @@ TEST(FragmentLists, EverySampleBlendsAllItsFragmentsFarthestFirst) {
                 lists->Add(p.sample, p.inverseDepth, p.color, p.alpha, 0);
             EXPECT_EQ(lists->Count(), pieces.size());
             std::vector<std::uint8_t> rgb = base;
-            for (int y = 0; y < kRows; ++y) {
-                const std::size_t first = static_cast<std::size_t>(y) * kColumns;
+            for (std::size_t y = 0; y < kRows; ++y) {
+                const std::size_t first = y * kColumns;
                 int left = 0, right = 0;
-                lists->BlendRow(first, kColumns, depth.data() + first, rgb.data() + 3 * first, left,
-                                right);
+                lists->BlendRow(first, static_cast<int>(kColumns), depth.data() + first,
+                                rgb.data() + 3 * first, left, right);
             }
             EXPECT_EQ(rgb, Expected(pieces, depth, base));
         }
