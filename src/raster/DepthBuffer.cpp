@@ -187,7 +187,8 @@ bool DepthBuffer::FillSeeThrough(const DepthPoint& pa, const DepthPoint& pb, con
             // Nothing opaque drawn later can bring back what is behind an
             // opaque face now; the rest is sorted out when blending.
             if (inverse >= depth[x]) {
-                fragments_.Add(rowStart + static_cast<std::size_t>(x), inverse, color, alpha, key);
+                fragments_.AddAt(static_cast<std::size_t>(y - sampleTop_),
+                                 static_cast<std::size_t>(x), inverse, color, alpha, key);
                 kept = true;
             }
         }
@@ -277,7 +278,9 @@ void DepthBuffer::Line(const DepthPoint& pa, const DepthPoint& pb, double tolera
             const std::size_t at = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_ + x;
             if (inverse + tolerance >= depth_[at]) {
                 if (fragmentKey) {
-                    fragments_.Add(at, inverse + tolerance, color, 255, *fragmentKey);
+                    fragments_.AddAt(static_cast<std::size_t>(y - sampleTop_),
+                                     static_cast<std::size_t>(x), inverse + tolerance, color, 255,
+                                     *fragmentKey);
                 } else {
                     PutPixel(SampleRow(y) + std::ptrdiff_t{3} * x, color);
                     Touch(y, x, x);

@@ -87,15 +87,14 @@ std::size_t FragmentLists::Bytes() const {
            (blocks_.size() * kBlockSize + sorted_.capacity()) * sizeof(Fragment);
 }
 
-void FragmentLists::Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
-                        std::uint32_t key) {
+void FragmentLists::AddAt(std::size_t row, std::size_t column, double inverseDepth, Color color,
+                          std::uint8_t alpha, std::uint32_t key) {
     if (rowFree_.empty()) {
         const std::size_t rows = (samples_ + rowLength_ - 1) / rowLength_;
         rowFree_.assign(rows, 0);
         rowFirst_.assign(rows, -1);
         rowLast_.assign(rows, -1);
     }
-    const std::size_t row = sample / rowLength_;
     std::int32_t& free = rowFree_[row];
     if ((static_cast<std::size_t>(free) & (kChunkSize - 1)) == 0) {
         if (slots_ == blocks_.size() * kBlockSize) blocks_.push_back(Spares().Take(kBlockSize));
@@ -113,7 +112,7 @@ void FragmentLists::Add(std::size_t sample, double inverseDepth, Color color, st
     ++count_;
     f.inverseDepth = inverseDepth;
     f.key = key;
-    f.column = static_cast<std::uint32_t>(sample - row * rowLength_);
+    f.column = static_cast<std::uint32_t>(column);
     f.color = color;
     f.alpha = alpha;
 }

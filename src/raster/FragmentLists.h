@@ -69,7 +69,12 @@ class FragmentLists {
     std::size_t Bytes() const;
 
     void Add(std::size_t sample, double inverseDepth, Color color, std::uint8_t alpha,
-             std::uint32_t key);
+             std::uint32_t key) {
+        AddAt(sample / rowLength_, sample % rowLength_, inverseDepth, color, alpha, key);
+    }
+    // The same for the sample at column of row, without a division.
+    void AddAt(std::size_t row, std::size_t column, double inverseDepth, Color color,
+               std::uint8_t alpha, std::uint32_t key);
 
     // Blends the fragments of samples first (a row's start) to first + count
     // - 1 over their colours (3 bytes a sample at rgb) wherever they lie at
