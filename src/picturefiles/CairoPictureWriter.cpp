@@ -41,6 +41,25 @@ void AddShapePath(cairo_t* cr, const VectorDrawing& drawing, const VectorShape& 
     }
 }
 
+// The texts over the shapes, in the picture's font, which cairo embeds;
+// their places are pixel edges, without the shapes' half-pixel shift.
+void PaintTexts(cairo_t* cr, const VectorDrawing& drawing) {
+    if (drawing.texts.empty()) return;
+    cairo_identity_matrix(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (const VectorText& text : drawing.texts) {
+        cairo_set_font_size(cr, text.pixelSize);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, text.text.c_str(), &extents);
+        const double shift = text.anchor == TextAnchor::Middle ? extents.x_advance / 2
+                             : text.anchor == TextAnchor::End  ? extents.x_advance
+                                                               : 0.0;
+        SetColor(cr, text.color);
+        cairo_move_to(cr, text.column - shift, text.baseline);
+        cairo_show_text(cr, text.text.c_str());
+    }
+}
+
 // The title as one DSC comment line: no line breaks, and within the 255
 // characters a DSC line may have, cut where a UTF-8 character starts.
 std::string TitleComment(const std::string& title) {
@@ -139,6 +158,7 @@ std::string Paint(const VectorDrawing& drawing, VectorFormat format, const SvgLa
         if (shape.filled) cairo_fill_preserve(cr);
         cairo_stroke(cr);
     }
+    PaintTexts(cr, drawing);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -179,7 +199,7 @@ std::string CairoPictureWriter::Write(const VectorDrawing* given) {
     std::string error;
     try {
         VectorDrawing built;
-        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_);
+        if (!given) built = BuildVectorDrawing(*this, width_, height_, background_);
         Clear();
         error = Paint(given ? *given : built, format_, labels_, WriteToFile, &file_);
     } catch (const std::bad_alloc&) {

@@ -82,13 +82,16 @@ std::string SvgWriter::Write(const VectorDrawing* given) {
     used_ = 0;
     try {
         VectorDrawing built;
-        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_, merge_);
+        if (!given) built = BuildVectorDrawing(*this, width_, height_, background_, merge_);
         const VectorDrawing& drawing = given ? *given : built;
         Clear();
         PutHeader(drawing);
         for (const VectorShape& shape : drawing.shapes)
             PutShape(drawing, shape);
-        Put("</g>\n</svg>\n");
+        Put("</g>\n");
+        for (const VectorText& text : drawing.texts)
+            PutText(text);
+        Put("</svg>\n");
         Flush();
     } catch (const std::bad_alloc&) {
         Clear();
@@ -171,6 +174,23 @@ void SvgWriter::PutShape(const VectorDrawing& drawing, const VectorShape& shape)
         }
     }
     Put("\"/>\n");
+}
+
+// A text element at pixel edges, outside the shapes' half-pixel group.
+void SvgWriter::PutText(const VectorText& text) {
+    if (text.text.empty()) return;
+    Put("<text x=\"");
+    PutNumber(text.column);
+    Put("\" y=\"");
+    PutNumber(text.baseline);
+    Put("\" font-family=\"DejaVu Sans\" font-size=\"");
+    PutNumber(text.pixelSize);
+    Put("\" fill=\"");
+    PutColor(text.color);
+    Put(text.anchor == TextAnchor::Middle ? "\" text-anchor=\"middle\">"
+        : text.anchor == TextAnchor::End  ? "\" text-anchor=\"end\">"
+                                          : "\" text-anchor=\"start\">");
+    PutElement("", text.text, "</text>\n");
 }
 
 void SvgWriter::Put(const char* text) {

@@ -21,6 +21,11 @@ void VectorRecorder::Segment(const double (&column)[2], const double (&row)[2], 
     primitives_.push_back({{column[0], column[1], 0.0}, {row[0], row[1], 0.0}, color, false});
 }
 
+void VectorRecorder::Text(double column, double baseline, int pixelSize, std::string_view text,
+                          Color color, TextAnchor anchor) {
+    texts_.push_back({column, baseline, pixelSize, std::string(text), color, anchor});
+}
+
 namespace {
 
 struct Box {
@@ -596,5 +601,13 @@ VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& p
         shape.endRun = static_cast<std::uint32_t>(drawing.runs.size());
         if (shape.endRun != shape.firstRun) drawing.shapes.push_back(shape);
     }
+    return drawing;
+}
+
+VectorDrawing BuildVectorDrawing(const VectorRecorder& recorder, int width, int height,
+                                 Color background, bool merge) {
+    VectorDrawing drawing =
+        BuildVectorDrawing(recorder.Primitives(), width, height, background, merge);
+    drawing.texts = recorder.Texts();
     return drawing;
 }

@@ -33,6 +33,8 @@
 #include "view/Draw3D.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A point in hundredths of a pixel.
@@ -61,6 +63,17 @@ struct VectorShape {
     std::uint8_t alpha = 255;
 };
 
+// A text over the shapes, placed as DrawRecorder::Text says: column and
+// baseline are pixel edges.
+struct VectorText {
+    double column = 0.0;
+    double baseline = 0.0;
+    int pixelSize = 0;
+    std::string text;
+    Color color;
+    TextAnchor anchor = TextAnchor::Start;
+};
+
 struct VectorDrawing {
     int width = 0;
     int height = 0;
@@ -68,6 +81,7 @@ struct VectorDrawing {
     std::vector<VectorShape> shapes; // in paint order
     std::vector<VectorRun> runs;
     std::vector<VectorPoint> points;
+    std::vector<VectorText> texts; // over every shape, in paint order
 };
 
 // Keeps every primitive the pass draws, in order.
@@ -85,15 +99,26 @@ class VectorRecorder : public DrawRecorder {
     void SeeThroughTriangle(const double (&column)[3], const double (&row)[3], Color color,
                             std::uint8_t alpha) override;
     void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
+    void Text(double column, double baseline, int pixelSize, std::string_view text, Color color,
+              TextAnchor anchor) override;
 
     const std::vector<Primitive>& Primitives() const { return primitives_; }
-    void Clear() { primitives_.clear(); }
+    const std::vector<VectorText>& Texts() const { return texts_; }
+    void Clear() {
+        primitives_.clear();
+        texts_.clear();
+    }
 
   private:
     std::vector<Primitive> primitives_;
+    std::vector<VectorText> texts_;
 };
 
 // The primitives as shapes in paint order on a picture of width x height
 // pixels; merge false keeps every triangle and segment a shape of its own.
 VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& primitives,
                                  int width, int height, Color background, bool merge = true);
+
+// The recorder's primitives as shapes, as above, and its texts over them.
+VectorDrawing BuildVectorDrawing(const VectorRecorder& recorder, int width, int height,
+                                 Color background, bool merge = true);

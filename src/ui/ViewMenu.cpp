@@ -87,7 +87,7 @@ std::string WriteVectorOfPass(VectorFile format, const std::optional<PassInputs>
         (drawn.outcome == JobOutcome::Error && drawn.pass.outcome != PassOutcome::Error))
         return drawn.message;
     const VectorDrawing drawing =
-        BuildVectorDrawing(recorder.Primitives(), width, height, PassColor::Background);
+        BuildVectorDrawing(recorder, width, height, PassColor::Background);
     recorder.Clear();
     const SvgLabels labels{PictureTitle(*inputs), PictureDescription(*inputs),
                            PictureSurfaceText(*inputs)};

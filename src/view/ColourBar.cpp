@@ -1,6 +1,7 @@
 #include "view/ColourBar.h"
 
 #include "raster/TextRaster.h"
+#include "view/Draw3D.h"
 #include "view/PassColor.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ std::string ColourBarNumber(double value) {
     return std::string(text.data(), end.ptr);
 }
 
-void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi) {
+void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi,
+                   DrawRecorder* recorder) {
     const int width = surface.Width(), height = surface.Height();
     if (width < kSmallestPicture || height < kSmallestPicture) return;
     const auto [fontSize, barWidth, margin] = LayoutFor(width, height);
@@ -109,7 +111,10 @@ void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double h
         const int at = single ? middle : places[k];
         FillRect(surface, barRight + 1, at, barRight + 1 + tick, at + 1, kTextColor);
         const int baseline = at + (text.Ascent() - text.Descent()) / 2;
-        text.Draw(surface, barRight + 1 + tick + margin / 2, baseline,
-                  single ? labels[2] : labels[k], kTextColor);
+        const std::string& label = single ? labels[2] : labels[k];
+        text.Draw(surface, barRight + 1 + tick + margin / 2, baseline, label, kTextColor);
+        if (recorder)
+            recorder->Text(barRight + 1 + tick + margin / 2, baseline, fontSize, label, kTextColor,
+                           TextAnchor::Start);
     }
 }
