@@ -82,16 +82,17 @@ std::string SvgWriter::Write(const VectorDrawing* given) {
     used_ = 0;
     try {
         VectorDrawing built;
-        if (!given) built = BuildVectorDrawing(*this, width_, height_, background_, merge_);
+        if (!given) built = RecordedDrawing(*this, width_, height_, background_, merge_);
         const VectorDrawing& drawing = given ? *given : built;
         Clear();
         PutHeader(drawing);
-        for (const VectorShape& shape : drawing.shapes)
-            PutShape(drawing, shape);
-        Put("</g>\n");
-        for (const VectorText& text : drawing.texts)
-            PutText(text);
-        Put("</svg>\n");
+        std::size_t text = 0;
+        for (std::size_t s = 0; s <= drawing.shapes.size(); ++s) {
+            for (; text < drawing.texts.size() && drawing.texts[text].after <= s; ++text)
+                PutText(drawing.texts[text]);
+            if (s < drawing.shapes.size()) PutShape(drawing, drawing.shapes[s]);
+        }
+        Put("</g>\n</svg>\n");
         Flush();
     } catch (const std::bad_alloc&) {
         Clear();
@@ -176,14 +177,15 @@ void SvgWriter::PutShape(const VectorDrawing& drawing, const VectorShape& shape)
     Put("\"/>\n");
 }
 
-// A text element at pixel edges, outside the shapes' half-pixel group.
+// A text element; its place is a pixel edge, half a pixel before the
+// group's pixel centres.
 void SvgWriter::PutText(const VectorText& text) {
     if (text.text.empty()) return;
     Put("<text x=\"");
-    PutNumber(text.column);
+    PutNumber(text.column - 0.5);
     Put("\" y=\"");
-    PutNumber(text.baseline);
-    Put("\" font-family=\"DejaVu Sans\" font-size=\"");
+    PutNumber(text.baseline - 0.5);
+    Put("\" stroke=\"none\" font-family=\"DejaVu Sans\" font-size=\"");
     PutNumber(text.pixelSize);
     Put("\" fill=\"");
     PutColor(text.color);

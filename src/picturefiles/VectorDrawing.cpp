@@ -23,7 +23,8 @@ void VectorRecorder::Segment(const double (&column)[2], const double (&row)[2], 
 
 void VectorRecorder::Text(double column, double baseline, int pixelSize, std::string_view text,
                           Color color, TextAnchor anchor) {
-    texts_.push_back({column, baseline, pixelSize, std::string(text), color, anchor});
+    texts_.push_back({static_cast<std::uint32_t>(primitives_.size()), column, baseline, pixelSize,
+                      std::string(text), color, anchor});
 }
 
 namespace {
@@ -604,10 +605,44 @@ VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& p
     return drawing;
 }
 
-VectorDrawing BuildVectorDrawing(const VectorRecorder& recorder, int width, int height,
-                                 Color background, bool merge) {
-    VectorDrawing drawing =
-        BuildVectorDrawing(recorder.Primitives(), width, height, background, merge);
-    drawing.texts = recorder.Texts();
+VectorDrawing RecordedDrawing(const VectorRecorder& recorder, int width, int height,
+                              Color background, bool merge) {
+    const std::vector<VectorRecorder::Primitive>& primitives = recorder.Primitives();
+    const std::vector<VectorText>& texts = recorder.Texts();
+    if (texts.empty()) return BuildVectorDrawing(primitives, width, height, background, merge);
+    VectorDrawing drawing = BuildVectorDrawing({}, width, height, background, merge);
+    // The primitives in pieces, each ending at the first triangle after a
+    // text; the piece's texts follow its shapes.
+    std::size_t from = 0, t = 0;
+    while (from < primitives.size() || t < texts.size()) {
+        std::size_t to = primitives.size();
+        if (t < texts.size()) {
+            to = std::max<std::size_t>(texts[t].after, from);
+            while (to < primitives.size() && !primitives[to].triangle)
+                ++to;
+        }
+        const VectorDrawing piece =
+            BuildVectorDrawing({primitives.begin() + static_cast<std::ptrdiff_t>(from),
+                                primitives.begin() + static_cast<std::ptrdiff_t>(to)},
+                               width, height, background, merge);
+        const auto runs = static_cast<std::uint32_t>(drawing.runs.size());
+        const auto points = static_cast<std::uint32_t>(drawing.points.size());
+        for (VectorShape shape : piece.shapes) {
+            shape.firstRun += runs;
+            shape.endRun += runs;
+            drawing.shapes.push_back(shape);
+        }
+        for (VectorRun run : piece.runs) {
+            run.first += points;
+            run.end += points;
+            drawing.runs.push_back(run);
+        }
+        drawing.points.insert(drawing.points.end(), piece.points.begin(), piece.points.end());
+        for (; t < texts.size() && texts[t].after <= to; ++t) {
+            drawing.texts.push_back(texts[t]);
+            drawing.texts.back().after = static_cast<std::uint32_t>(drawing.shapes.size());
+        }
+        from = to;
+    }
     return drawing;
 }

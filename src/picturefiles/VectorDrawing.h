@@ -63,9 +63,11 @@ struct VectorShape {
     std::uint8_t alpha = 255;
 };
 
-// A text over the shapes, placed as DrawRecorder::Text says: column and
-// baseline are pixel edges.
+// A text placed as DrawRecorder::Text says: column and baseline are pixel
+// edges. It is painted after the first `after` shapes of its drawing (in a
+// recorder: after its first `after` primitives).
 struct VectorText {
+    std::uint32_t after = 0;
     double column = 0.0;
     double baseline = 0.0;
     int pixelSize = 0;
@@ -81,7 +83,7 @@ struct VectorDrawing {
     std::vector<VectorShape> shapes; // in paint order
     std::vector<VectorRun> runs;
     std::vector<VectorPoint> points;
-    std::vector<VectorText> texts; // over every shape, in paint order
+    std::vector<VectorText> texts; // in paint order
 };
 
 // Keeps every primitive the pass draws, in order.
@@ -119,6 +121,9 @@ class VectorRecorder : public DrawRecorder {
 VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& primitives,
                                  int width, int height, Color background, bool merge = true);
 
-// The recorder's primitives as shapes, as above, and its texts over them.
-VectorDrawing BuildVectorDrawing(const VectorRecorder& recorder, int width, int height,
-                                 Color background, bool merge = true);
+// The recorder's primitives as shapes, as above, and its texts among them:
+// a text stays under a triangle drawn after it, as in the raster; lines
+// drawn after it may go under it (they are the axes' ticks, of the text's
+// colour). Shapes merge only between such texts.
+VectorDrawing RecordedDrawing(const VectorRecorder& recorder, int width, int height,
+                              Color background, bool merge = true);
