@@ -125,9 +125,9 @@ void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double h
         FillRect(surface, recorder, barRight + 1, at, barRight + 1 + tick, at + 1, kTextColor);
         const int baseline = at + (text.Ascent() - text.Descent()) / 2;
         const std::string& label = single ? labels[2] : labels[k];
-        text.Draw(surface, barRight + 1 + tick + margin / 2, baseline, label, kTextColor);
+        const int left = barRight + 1 + tick + margin / 2;
+        text.Draw(surface, left, baseline, label, kTextColor);
         if (recorder)
-            recorder->Text(barRight + 1 + tick + margin / 2, baseline, fontSize, label, kTextColor,
-                           TextAnchor::Start);
+            recorder->Text(left, baseline, fontSize, label, kTextColor, TextAnchor::Start);
     }
 }
