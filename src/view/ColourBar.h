@@ -13,7 +13,8 @@ class DrawRecorder;
 // The bar for the range lo to hi, in its band at the picture's right edge,
 // which it fills with the background colour first; nothing on a picture too
 // small to hold it.
-// The recorder, when given, gets the bar's numbers as texts.
+// The recorder, when given, gets the panel and the bar as triangles and
+// lines, and the numbers as texts.
 void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi,
                    DrawRecorder* recorder = nullptr);
 
