@@ -151,8 +151,8 @@ void OpenOutputs(const RenderOptions& options, const PassInputs& inputs, PassOut
 void WriteVectorFiles(const RenderOptions& options, PassOutputs& outputs) {
     if (!outputs.VectorOpen()) return;
     try {
-        const VectorDrawing drawing = BuildVectorDrawing(
-            outputs.recorder.Primitives(), options.width, options.height, PassColor::Background);
+        const VectorDrawing drawing =
+            RecordedDrawing(outputs.recorder, options.width, options.height, PassColor::Background);
         outputs.recorder.Clear();
         auto finish = [&](auto& writer, bool isOpen) {
             if (!isOpen) return;

@@ -41,6 +41,24 @@ void AddShapePath(cairo_t* cr, const VectorDrawing& drawing, const VectorShape& 
     }
 }
 
+// A text in the picture's font, which cairo embeds; its place is a pixel
+// edge, without the shapes' half-pixel shift.
+void PaintText(cairo_t* cr, const VectorText& text) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, text.pixelSize);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.text.c_str(), &extents);
+    const double shift = text.anchor == TextAnchor::Middle ? extents.x_advance / 2
+                         : text.anchor == TextAnchor::End  ? extents.x_advance
+                                                           : 0.0;
+    SetColor(cr, text.color);
+    cairo_move_to(cr, text.column - shift, text.baseline);
+    cairo_show_text(cr, text.text.c_str());
+    cairo_restore(cr);
+}
+
 // The title as one DSC comment line: no line breaks, and within the 255
 // characters a DSC line may have, cut where a UTF-8 character starts.
 std::string TitleComment(const std::string& title) {
@@ -125,7 +143,11 @@ std::string Paint(const VectorDrawing& drawing, VectorFormat format, const SvgLa
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    for (const VectorShape& shape : drawing.shapes) {
+    std::size_t text = 0;
+    for (std::size_t s = 0; s < drawing.shapes.size(); ++s) {
+        for (; text < drawing.texts.size() && drawing.texts[text].after <= s; ++text)
+            PaintText(cr, drawing.texts[text]);
+        const VectorShape& shape = drawing.shapes[s];
         AddShapePath(cr, drawing, shape);
         // A see-through shape is filled only, as in the SVG.
         if (shape.alpha < 255) {
@@ -139,6 +161,8 @@ std::string Paint(const VectorDrawing& drawing, VectorFormat format, const SvgLa
         if (shape.filled) cairo_fill_preserve(cr);
         cairo_stroke(cr);
     }
+    for (; text < drawing.texts.size(); ++text)
+        PaintText(cr, drawing.texts[text]);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -179,7 +203,7 @@ std::string CairoPictureWriter::Write(const VectorDrawing* given) {
     std::string error;
     try {
         VectorDrawing built;
-        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_);
+        if (!given) built = RecordedDrawing(*this, width_, height_, background_);
         Clear();
         error = Paint(given ? *given : built, format_, labels_, WriteToFile, &file_);
     } catch (const std::bad_alloc&) {

@@ -82,12 +82,16 @@ std::string SvgWriter::Write(const VectorDrawing* given) {
     used_ = 0;
     try {
         VectorDrawing built;
-        if (!given) built = BuildVectorDrawing(Primitives(), width_, height_, background_, merge_);
+        if (!given) built = RecordedDrawing(*this, width_, height_, background_, merge_);
         const VectorDrawing& drawing = given ? *given : built;
         Clear();
         PutHeader(drawing);
-        for (const VectorShape& shape : drawing.shapes)
-            PutShape(drawing, shape);
+        std::size_t text = 0;
+        for (std::size_t s = 0; s <= drawing.shapes.size(); ++s) {
+            for (; text < drawing.texts.size() && drawing.texts[text].after <= s; ++text)
+                PutText(drawing.texts[text]);
+            if (s < drawing.shapes.size()) PutShape(drawing, drawing.shapes[s]);
+        }
         Put("</g>\n</svg>\n");
         Flush();
     } catch (const std::bad_alloc&) {
@@ -171,6 +175,24 @@ void SvgWriter::PutShape(const VectorDrawing& drawing, const VectorShape& shape)
         }
     }
     Put("\"/>\n");
+}
+
+// A text element; its place is a pixel edge, half a pixel before the
+// group's pixel centres.
+void SvgWriter::PutText(const VectorText& text) {
+    if (text.text.empty()) return;
+    Put("<text x=\"");
+    PutNumber(text.column - 0.5);
+    Put("\" y=\"");
+    PutNumber(text.baseline - 0.5);
+    Put("\" stroke=\"none\" font-family=\"DejaVu Sans\" font-size=\"");
+    PutNumber(text.pixelSize);
+    Put("\" fill=\"");
+    PutColor(text.color);
+    Put(text.anchor == TextAnchor::Middle ? "\" text-anchor=\"middle\">"
+        : text.anchor == TextAnchor::End  ? "\" text-anchor=\"end\">"
+                                          : "\" text-anchor=\"start\">");
+    PutElement("", text.text, "</text>\n");
 }
 
 void SvgWriter::Put(const char* text) {

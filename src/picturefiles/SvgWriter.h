@@ -77,6 +77,7 @@ class SvgWriter : public VectorRecorder {
     bool Started() const { return bytes_ != nullptr || file_.IsOpen(); }
     void PutHeader(const VectorDrawing& drawing);
     void PutShape(const VectorDrawing& drawing, const VectorShape& shape);
+    void PutText(const VectorText& text);
     void Put(const char* text);
     void PutNumber(double value);
     void PutPathNumber(std::int64_t hundredths);

@@ -21,6 +21,12 @@ void VectorRecorder::Segment(const double (&column)[2], const double (&row)[2], 
     primitives_.push_back({{column[0], column[1], 0.0}, {row[0], row[1], 0.0}, color, false});
 }
 
+void VectorRecorder::Text(double column, double baseline, int pixelSize, std::string_view text,
+                          Color color, TextAnchor anchor) {
+    texts_.push_back({static_cast<std::uint32_t>(primitives_.size()), column, baseline, pixelSize,
+                      std::string(text), color, anchor});
+}
+
 namespace {
 
 struct Box {
@@ -595,6 +601,48 @@ VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& p
             builder.Polylines(items, first, n);
         shape.endRun = static_cast<std::uint32_t>(drawing.runs.size());
         if (shape.endRun != shape.firstRun) drawing.shapes.push_back(shape);
+    }
+    return drawing;
+}
+
+VectorDrawing RecordedDrawing(const VectorRecorder& recorder, int width, int height,
+                              Color background, bool merge) {
+    const std::vector<VectorRecorder::Primitive>& primitives = recorder.Primitives();
+    const std::vector<VectorText>& texts = recorder.Texts();
+    if (texts.empty()) return BuildVectorDrawing(primitives, width, height, background, merge);
+    VectorDrawing drawing = BuildVectorDrawing({}, width, height, background, merge);
+    // The primitives in pieces, each ending at the first triangle after a
+    // text; the piece's texts follow its shapes.
+    std::size_t from = 0, t = 0;
+    while (from < primitives.size() || t < texts.size()) {
+        std::size_t to = primitives.size();
+        if (t < texts.size()) {
+            to = std::max<std::size_t>(texts[t].after, from);
+            while (to < primitives.size() && !primitives[to].triangle)
+                ++to;
+        }
+        const VectorDrawing piece =
+            BuildVectorDrawing({primitives.begin() + static_cast<std::ptrdiff_t>(from),
+                                primitives.begin() + static_cast<std::ptrdiff_t>(to)},
+                               width, height, background, merge);
+        const auto runs = static_cast<std::uint32_t>(drawing.runs.size());
+        const auto points = static_cast<std::uint32_t>(drawing.points.size());
+        for (VectorShape shape : piece.shapes) {
+            shape.firstRun += runs;
+            shape.endRun += runs;
+            drawing.shapes.push_back(shape);
+        }
+        for (VectorRun run : piece.runs) {
+            run.first += points;
+            run.end += points;
+            drawing.runs.push_back(run);
+        }
+        drawing.points.insert(drawing.points.end(), piece.points.begin(), piece.points.end());
+        for (; t < texts.size() && texts[t].after <= to; ++t) {
+            drawing.texts.push_back(texts[t]);
+            drawing.texts.back().after = static_cast<std::uint32_t>(drawing.shapes.size());
+        }
+        from = to;
     }
     return drawing;
 }

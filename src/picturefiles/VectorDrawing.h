@@ -33,6 +33,8 @@
 #include "view/Draw3D.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A point in hundredths of a pixel.
@@ -61,6 +63,19 @@ struct VectorShape {
     std::uint8_t alpha = 255;
 };
 
+// A text placed as DrawRecorder::Text says: column and baseline are pixel
+// edges. It is painted after the first `after` shapes of its drawing (in a
+// recorder: after its first `after` primitives).
+struct VectorText {
+    std::uint32_t after = 0;
+    double column = 0.0;
+    double baseline = 0.0;
+    int pixelSize = 0;
+    std::string text;
+    Color color;
+    TextAnchor anchor = TextAnchor::Start;
+};
+
 struct VectorDrawing {
     int width = 0;
     int height = 0;
@@ -68,6 +83,7 @@ struct VectorDrawing {
     std::vector<VectorShape> shapes; // in paint order
     std::vector<VectorRun> runs;
     std::vector<VectorPoint> points;
+    std::vector<VectorText> texts; // in paint order
 };
 
 // Keeps every primitive the pass draws, in order.
@@ -85,15 +101,29 @@ class VectorRecorder : public DrawRecorder {
     void SeeThroughTriangle(const double (&column)[3], const double (&row)[3], Color color,
                             std::uint8_t alpha) override;
     void Segment(const double (&column)[2], const double (&row)[2], Color color) override;
+    void Text(double column, double baseline, int pixelSize, std::string_view text, Color color,
+              TextAnchor anchor) override;
 
     const std::vector<Primitive>& Primitives() const { return primitives_; }
-    void Clear() { primitives_.clear(); }
+    const std::vector<VectorText>& Texts() const { return texts_; }
+    void Clear() {
+        primitives_.clear();
+        texts_.clear();
+    }
 
   private:
     std::vector<Primitive> primitives_;
+    std::vector<VectorText> texts_;
 };
 
 // The primitives as shapes in paint order on a picture of width x height
 // pixels; merge false keeps every triangle and segment a shape of its own.
 VectorDrawing BuildVectorDrawing(const std::vector<VectorRecorder::Primitive>& primitives,
                                  int width, int height, Color background, bool merge = true);
+
+// The recorder's primitives as shapes, as above, and its texts among them:
+// a text stays under a triangle drawn after it, as in the raster; lines
+// drawn after it may go under it (they are the axes' ticks, of the text's
+// colour). Shapes merge only between such texts.
+VectorDrawing RecordedDrawing(const VectorRecorder& recorder, int width, int height,
+                              Color background, bool merge = true);

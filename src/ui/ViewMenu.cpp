@@ -86,8 +86,7 @@ std::string WriteVectorOfPass(VectorFile format, const std::optional<PassInputs>
     if (drawn.outcome == JobOutcome::OutOfMemory ||
         (drawn.outcome == JobOutcome::Error && drawn.pass.outcome != PassOutcome::Error))
         return drawn.message;
-    const VectorDrawing drawing =
-        BuildVectorDrawing(recorder.Primitives(), width, height, PassColor::Background);
+    const VectorDrawing drawing = RecordedDrawing(recorder, width, height, PassColor::Background);
     recorder.Clear();
     const SvgLabels labels{PictureTitle(*inputs), PictureDescription(*inputs),
                            PictureSurfaceText(*inputs)};

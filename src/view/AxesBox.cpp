@@ -100,14 +100,20 @@ const TextRaster& FontOfSize(int size) {
 }
 
 // The text beside anchor on the side the unit vector (dx, dy) points to.
-void DrawTextBeside(TDraw3D& draw, const TextRaster& font, double column, double row, double dx,
-                    double dy, const std::string& text) {
+void DrawTextBeside(TDraw3D& draw, const TextRaster& font, int fontSize, double column, double row,
+                    double dx, double dy, const std::string& text) {
     const double width = font.Width(text), height = font.Ascent() + font.Descent();
     const double reach = std::fabs(dx) * width / 2 + std::fabs(dy) * height / 2;
     const double centreColumn = column + dx * reach, centreRow = row + dy * reach;
-    font.Draw(draw.Surface, static_cast<int>(std::lround(centreColumn - width / 2)),
-              static_cast<int>(std::lround(centreRow + (font.Ascent() - font.Descent()) / 2.0)),
-              text, kAxesColor);
+    const int left = static_cast<int>(std::lround(centreColumn - width / 2));
+    const int baseline =
+        static_cast<int>(std::lround(centreRow + (font.Ascent() - font.Descent()) / 2.0));
+    font.Draw(draw.Surface, left, baseline, text, kAxesColor);
+    // Centred on the raster's text, which a vector font's advance may not
+    // match to the pixel.
+    if (draw.Recorder)
+        draw.Recorder->Text(left + width / 2, baseline, fontSize, text, kAxesColor,
+                            TextAnchor::Middle);
 }
 
 // The edge along axis that carries the ticks, or -1 when none lies wholly
@@ -254,12 +260,13 @@ void DrawAxesLabels(TDraw3D& draw, const AxesBox& box) {
             draw.DrawSegment(AtPixel(draw, at->column, at->row), AtPixel(draw, endColumn, endRow),
                              kAxesColor);
             const std::string text = TickText(value);
-            DrawTextBeside(draw, font, endColumn + dc * gap, endRow + dr * gap, dc, dr, text);
+            DrawTextBeside(draw, font, fontSize, endColumn + dc * gap, endRow + dr * gap, dc, dr,
+                           text);
             farthest = std::max(farthest, std::fabs(dc) * font.Width(text) +
                                               std::fabs(dr) * (font.Ascent() + font.Descent()));
         }
         const double out = tick + 2 * gap + farthest + gap;
-        DrawTextBeside(draw, font, midColumn + dc * out, midRow + dr * out, dc, dr,
+        DrawTextBeside(draw, font, fontSize, midColumn + dc * out, midRow + dr * out, dc, dr,
                        kAxisNames[axis]);
     }
 }

@@ -1,6 +1,7 @@
 #include "view/ColourBar.h"
 
 #include "raster/TextRaster.h"
+#include "view/Draw3D.h"
 #include "view/PassColor.h"
 
 #include <algorithm>
@@ -14,7 +15,20 @@ namespace {
 constexpr int kSmallestPicture = 80;
 constexpr Color kTextColor{0, 0, 0};
 
-void FillRect(PixelSurface& surface, int left, int top, int right, int bottom, Color color) {
+// The recorder gets the rectangle as two triangles through its pixels'
+// centres, which a vector picture fills out to the pixels' edges, or as a
+// line when it is one pixel thin.
+void FillRect(PixelSurface& surface, DrawRecorder* recorder, int left, int top, int right,
+              int bottom, Color color) {
+    if (recorder && left < right && top < bottom) {
+        const double x0 = left, x1 = right - 1, y0 = top, y1 = bottom - 1;
+        if (x0 == x1 || y0 == y1) {
+            recorder->Segment({x0, x1}, {y0, y1}, color);
+        } else {
+            recorder->Triangle({x0, x1, x1}, {y0, y0, y1}, color);
+            recorder->Triangle({x0, x1, x0}, {y0, y1, y1}, color);
+        }
+    }
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, surface.Width());
@@ -67,7 +81,8 @@ std::string ColourBarNumber(double value) {
     return std::string(text.data(), end.ptr);
 }
 
-void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi) {
+void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi,
+                   DrawRecorder* recorder) {
     const int width = surface.Width(), height = surface.Height();
     if (width < kSmallestPicture || height < kSmallestPicture) return;
     const auto [fontSize, barWidth, margin] = LayoutFor(width, height);
@@ -86,30 +101,33 @@ void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double h
     const int barRight = right - labelWidth - margin - tick;
     const int barLeft = barRight - barWidth;
     // The band is the bar's own; the panel keeps wider numbers readable.
-    FillRect(surface, width - ColourBarBand(width, height), 0, width, height,
+    FillRect(surface, recorder, width - ColourBarBand(width, height), 0, width, height,
              PassColor::Background);
-    FillRect(surface, barLeft - margin, top - fontSize, width, bottom + fontSize,
+    FillRect(surface, recorder, barLeft - margin, top - fontSize, width, bottom + fontSize,
              PassColor::Background);
     // The map, its high end up, in a frame of the text's colour.
     const int rows = bottom - top;
     for (int y = top; y < bottom; ++y) {
         const int index =
             rows > 1 ? ((bottom - 1 - y) * (kColourMapSize - 1) + (rows - 1) / 2) / (rows - 1) : 0;
-        FillRect(surface, barLeft, y, barRight, y + 1, ColourMapEntry(map, index));
+        FillRect(surface, recorder, barLeft, y, barRight, y + 1, ColourMapEntry(map, index));
     }
-    FillRect(surface, barLeft - 1, top - 1, barRight + 1, top, kTextColor);
-    FillRect(surface, barLeft - 1, bottom, barRight + 1, bottom + 1, kTextColor);
-    FillRect(surface, barLeft - 1, top, barLeft, bottom, kTextColor);
-    FillRect(surface, barRight, top, barRight + 1, bottom, kTextColor);
+    FillRect(surface, recorder, barLeft - 1, top - 1, barRight + 1, top, kTextColor);
+    FillRect(surface, recorder, barLeft - 1, bottom, barRight + 1, bottom + 1, kTextColor);
+    FillRect(surface, recorder, barLeft - 1, top, barLeft, bottom, kTextColor);
+    FillRect(surface, recorder, barRight, top, barRight + 1, bottom, kTextColor);
     // The numbers at the top, the middle and the bottom, each at a tick.
     const int middle = top + (rows - 1) / 2;
     const int places[3] = {top, middle, bottom - 1};
     for (int k = 0; k < 3; ++k) {
         if (single && k != 1) continue;
         const int at = single ? middle : places[k];
-        FillRect(surface, barRight + 1, at, barRight + 1 + tick, at + 1, kTextColor);
+        FillRect(surface, recorder, barRight + 1, at, barRight + 1 + tick, at + 1, kTextColor);
         const int baseline = at + (text.Ascent() - text.Descent()) / 2;
-        text.Draw(surface, barRight + 1 + tick + margin / 2, baseline,
-                  single ? labels[2] : labels[k], kTextColor);
+        const std::string& label = single ? labels[2] : labels[k];
+        const int left = barRight + 1 + tick + margin / 2;
+        text.Draw(surface, left, baseline, label, kTextColor);
+        if (recorder)
+            recorder->Text(left, baseline, fontSize, label, kTextColor, TextAnchor::Start);
     }
 }

@@ -8,10 +8,15 @@
 
 #include <string>
 
+class DrawRecorder;
+
 // The bar for the range lo to hi, in its band at the picture's right edge,
 // which it fills with the background colour first; nothing on a picture too
 // small to hold it.
-void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi);
+// The recorder, when given, gets the panel and the bar as triangles and
+// lines, and the numbers as texts.
+void DrawColourBar(PixelSurface& surface, ColourMapKind map, double lo, double hi,
+                   DrawRecorder* recorder = nullptr);
 
 // The band's width in pixels on a picture of the size: the columns at the
 // right edge the pass keeps free of the surface for the bar (0 on a picture

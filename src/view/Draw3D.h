@@ -137,6 +137,10 @@ class TDraw3D {
 // Told of each primitive the picture receives, in drawing order, with the
 // corners in unrounded pixel coordinates. Primitives that the raster skips
 // (a corner off the picture) are not reported.
+// Where a recorded text stands against its anchor column: its start, its
+// middle or its end there.
+enum class TextAnchor { Start, Middle, End };
+
 class DrawRecorder {
   public:
     virtual ~DrawRecorder() = default;
@@ -150,4 +154,12 @@ class DrawRecorder {
         Triangle(column, row, color);
     }
     virtual void Segment(const double (&column)[2], const double (&row)[2], Color color) = 0;
+    // A text drawn into the picture in the font of raster/TextRaster.h,
+    // pixelSize pixels to the em, its baseline on row baseline (the edge
+    // between pixel rows) and its anchor at column (a pixel edge too) as
+    // anchor says; a recorder that keeps no text leaves it.
+    virtual void Text(double column, double baseline, int pixelSize, std::string_view text,
+                      Color color, TextAnchor anchor) {
+        (void)column, (void)baseline, (void)pixelSize, (void)text, (void)color, (void)anchor;
+    }
 };

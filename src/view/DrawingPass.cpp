@@ -794,7 +794,7 @@ PassResult RunDrawingPass(TDraw3D& draw, const PassInputs& inputs, PassHost& hos
     const ColourSettings& colour = inputs.settings.colour;
     if (colour.Active() && colour.bar && result.colourRange &&
         result.outcome == PassOutcome::Finished) {
-        DrawColourBar(draw.Surface, colour.map, result.colourLo, result.colourHi);
+        DrawColourBar(draw.Surface, colour.map, result.colourLo, result.colourHi, draw.Recorder);
         host.PictureChanged();
     }
     return result;

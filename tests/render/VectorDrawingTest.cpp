@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,3 +144,57 @@ TEST(VectorDrawing, HundredthsAreWrittenShort) {
 }
 
 } // namespace
+
+// A text stays under a face drawn after it, as in the raster; lines drawn
+// after it (the ticks, of the text's colour) need not, and merge as before.
+TEST(VectorDrawing, TextsKeepTheirPlaceBeforeLaterFaces) {
+    const struct {
+        const char* name;
+        const char* order;                // t a text, f a face, s a segment
+        std::vector<std::uint32_t> after; // each text: the shapes before it
+        std::size_t shapes;
+    } cases[] = {
+        {"text last", "fst", {2}, 2},
+        {"text under a later face", "tf", {0}, 1},
+        {"lines after a text go under it", "tssf", {1}, 2},
+        {"two texts around a face", "ftft", {1, 2}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VectorRecorder recorder;
+        for (const char* p = c.order; *p; ++p) {
+            if (*p == 't') recorder.Text(5, 8, 10, "1", kBlue, TextAnchor::Start);
+            if (*p == 'f') recorder.Triangle({0, 10, 10}, {0, 0, 10}, kRed);
+            if (*p == 's') recorder.Segment({0, 10}, {2, 2}, kBlue);
+        }
+        const VectorDrawing d = RecordedDrawing(recorder, 20, 20, kBlue);
+        EXPECT_EQ(d.shapes.size(), c.shapes);
+        std::vector<std::uint32_t> after;
+        for (const VectorText& t : d.texts)
+            after.push_back(t.after);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// Each text is one element at its pixel edges (the shapes' group lies half a
+// pixel in), escaped, in the font and colour recorded, after the shapes
+// before it.
+TEST(VectorDrawing, SvgWritesEachTextAsAnElement) {
+    VectorRecorder recorder;
+    recorder.Triangle({0, 10, 10}, {0, 0, 10}, kRed);
+    recorder.Text(10, 20, 12, "a<b&c>", Color{16, 32, 48}, TextAnchor::Middle);
+    recorder.Text(3, 4, 9, "-1.5", kBlue, TextAnchor::End);
+    std::string bytes;
+    SvgWriter svg;
+    svg.Begin(bytes, 40, 40, kBlue);
+    ASSERT_EQ(svg.Finish(RecordedDrawing(recorder, 40, 40, kBlue)), "");
+    const std::size_t path = bytes.find("<path");
+    const std::size_t first =
+        bytes.find("<text x=\"9.5\" y=\"19.5\" stroke=\"none\" font-family=\"DejaVu Sans\" "
+                   "font-size=\"12\" fill=\"#102030\" text-anchor=\"middle\">a&lt;b&amp;c&gt;"
+                   "</text>\n<text x=\"2.5\" y=\"3.5\" stroke=\"none\" font-family=\"DejaVu "
+                   "Sans\" font-size=\"9\" fill=\"#0000ff\" text-anchor=\"end\">-1.5</text>\n");
+    ASSERT_NE(path, std::string::npos);
+    ASSERT_NE(first, std::string::npos) << bytes;
+    EXPECT_LT(path, first);
+}

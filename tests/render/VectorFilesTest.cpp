@@ -46,6 +46,10 @@ TEST_F(VectorFiles, EveryFormatPaintsThePicture) {
         {"Klein bottle, exact view without shading",
          {klein, "--view", "exact", "--shading", "off", "--mesh", "40x10"}},
         {"torus, classic view, wide", {"--size", "320x200"}},
+        {"torus with axes and colour bar, exact view",
+         {"--view", "exact", "--axes", "--colour", "z", "--colour-bar", "--size", "400x300"}},
+        {"torus with axes and colour bar, classic view",
+         {"--axes", "--colour", "x", "--colour-bar", "--mesh", "30x15"}},
     };
     const struct {
         const char* option;
