@@ -81,15 +81,9 @@ OptionMatch ParseAxesOption(const std::string& name, const std::optional<std::st
         return OptionMatch::Taken;
     }
     if (name != "--axes-range") return OptionMatch::No;
-    std::string value;
-    if (inlineValue) {
-        value = *inlineValue;
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = "option " + name + " needs a value";
-        return OptionMatch::Bad;
-    }
+    const std::optional<std::string> taken = TakeOptionValue(name, inlineValue, args, i, error);
+    if (!taken) return OptionMatch::Bad;
+    const std::string& value = *taken;
     AxesSettings range;
     if (const std::optional<std::string> why = ReadAxesRange(value, range)) {
         error = name + ": " + *why + ": " + value;

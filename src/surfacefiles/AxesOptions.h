@@ -7,7 +7,7 @@
 // defaults (no axes, the box around the surface).
 #pragma once
 
-#include "surfacefiles/ViewOptions.h"
+#include "surfacefiles/OptionValue.h"
 #include "view/DrawSettings.h"
 
 #include <cstddef>

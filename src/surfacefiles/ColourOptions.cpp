@@ -118,15 +118,9 @@ OptionMatch ParseColourOption(const std::string& name,
     if (name != "--colour" && name != "--colour-map" && name != "--colour-range" &&
         name != "--mesh-lines" && name != "--line-colour")
         return OptionMatch::No;
-    std::string value;
-    if (inlineValue) {
-        value = *inlineValue;
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = "option " + name + " needs a value";
-        return OptionMatch::Bad;
-    }
+    const std::optional<std::string> taken = TakeOptionValue(name, inlineValue, args, i, error);
+    if (!taken) return OptionMatch::Bad;
+    const std::string& value = *taken;
     std::optional<std::string> why;
     if (name == "--colour") {
         if (HasControl(value))

@@ -13,7 +13,7 @@
 // picture without them is what it always was.
 #pragma once
 
-#include "surfacefiles/ViewOptions.h"
+#include "surfacefiles/OptionValue.h"
 #include "view/DrawSettings.h"
 
 #include <cstddef>

@@ -59,15 +59,9 @@ OptionMatch ParseViewOption(const std::string& name, const std::optional<std::st
     }
     if (name == "--crossings") return ParseFlag(name, inlineValue, options.crossings, error);
     if (name != "--view" && name != "--shading" && name != "--projection") return OptionMatch::No;
-    std::string value;
-    if (inlineValue) {
-        value = *inlineValue;
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = std::string("option ").append(name).append(" needs a value");
-        return OptionMatch::Bad;
-    }
+    const std::optional<std::string> taken = TakeOptionValue(name, inlineValue, args, i, error);
+    if (!taken) return OptionMatch::Bad;
+    const std::string& value = *taken;
     if (name == "--view") {
         options.mode = ModeNamed(value);
         if (!options.mode) error = std::string("--view wants classic or exact: ").append(value);

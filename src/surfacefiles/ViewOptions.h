@@ -13,6 +13,7 @@
 // defaults, so a classic picture's file is what it always was.
 #pragma once
 
+#include "surfacefiles/OptionValue.h"
 #include "view/DrawSettings.h"
 
 #include <cstddef>
@@ -28,8 +29,6 @@ struct ViewOptions {
     std::optional<Projection> projection;
     std::optional<bool> crossings;
 };
-
-enum class OptionMatch { No, Taken, Bad };
 
 // Reads the option at args[i] if it is one of the view options (name without
 // any "=VALUE", which comes as inlineValue); a value in the next argument
