@@ -10,8 +10,8 @@ void GridPoints::Reset(std::size_t rows, std::size_t columns) {
     rSet_.assign(rows, false);
     sSet_.assign(columns, false);
     state_.assign(rows * columns, kEmpty);
-    points_.resize(rows * columns);
-    pixels_.resize(rows * columns);
+    kept_.reset(); // the old grid's memory goes before the new one's comes
+    kept_ = std::make_unique_for_overwrite<Kept[]>(rows * columns);
     view_ = 0;
     epoch_ = kKept;
 }
@@ -29,13 +29,16 @@ std::size_t GridPoints::Store(std::size_t i, std::size_t j, double r, double s,
     rSet_[i] = true;
     sSet_[j] = true;
     state_[at] = kKept;
-    points_[at] = point;
+    kept_[at].x = point.x;
+    kept_[at].y = point.y;
+    kept_[at].z = point.z;
     return at;
 }
 
 void GridPoints::SetPixel(std::size_t at, std::uint64_t view, TPixelPoint pixel) {
     if (view != view_) NextEpoch(view);
-    pixels_[at] = pixel;
+    kept_[at].column = pixel.x;
+    kept_[at].row = pixel.y;
     state_[at] = epoch_;
 }
 

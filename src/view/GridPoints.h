@@ -16,10 +16,11 @@
 // other bits is not kept. With a point goes the pixel it is projected to,
 // valid for the view version it was worked out under.
 //
-// At the finest meshes the grid is most of a pass's memory, so what a point
-// needs is kept in arrays of their own, without padding: its place in space
-// (24 bytes), its pixel (8) and one byte that tells whether it is kept and
-// under which view its pixel was worked out.
+// At the finest meshes the grid is most of a pass's memory, so a point takes
+// no more than it needs, without padding: its place in space and its pixel
+// side by side (32 bytes, read together), and in an array of their own one
+// byte that tells whether it is kept and under which view its pixel was
+// worked out. Nothing but the states is written before a point is kept.
 #pragma once
 
 #include "core/Types.h"
@@ -28,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // A place in the parameter grid: the i-th value of r, the j-th of s.
@@ -65,18 +67,28 @@ class GridPoints {
     double R(std::size_t i) const { return std::bit_cast<double>(rBits_[i]); }
     double S(std::size_t j) const { return std::bit_cast<double>(sBits_[j]); }
 
-    const TVec3& Point(std::size_t at) const { return points_[at]; }
-    const TVec3& Point(std::size_t i, std::size_t j) const { return points_[i * columns_ + j]; }
+    TVec3 Point(std::size_t at) const {
+        const Kept& kept = kept_[at];
+        return {kept.x, kept.y, kept.z};
+    }
+    TVec3 Point(std::size_t i, std::size_t j) const { return Point(i * columns_ + j); }
 
     // The kept point's pixel, when it was worked out under this view.
     bool Pixel(std::size_t at, std::uint64_t view, TPixelPoint& pixel) const {
         if (view != view_ || state_[at] != epoch_) return false;
-        pixel = pixels_[at];
+        pixel = {kept_[at].column, kept_[at].row};
         return true;
     }
     void SetPixel(std::size_t at, std::uint64_t view, TPixelPoint pixel);
 
   private:
+    // A kept point and its pixel; left as they come until written.
+    struct Kept {
+        double x, y, z;
+        std::int32_t column, row;
+    };
+    static_assert(sizeof(Kept) == 32);
+
     // A place's state: empty, kept, or kept with its pixel worked out under
     // the view of the epoch of that number (from kFirstEpoch on).
     static constexpr std::uint8_t kEmpty = 0;
@@ -92,8 +104,7 @@ class GridPoints {
     std::vector<std::uint64_t> rBits_, sBits_; // the bits of each row's r, column's s
     std::vector<bool> rSet_, sSet_;
     std::vector<std::uint8_t> state_;
-    std::vector<TVec3> points_;
-    std::vector<TPixelPoint> pixels_;
+    std::unique_ptr<Kept[]> kept_;
     std::uint64_t view_ = 0; // the epoch's view; 0: none yet
     std::uint8_t epoch_ = kKept;
 };
