@@ -73,7 +73,8 @@ class Pass {
     // The corners of the quad being drawn, A, B, C, D, with where each is
     // kept and, once needed, its projection.
     struct Quad {
-        GridPoints::Slot* kept[4] = {};
+        std::size_t kept[4] = {GridPoints::kNone, GridPoints::kNone, GridPoints::kNone,
+                               GridPoints::kNone};
         ProjectedPoint projected[4];
         bool projectedKnown[4] = {};
     };
@@ -106,8 +107,8 @@ class Pass {
     // that meets a message and leaves the message in message_; the second
     // goes on past messages and keeps the first one in failedMessage_. Both
     // return the first formula that met one.
-    FailedFormula EvalStoppingAtMessage(TVec3& corner, GridPlace place, GridPoints::Slot*& kept);
-    FailedFormula EvalIgnoringMessages(TVec3& corner, GridPlace place, GridPoints::Slot*& kept);
+    FailedFormula EvalStoppingAtMessage(TVec3& corner, GridPlace place, std::size_t& kept);
+    FailedFormula EvalIgnoringMessages(TVec3& corner, GridPlace place, std::size_t& kept);
     // Evaluates one formula into value; true when it met no message.
     bool Eval(const TFormulaProgram& program, double& value);
     void NoteSweepFailure(FailedFormula failed);
@@ -302,7 +303,7 @@ bool Pass::SweepDepthRow(std::size_t i, std::size_t& columns) {
     d.ParS.Value = d.ParS.Lo;
     do {
         if (host_.Cancelled()) return Cancel();
-        GridPoints::Slot* kept = nullptr;
+        std::size_t kept = GridPoints::kNone;
         const FailedFormula failed = EvalIgnoringMessages(d.CornerA, place, kept);
         if (failed != FailedFormula::None) NoteSweepFailure(failed);
         const double depth = Depth(d.CornerA);
@@ -381,7 +382,7 @@ bool Pass::DrawLayer(double level, bool& cut) {
 // The quad whose corner A is the current grid point.
 FailedFormula Pass::QuadStep(double level, double band, GridPlace place) {
     TDraw3D& d = d_;
-    GridPoints::Slot* keptA = nullptr;
+    std::size_t keptA = GridPoints::kNone;
     if (const FailedFormula failed = EvalStoppingAtMessage(d.CornerA, place, keptA);
         failed != FailedFormula::None)
         return failed;
@@ -586,20 +587,19 @@ const TVec3& Pass::CornerPoint(CornerIndex corner) const {
     return *corners[corner];
 }
 
-// A corner's projection, worked out once per quad, or taken from where the
-// point is kept when it was worked out under the same view.
+// A corner's projection, worked out once per quad, or its pixel taken from
+// where the point is kept when it was worked out under the same view. Only
+// the pixel is kept: a recorder is given the point on the picture too, so
+// with one the projection is worked out again.
 const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
     if (quad.projectedKnown[corner]) return quad.projected[corner];
-    GridPoints::Slot* kept = quad.kept[corner];
+    const std::size_t kept = quad.kept[corner];
     const std::uint64_t view = d_.ViewVersion();
-    if (kept && kept->projectedView == view) {
-        quad.projected[corner] = kept->projected;
-    } else {
-        quad.projected[corner] = d_.Project(CornerPoint(corner));
-        if (kept) {
-            kept->projected = quad.projected[corner];
-            kept->projectedView = view;
-        }
+    GridPoints& points = shortcuts_.Points();
+    ProjectedPoint& projected = quad.projected[corner];
+    if (kept == GridPoints::kNone || d_.Recorder || !points.Pixel(kept, view, projected.pixel)) {
+        projected = d_.Project(CornerPoint(corner));
+        if (kept != GridPoints::kNone) points.SetPixel(kept, view, projected.pixel);
     }
     quad.projectedKnown[corner] = true;
     return quad.projected[corner];
@@ -646,9 +646,9 @@ bool Pass::Eval(const TFormulaProgram& program, double& value) {
     return message_.empty();
 }
 
-FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, GridPoints::Slot*& kept) {
-    if ((kept = shortcuts_.Kept(place))) {
-        corner = kept->point;
+FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, std::size_t& kept) {
+    if ((kept = shortcuts_.Kept(place)) != GridPoints::kNone) {
+        corner = shortcuts_.Points().Point(kept);
         message_.clear();
         return FailedFormula::None;
     }
@@ -659,9 +659,9 @@ FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, GridPo
     return FailedFormula::None;
 }
 
-FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, GridPlace place, GridPoints::Slot*& kept) {
-    if ((kept = shortcuts_.Kept(place))) {
-        corner = kept->point;
+FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, GridPlace place, std::size_t& kept) {
+    if ((kept = shortcuts_.Kept(place)) != GridPoints::kNone) {
+        corner = shortcuts_.Points().Point(kept);
         message_.clear();
         return FailedFormula::None;
     }

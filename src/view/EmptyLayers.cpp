@@ -5,50 +5,63 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
 // A number whose order as unsigned is the order of the depths: the sign bit
 // flipped for positive depths, every bit for negative ones, and both zeros
 // as one, since neither is less than the other.
-std::uint64_t SortKey(double depth) {
+std::uint64_t EmptyLayers::SortKey(double depth) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(depth == 0.0 ? 0.0 : depth);
     return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
+namespace {
+
+// The depth of a key; a zero comes back as +0, which every use of the depths
+// here takes as it takes -0.
+double KeyDepth(std::uint64_t key) {
+    return std::bit_cast<double>(key >> 63 ? key & ~(std::uint64_t{1} << 63) : ~key);
+}
+
 } // namespace
+
+void EmptyLayers::SetDepths(const std::vector<double>& depths) {
+    std::vector<std::uint64_t> keys(depths.size());
+    std::transform(depths.begin(), depths.end(), keys.begin(), SortKey);
+    SetKeys(std::move(keys));
+}
 
 // The places in the order of their depths, equal depths in sweep order (the
 // depths are finite): a radix sort of the keys a byte at a time, from the
 // lowest, each pass keeping the order of the one before. Bytes that every
-// key shares are passed over.
-void EmptyLayers::SetDepths(const std::vector<double>& depths) {
-    const std::size_t n = depths.size();
-    std::vector<std::uint64_t> keys(n), sortedKeys(n);
-    std::vector<std::uint32_t> sortedPlaces(n);
+// key shares are passed over. The keys are sorted where they are given, and
+// then turned into the sorted depths: at the finest meshes, this is the
+// pass's largest need for memory but the grid.
+void EmptyLayers::SetKeys(std::vector<std::uint64_t> keys) {
+    const std::size_t n = keys.size();
     places_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        keys[i] = SortKey(depths[i]);
+    for (std::size_t i = 0; i < n; ++i)
         places_[i] = static_cast<std::uint32_t>(i);
-    }
-    for (int shift = 0; n > 0 && shift < 64; shift += 8) {
-        std::size_t counts[256] = {};
-        for (const std::uint64_t key : keys)
-            ++counts[(key >> shift) & 0xff];
-        if (counts[(keys[0] >> shift) & 0xff] == n) continue;
-        std::size_t start = 0;
-        for (std::size_t& count : counts)
-            start += std::exchange(count, start);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t to = counts[(keys[i] >> shift) & 0xff]++;
-            sortedKeys[to] = keys[i];
-            sortedPlaces[to] = places_[i];
+    {
+        std::vector<std::uint64_t> sortedKeys(n);
+        std::vector<std::uint32_t> sortedPlaces(n);
+        for (int shift = 0; n > 0 && shift < 64; shift += 8) {
+            std::size_t counts[256] = {};
+            for (const std::uint64_t key : keys)
+                ++counts[(key >> shift) & 0xff];
+            if (counts[(keys[0] >> shift) & 0xff] == n) continue;
+            std::size_t start = 0;
+            for (std::size_t& count : counts)
+                start += std::exchange(count, start);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t to = counts[(keys[i] >> shift) & 0xff]++;
+                sortedKeys[to] = keys[i];
+                sortedPlaces[to] = places_[i];
+            }
+            keys.swap(sortedKeys);
+            places_.swap(sortedPlaces);
         }
-        keys.swap(sortedKeys);
-        places_.swap(sortedPlaces);
     }
     depths_.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        depths_[i] = depths[places_[i]];
+    std::transform(keys.begin(), keys.end(), depths_.begin(), KeyDepth);
 }
 
 bool EmptyLayers::NearIsFinite(double level) const {

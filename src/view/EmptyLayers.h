@@ -26,6 +26,9 @@ class EmptyLayers {
     // The depths of every grid point, as the first sweep found them, in the
     // order of the sweep (a point's place in it is its index).
     void SetDepths(const std::vector<double>& depths);
+    // The same, given the depths' sort keys (SortKey) instead.
+    void SetKeys(std::vector<std::uint64_t> keys);
+    static std::uint64_t SortKey(double depth);
     // How many depths there are: the points of the first sweep.
     std::size_t Count() const { return depths_.size(); }
 

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,24 +43,27 @@ bool PassShortcuts::SweepState::operator==(const SweepState& o) const {
 // The grid of kept points: the first sweep's places and one row and one
 // column beyond them, where the quads' far corners lie.
 void PassShortcuts::StartSweep() {
+    sweptKept_ = 0;
     if (!tuning_.reusePoints && !tuning_.skipEmptyLayers) return;
     const std::size_t rows = CountValues(SweepParameter::R, d_.ParR);
     const std::size_t columns = CountValues(SweepParameter::S, d_.ParS);
     if (rows > 0 && columns > 0) {
         grid_.Reset(rows + 1, columns + 1);
-        sweptDepths_.reserve(rows * columns);
+        sweptKeys_.reserve(rows * columns);
     }
 }
 
 // The first sweep's points stay in the grid, for the layers to take and to
 // pass over (even when points are not reused).
-void PassShortcuts::SweptPoint(GridPlace place, GridPoints::Slot* kept, double depth, bool failed) {
-    sweptDepths_.push_back(depth);
+void PassShortcuts::SweptPoint(GridPlace place, std::size_t kept, double depth, bool failed) {
+    sweptKeys_.push_back(EmptyLayers::SortKey(depth));
     if (failed) {
         sweepClean_ = false;
         return;
     }
-    if (!kept) grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
+    if (kept == GridPoints::kNone)
+        kept = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
+    if (kept != GridPoints::kNone) ++sweptKept_;
 }
 
 void PassShortcuts::EndSweep(std::size_t rows, std::size_t columns) {
@@ -71,18 +75,18 @@ void PassShortcuts::EndSweep(std::size_t rows, std::size_t columns) {
     columns_ = columns;
     // Every row of the sweep has as many points: each starts at the lower
     // limit of s and adds the same step.
-    gridComplete_ = sweptDepths_.size() == rows * columns && grid_.At(rows - 1, columns - 1);
-    if (tuning_.skipEmptyLayers && sweepClean_) depths_.SetDepths(sweptDepths_);
-    sweptDepths_ = {};
+    gridComplete_ = sweptKeys_.size() == rows * columns && sweptKept_ == rows * columns;
+    if (tuning_.skipEmptyLayers && sweepClean_) depths_.SetKeys(std::move(sweptKeys_));
+    sweptKeys_ = {};
 }
 
-GridPoints::Slot* PassShortcuts::Kept(GridPlace place) {
-    if (!tuning_.reusePoints || !pointsValid_) return nullptr;
+std::size_t PassShortcuts::Kept(GridPlace place) const {
+    if (!tuning_.reusePoints || !pointsValid_) return GridPoints::kNone;
     return grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
 }
 
-GridPoints::Slot* PassShortcuts::Keep(GridPlace place, const TVec3& point) {
-    if (!tuning_.reusePoints || !pointsValid_) return nullptr;
+std::size_t PassShortcuts::Keep(GridPlace place, const TVec3& point) {
+    if (!tuning_.reusePoints || !pointsValid_) return GridPoints::kNone;
     return grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
 }
 
@@ -121,9 +125,7 @@ void PassShortcuts::StartLayer(double level, double band) {
 bool PassShortcuts::SkipToQuad(GridPlace& place) {
     if (!layerKnown_ || place.i >= rows_ || place.j >= columns_) return true;
     // On the grid: the first sweep's parameters at this place.
-    const GridPoints::Slot* here = grid_.At(place.i, place.j);
-    if (!SameBits(d_.ParR.Value, std::bit_cast<double>(here->r)) ||
-        !SameBits(d_.ParS.Value, std::bit_cast<double>(here->s)))
+    if (!SameBits(d_.ParR.Value, grid_.R(place.i)) || !SameBits(d_.ParS.Value, grid_.S(place.j)))
         return true;
     const std::size_t index = place.i * columns_ + place.j;
     const std::size_t next = quads_.NextFrom(index);
@@ -132,12 +134,12 @@ bool PassShortcuts::SkipToQuad(GridPlace& place) {
     if (next >= rowEnd) {
         // Nothing more to draw in this row: as its last steps leave it.
         d_.ParS.Value = sweepEndS_;
-        d_.CornerA = grid_.At(place.i, columns_ - 1)->point;
+        d_.CornerA = grid_.Point(place.i, columns_ - 1);
         return false;
     }
     const std::size_t j = next - place.i * columns_;
-    d_.ParS.Value = std::bit_cast<double>(grid_.At(place.i, j)->s);
-    d_.CornerA = grid_.At(place.i, j - 1)->point;
+    d_.ParS.Value = grid_.S(j);
+    d_.CornerA = grid_.Point(place.i, j - 1);
     place.j = j;
     return true;
 }

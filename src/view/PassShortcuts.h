@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "view/Draw3D.h"
 #include "view/EmptyLayers.h"
 #include "view/GridPoints.h"
 #include "view/LayerQuads.h"
@@ -33,13 +34,15 @@ class PassShortcuts {
     // failed when an evaluation met a message), and after it with the
     // number of its rows and of points in a row.
     void StartSweep();
-    void SweptPoint(GridPlace place, GridPoints::Slot* kept, double depth, bool failed);
+    void SweptPoint(GridPlace place, std::size_t kept, double depth, bool failed);
     void EndSweep(std::size_t rows, std::size_t columns);
 
-    // The point kept at the place for the current (r, s), or null; keeping
-    // a point evaluated there.
-    GridPoints::Slot* Kept(GridPlace place);
-    GridPoints::Slot* Keep(GridPlace place, const TVec3& point);
+    // The point kept at the place for the current (r, s), or
+    // GridPoints::kNone; keeping a point evaluated there.
+    std::size_t Kept(GridPlace place) const;
+    std::size_t Keep(GridPlace place, const TVec3& point);
+    // The kept points, for their places in space and their pixels.
+    GridPoints& Points() { return grid_; }
 
     // Layers in which nothing lies: whether the layer at level is one, how
     // far a run of them reaches (as EmptyLayers::Jump), and the drawing
@@ -75,12 +78,13 @@ class PassShortcuts {
     GridPoints grid_;
     bool pointsValid_ = true; // the formulas still give the kept points
 
-    std::vector<double> sweptDepths_;
-    bool sweepClean_ = true; // no evaluation failed in the first sweep
+    std::vector<std::uint64_t> sweptKeys_; // the depths' sort keys (EmptyLayers)
+    bool sweepClean_ = true;               // no evaluation failed in the first sweep
     SweepState sweepState_{};
     double sweepEndR_ = 0.0, sweepEndS_ = 0.0;
     TVec3 sweepLastPoint_;
     std::size_t rows_ = 0, columns_ = 0;
+    std::size_t sweptKept_ = 0; // points of the first sweep in the grid
     bool gridComplete_ = false; // every point of the first sweep is in the grid
     EmptyLayers depths_;
 

@@ -3,6 +3,7 @@
 #include "PassTestSupport.h"
 
 #include "view/EmptyLayers.h"
+#include "view/GridPoints.h"
 #include "view/LayerQuads.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,57 @@ TEST(LayerQuads, ListsExactlyTheBandsQuadsInGridOrder) {
         }
         EXPECT_EQ(listed, expected);
     }
+}
+
+// A point is found only at its place and under the exact bits of the (r, s)
+// it was kept under; each row and column has one value, the first kept there.
+TEST(GridPoints, FindsAPointOnlyUnderItsPlaceAndExactParameters) {
+    GridPoints grid;
+    grid.Reset(3, 4);
+    const double r = 0.1, s = 0.7;
+    const double rOff = std::nextafter(r, 1.0);
+    const std::size_t at = grid.Store(1, 2, r, s, {1.0, 2.0, 3.0});
+    ASSERT_NE(at, GridPoints::kNone);
+    EXPECT_EQ(grid.Find(1, 2, r, s), at);
+    EXPECT_EQ(grid.Point(at).z, 3.0);
+    const struct {
+        std::size_t i, j;
+        double r, s;
+    } misses[] = {{1, 2, rOff, s}, {1, 2, r, -s}, {1, 1, r, s}, {0, 2, r, s}, {3, 2, r, s}};
+    for (const auto& m : misses)
+        EXPECT_EQ(grid.Find(m.i, m.j, m.r, m.s), GridPoints::kNone) << m.i << " " << m.j;
+    // The place keeps its first point; its row keeps r, its column s.
+    EXPECT_EQ(grid.Store(1, 2, r, s, {9.0, 9.0, 9.0}), GridPoints::kNone);
+    EXPECT_EQ(grid.Store(1, 3, rOff, 0.9, {}), GridPoints::kNone);
+    EXPECT_EQ(grid.Store(2, 2, 0.2, -0.0, {}), GridPoints::kNone);
+    EXPECT_EQ(grid.Store(1, 4, r, 0.9, {}), GridPoints::kNone);
+    EXPECT_NE(grid.Store(2, 2, 0.2, s, {}), GridPoints::kNone);
+    EXPECT_EQ(grid.Point(1, 2).x, 1.0);
+    EXPECT_TRUE(grid.Has(2, 2));
+    EXPECT_FALSE(grid.Has(1, 3));
+    EXPECT_EQ(grid.R(2), 0.2);
+    EXPECT_EQ(grid.S(2), s);
+}
+
+// A pixel is given back only under the view it was worked out under, however
+// many views come between.
+TEST(GridPoints, PixelsHoldOnlyForTheirView) {
+    GridPoints grid;
+    grid.Reset(1, 2);
+    const std::size_t a = grid.Store(0, 0, 0.0, 0.0, {});
+    const std::size_t b = grid.Store(0, 1, 0.0, 1.0, {});
+    TPixelPoint pixel;
+    EXPECT_FALSE(grid.Pixel(a, 1, pixel));
+    grid.SetPixel(a, 1, {5, 6});
+    ASSERT_TRUE(grid.Pixel(a, 1, pixel));
+    EXPECT_EQ(pixel.x, 5);
+    EXPECT_EQ(pixel.y, 6);
+    for (std::uint64_t view = 2; view < 1000; ++view) {
+        grid.SetPixel(b, view, {1, 1});
+        ASSERT_FALSE(grid.Pixel(a, view, pixel)) << view;
+        ASSERT_TRUE(grid.Pixel(b, view, pixel)) << view;
+    }
+    EXPECT_FALSE(grid.Pixel(a, 1, pixel));
 }
 
 struct Surface {
