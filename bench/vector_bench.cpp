@@ -1,6 +1,7 @@
 // The vector files of a drawing: their sizes and the processor time to write
 // each (the shapes built from the recorded drawing, then the file's bytes;
-// "build" is the shapes alone),
+// "build" is the shapes alone; each time the median of five runs, as the
+// machine may be busy),
 // for one surface at several mesh densities, and the size of the SVG with
 // every face and segment a path of its own beside them.
 //
@@ -13,6 +14,7 @@
 #include "view/DrawingPass.h"
 #include "view/PassColor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -27,10 +29,17 @@ class QuietHost : public PassHost {
     void ShowError(const std::string&) override {}
 };
 
+constexpr int kRuns = 5;
+
 double Seconds(const std::function<void()>& work) {
-    const std::clock_t start = std::clock();
-    work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::clock_t start = std::clock();
+        work();
+        times.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    }
+    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+    return times[kRuns / 2];
 }
 
 } // namespace
@@ -67,6 +76,7 @@ int main(int argc, char** argv) {
         std::size_t shapes = 0;
         std::string svg, pdf, eps, each;
         const double svgTime = Seconds([&] {
+            svg.clear();
             const VectorDrawing d = BuildVectorDrawing(primitives, w, h, PassColor::Background);
             shapes = d.shapes.size();
             SvgWriter writer;
@@ -74,10 +84,12 @@ int main(int argc, char** argv) {
             writer.Finish(d);
         });
         const double pdfTime = Seconds([&] {
+            pdf.clear();
             PaintVectorFile(BuildVectorDrawing(primitives, w, h, PassColor::Background),
                             VectorFormat::Pdf, pdf);
         });
         const double epsTime = Seconds([&] {
+            eps.clear();
             PaintVectorFile(BuildVectorDrawing(primitives, w, h, PassColor::Background),
                             VectorFormat::Eps, eps);
         });

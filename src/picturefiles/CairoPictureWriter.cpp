@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -28,15 +29,30 @@ void SetColor(cairo_t* cr, Color color) {
     cairo_set_source_rgb(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
 }
 
+// A coordinate on the page: pixel centres lie half a pixel into their
+// squares, as in the SVG, and the place is rounded to an eighth of a pixel,
+// which the file writes in at most three decimals (a hundredth takes three
+// always), so that it holds fewer bytes to compress; a shift of at most a
+// sixteenth of a pixel stays under the outline's half-pixel stroke.
+double PageCoordinate(std::int32_t units) {
+    constexpr std::int64_t kEighths = 8;
+    const std::int64_t scaled = (std::int64_t{units} + kVectorUnitsPerPixel / 2) * kEighths;
+    const std::int64_t half = kVectorUnitsPerPixel / 2;
+    const std::int64_t eighths = scaled >= 0 ? (scaled + half) / kVectorUnitsPerPixel
+                                             : -((-scaled + half - 1) / kVectorUnitsPerPixel);
+    return static_cast<double>(eighths) / kEighths;
+}
+
 void AddShapePath(cairo_t* cr, const VectorDrawing& drawing, const VectorShape& shape) {
-    constexpr double kScale = 1.0 / kVectorUnitsPerPixel;
     for (std::uint32_t r = shape.firstRun; r < shape.endRun; ++r) {
         const VectorRun& run = drawing.runs[r];
         const VectorPoint start = drawing.points[run.first];
-        cairo_move_to(cr, start.x * kScale, start.y * kScale);
-        if (run.end - run.first == 1) cairo_line_to(cr, start.x * kScale, start.y * kScale);
+        const double x = PageCoordinate(start.x), y = PageCoordinate(start.y);
+        cairo_move_to(cr, x, y);
+        if (run.end - run.first == 1) cairo_line_to(cr, x, y);
         for (std::uint32_t k = run.first + 1; k < run.end; ++k)
-            cairo_line_to(cr, drawing.points[k].x * kScale, drawing.points[k].y * kScale);
+            cairo_line_to(cr, PageCoordinate(drawing.points[k].x),
+                          PageCoordinate(drawing.points[k].y));
         if (run.closed) cairo_close_path(cr);
     }
 }
@@ -45,7 +61,6 @@ void AddShapePath(cairo_t* cr, const VectorDrawing& drawing, const VectorShape& 
 // edge, without the shapes' half-pixel shift.
 void PaintText(cairo_t* cr, const VectorText& text) {
     cairo_save(cr);
-    cairo_identity_matrix(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, text.pixelSize);
     cairo_text_extents_t extents;
@@ -137,8 +152,6 @@ std::string Paint(const VectorDrawing& drawing, VectorFormat format, const SvgLa
     SetColor(cr, drawing.background);
     cairo_rectangle(cr, 0, 0, drawing.width, drawing.height);
     cairo_fill(cr);
-    // Pixel centres lie half a pixel into their squares, as in the SVG.
-    cairo_translate(cr, 0.5, 0.5);
     cairo_set_line_width(cr, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

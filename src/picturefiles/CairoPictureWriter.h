@@ -1,7 +1,8 @@
 // The drawing as PDF (one page) or EPS, painted by cairo from the same
 // VectorDrawing as the SVG (see VectorDrawing.h), so that every vector file
-// holds the same shapes in the same order. One pixel is one point, and the
-// page is the picture's size.
+// holds the same shapes in the same order (here with their corners at
+// eighths of a pixel). One pixel is one point, and the page is the picture's
+// size.
 //
 // Attached to the drawing state as its recorder, the writer keeps every
 // triangle and segment the pass draws; Finish paints them. The file is

@@ -251,15 +251,17 @@ void DrawAxesLabels(TDraw3D& draw, const AxesBox& box) {
         dr /= length;
         if (dc * (midColumn - centre->column) + dr * (midRow - centre->row) < 0) dc = -dc, dr = -dr;
         double farthest = 0.0;
-        for (const double value : AxisTicks(Coordinate(from, axis), Coordinate(to, axis))) {
+        const std::vector<double> ticks = AxisTicks(Coordinate(from, axis), Coordinate(to, axis));
+        const std::vector<std::string> texts = TickTexts(ticks);
+        for (std::size_t k = 0; k < ticks.size(); ++k) {
             TVec3 p = from;
-            Coordinate(p, axis) = value;
+            Coordinate(p, axis) = ticks[k];
             const auto at = OnPicture(draw, p);
             if (!at) continue;
             const double endColumn = at->column + dc * tick, endRow = at->row + dr * tick;
             draw.DrawSegment(AtPixel(draw, at->column, at->row), AtPixel(draw, endColumn, endRow),
                              kAxesColor);
-            const std::string text = TickText(value);
+            const std::string& text = texts[k];
             DrawTextBeside(draw, font, fontSize, endColumn + dc * gap, endRow + dr * gap, dc, dr,
                            text);
             farthest = std::max(farthest, std::fabs(dc) * font.Width(text) +

@@ -52,3 +52,22 @@ std::string TickText(double value) {
     const auto end = std::to_chars(text, text + sizeof text, value);
     return std::string(text, end.ptr);
 }
+
+std::vector<std::string> TickTexts(const std::vector<double>& values) {
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    bool exponent = false;
+    for (const double value : values) {
+        texts.push_back(TickText(value));
+        exponent = exponent || texts.back().find('e') != std::string::npos;
+    }
+    if (!exponent) return texts;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (values[k] == 0) continue;
+        char text[32];
+        const auto end =
+            std::to_chars(text, text + sizeof text, values[k], std::chars_format::scientific);
+        texts[k].assign(text, end.ptr);
+    }
+    return texts;
+}

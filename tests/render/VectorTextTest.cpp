@@ -54,8 +54,8 @@ TEST_F(VectorText, TheNumbersAndNamesAreTextInEveryVectorFile) {
     std::vector<std::string> expected = {
         "x", "y", "z", ColourBarNumber(1), ColourBarNumber(0), ColourBarNumber(-1)};
     for (const auto& [lo, hi] : {std::pair{-4.0, 4.0}, {-4.0, 4.0}, {-1.0, 1.0}})
-        for (const double value : AxisTicks(lo, hi))
-            expected.push_back(TickText(value));
+        for (const std::string& text : TickTexts(AxisTicks(lo, hi)))
+            expected.push_back(text);
     for (const char* view : {"classic", "exact"}) {
         SCOPED_TRACE(view);
         const Outcome o =

@@ -21,16 +21,17 @@ TEST(AxisTicks, AreRoundNumbersFourToEightOverTheRange) {
         {0, 1, {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
         {-7, 7, {"-6", "-4", "-2", "0", "2", "4", "6"}},
         {0.001, 0.0037, {"0.001", "0.0015", "0.002", "0.0025", "0.003", "0.0035"}},
-        {1e6, 3e6, {"1e+06", "1500000", "2e+06", "2500000", "3e+06"}},
+        {0, 10000, {"0", "2000", "4000", "6000", "8000", "10000"}},
+        // Where one number needs an exponent, all of them have one.
+        {1e6, 3e6, {"1e+06", "1.5e+06", "2e+06", "2.5e+06", "3e+06"}},
         {-1e-5, 1e-5, {"-1e-05", "-5e-06", "0", "5e-06", "1e-05"}},
+        {1e-4, 3.7e-4, {"1e-04", "1.5e-04", "2e-04", "2.5e-04", "3e-04", "3.5e-04"}},
+        {-2e5, 2e5, {"-2e+05", "-1e+05", "0", "1e+05", "2e+05"}},
         {2.5, 2.5, {"2.5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
-        std::vector<std::string> texts;
-        for (const double tick : AxisTicks(c.lo, c.hi))
-            texts.push_back(TickText(tick));
-        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(TickTexts(AxisTicks(c.lo, c.hi)), c.texts);
     }
 }
 
@@ -54,6 +55,7 @@ TEST(AxisTicks, AnyRangeGetsEvenlySpacedTicksOneTwoOrFiveTimesAPowerOfTenApart) 
             }
         }
     EXPECT_EQ(TickText(-0.0), "0");
+    EXPECT_EQ(TickTexts({-0.0, 1e6}), (std::vector<std::string>{"0", "1e+06"}));
 }
 
 namespace {
