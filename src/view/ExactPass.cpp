@@ -16,6 +16,7 @@
 #include "view/GridSteps.h"
 #include "view/ParameterSweep.h"
 #include "view/PassColor.h"
+#include "view/PartRows.h"
 #include "view/PassSetup.h"
 #include "view/PictureMemory.h"
 
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -37,6 +39,12 @@ constexpr int kEdgeBatches = 4;
 // parts per thread, so that the threads share the work where the surface is
 // uneven.
 constexpr int kPartsPerThread = 2;
+// The meshes' rows are binned and weighed in this many pieces per thread.
+constexpr int kPiecesPerThread = 8;
+// The work of a quad in a part apart from its samples, counted in samples
+// filled: at fine meshes, where a quad covers a pixel or two, it is most of
+// the work.
+constexpr double kQuadWork = 64.0;
 // An edge stays visible up to this many pixels' worth of its quads' depth
 // slope behind the nearest face, and this share of its depth.
 constexpr double kEdgeSlopePixels = 1.0;
@@ -215,6 +223,11 @@ struct SurfaceGrid {
     std::vector<QuadState> quads;
     std::vector<std::int32_t> firstFaces; // with a recorder: each quad's first face's id
     std::size_t firstLine = 0;            // the number of its first edge line in the scene
+    // On several threads: the drawn quads (i * columns + j) that reach each
+    // part of the picture, in the order of the mesh, part k's from
+    // partStart[k] up to partStart[k + 1].
+    std::vector<std::uint32_t> partQuads;
+    std::vector<std::size_t> partStart;
     std::uint8_t alpha = 255;             // its opacity (raster/FragmentLists.h)
 
     std::size_t At(std::size_t i, std::size_t j) const { return i * sValues.size() + j; }
@@ -225,7 +238,35 @@ struct SurfaceGrid {
         return static_cast<std::uint32_t>(2 * (firstLine / 5 + i * columns + j));
     }
     const QuadState& Quad(std::size_t i, std::size_t j) const { return quads[i * columns + j]; }
+    // Part k's quads in mesh rows first .. last - 1.
+    std::span<const std::uint32_t> PartQuads(std::size_t k, std::size_t first,
+                                             std::size_t last) const {
+        const std::uint32_t* begin = partQuads.data() + partStart[k];
+        const std::uint32_t* end = partQuads.data() + partStart[k + 1];
+        const std::uint32_t* from = std::lower_bound(begin, end, first * columns);
+        return {from, std::lower_bound(from, end, last * columns)};
+    }
 };
+
+// Rows first .. end - 1 of one surface's mesh, binned and weighed at once.
+struct MeshPiece {
+    std::size_t surface = 0, first = 0, end = 0;
+};
+
+// Whether a quad whose corners lie between rows top and bottom of the picture
+// may reach rows firstRow .. endRow - 1: its faces and edges reach a pixel
+// beyond them.
+bool RowsReach(double top, double bottom, int firstRow, int endRow) {
+    return !(bottom < firstRow - 1 || top > endRow);
+}
+
+// The row of rows first .. end - 1 that a place on the picture lies on or
+// nearest to.
+std::size_t RowIn(double row, int first, int end) {
+    if (!(row > first)) return 0;
+    if (!(row < end - 1)) return static_cast<std::size_t>(end - 1 - first);
+    return static_cast<std::size_t>(static_cast<int>(row) - first);
+}
 
 class ExactDrawing {
   public:
@@ -250,8 +291,14 @@ class ExactDrawing {
     bool DrawFaces(bool inBatches);
     bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j);
     void RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
+    void FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
+    bool QuadRows(const SurfaceGrid& g, std::size_t i, std::size_t j, double& top,
+                  double& bottom) const;
     bool ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                      std::size_t j) const;
+    void CutMeshIntoPieces();
+    bool CutParts(ParallelItems& job, int top, int end, std::vector<DepthBuffer>& parts);
+    bool BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
                     Color color, std::uint8_t alpha, std::uint32_t key, bool withSlope = true);
     void FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
@@ -305,6 +352,7 @@ class ExactDrawing {
     int scale_ = 1;
     // Threads drawing the pass; with a recorder, one.
     int threads_ = 1;
+    std::vector<MeshPiece> pieces_;
     MeshLines lines_;
     // The shown surfaces, in the scene's order.
     std::vector<SurfaceGrid> surfaces_;
@@ -599,11 +647,12 @@ bool ExactDrawing::DrawBands() {
 
 // On several threads: the quads' colours and tolerances first, by rows of
 // the mesh. Then the picture, or each band of it that the memory allows, is
-// cut into parts of rows, each with a depth buffer of its own, and every
-// batch (or band) is drawn into the parts on all threads at once, each part
-// from every face and edge of the batch that reaches it. The host gets
-// LayerDone after the same batches and bands as on one thread, once the
-// threads have stopped, and sees the same picture then.
+// cut into parts of rows of about equal work, each with a depth buffer of its
+// own, the quads are binned by the parts they reach, and every batch (or
+// band) is drawn into the parts on all threads at once, each part from the
+// faces and edges of its own quads in the batch. The host gets LayerDone
+// after the same batches and bands as on one thread, once the threads have
+// stopped, and sees the same picture then.
 bool ExactDrawing::DrawBandsInParallel() {
     ParallelItems job;
     auto cancelled = [&] { return host_.Cancelled(); };
@@ -622,6 +671,7 @@ bool ExactDrawing::DrawBandsInParallel() {
         if (!shaped) return Cancel();
     }
     if (crossings_ && !FindCrossings()) return Cancel();
+    CutMeshIntoPieces();
     const int width = d_.Surface.Width(), height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
     std::vector<DepthBuffer> parts;
@@ -634,27 +684,29 @@ bool ExactDrawing::DrawBandsInParallel() {
             parts.size(), threads_,
             [&](std::size_t k) {
                 DepthBuffer& part = parts[k];
-                for (const SurfaceGrid& g : surfaces_) {
-                    if (only && only != &g) continue;
-                    const std::size_t end = only ? last : g.rows;
-                    for (std::size_t i = only ? first : 0; i < end && faces; ++i) {
-                        if (job.ShouldStop(k)) break;
-                        for (std::size_t j = 0; j < g.columns; ++j)
-                            RedrawQuad(g, part, i, j);
+                // The part's quads of the rows drawn, asking whether to stop
+                // at every row of the mesh, as one thread does.
+                auto eachQuad = [&](const SurfaceGrid& g, auto&& draw) {
+                    std::size_t row = g.rows;
+                    for (const std::uint32_t q : g.PartQuads(k, only ? first : 0,
+                                                             only ? last : g.rows)) {
+                        const std::size_t i = q / g.columns;
+                        if (i != row && job.ShouldStop(k)) return;
+                        row = i;
+                        draw(i, q - i * g.columns);
                     }
-                }
+                };
+                for (const SurfaceGrid& g : surfaces_)
+                    if (faces && (!only || only == &g) && !job.ShouldStop(k))
+                        eachQuad(g, [&](std::size_t i, std::size_t j) { FillQuad(g, part, i, j); });
                 if (edges && !job.ShouldStop(k) &&
                     (!only || (only == &surfaces_.front() && first == 0)))
                     DrawBoxLines(part);
-                for (const SurfaceGrid& g : surfaces_) {
-                    if (only && only != &g) continue;
-                    const std::size_t end = only ? last : g.rows;
-                    for (std::size_t i = only ? first : 0; i < end && edges && !job.ShouldStop(k);
-                         ++i)
-                        for (std::size_t j = 0; j < g.columns; ++j)
-                            if (g.Quad(i, j).drawn && ReachesBand(g, part, i, j))
-                                DrawQuadEdges(g, part, i, j);
-                }
+                for (const SurfaceGrid& g : surfaces_)
+                    if (edges && (!only || only == &g) && !job.ShouldStop(k))
+                        eachQuad(g, [&](std::size_t i, std::size_t j) {
+                            DrawQuadEdges(g, part, i, j);
+                        });
                 if (edges && !job.ShouldStop(k) && crossings_ &&
                     (!only || (only == &surfaces_.back() && last == only->rows)))
                     DrawCrossings(part);
@@ -675,14 +727,7 @@ bool ExactDrawing::DrawBandsInParallel() {
     int top = 0;
     do {
         const int end = whole ? height : std::min(height, top + bandRows_);
-        const int partRows = std::max(1, (end - top + kPartsPerThread * threads_ - 1) /
-                                             (kPartsPerThread * threads_));
-        parts.clear();
-        parts.resize(static_cast<std::size_t>((end - top + partRows - 1) / partRows));
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            const int first = top + static_cast<int>(k) * partRows;
-            parts[k].Reset(d_.Surface, scale_, first, std::min(end, first + partRows));
-        }
+        if (!CutParts(job, top, end, parts) || !BinQuads(job, parts)) return Cancel();
         if (whole) {
             for (const SurfaceGrid& g : surfaces_) {
                 const std::size_t faceBatch = BatchRows(g.rows, kFaceBatches);
@@ -700,6 +745,132 @@ bool ExactDrawing::DrawBandsInParallel() {
         top = end;
     } while (top < height);
     return true;
+}
+
+// The rows of each surface's mesh in pieces, a few per thread.
+void ExactDrawing::CutMeshIntoPieces() {
+    pieces_.clear();
+    const auto perSurface = static_cast<std::size_t>(kPiecesPerThread * threads_);
+    for (std::size_t k = 0; k < surfaces_.size(); ++k) {
+        const std::size_t rows = surfaces_[k].rows;
+        const std::size_t step = std::max<std::size_t>(1, (rows + perSurface - 1) / perSurface);
+        for (std::size_t first = 0; first < rows; first += step)
+            pieces_.push_back({k, first, std::min(rows, first + step)});
+    }
+}
+
+// Rows top .. end - 1 of the picture cut into parts of about equal work, a
+// few per thread, with their depth buffers; false when the host asked to
+// stop. A quad's work lies on the rows it spans: its own on the first, its
+// samples' on each as wide as the quad. Quads that may reach any row leave
+// every part the same work, and are not counted.
+bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
+                            std::vector<DepthBuffer>& parts) {
+    const auto rows = static_cast<std::size_t>(end - top);
+    const double width = d_.Surface.Width();
+    const double samplesPerPixel = scale_ * scale_;
+    auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
+    // Per piece: the quads' own work on each row, and the change in the
+    // samples spanned from the row before.
+    std::vector<std::vector<double>> own(pieces_.size()), change(pieces_.size());
+    const bool done = job.Run(
+        pieces_.size(), threads_,
+        [&](std::size_t p) {
+            if (job.ShouldStop(p)) return;
+            const MeshPiece& piece = pieces_[p];
+            const SurfaceGrid& g = surfaces_[piece.surface];
+            own[p].assign(rows, 0.0);
+            change[p].assign(rows + 1, 0.0);
+            for (std::size_t i = piece.first; i < piece.end; ++i)
+                for (std::size_t j = 0; j < g.columns; ++j) {
+                    double first = 0.0, last = 0.0;
+                    if (!g.Quad(i, j).drawn || !QuadRows(g, i, j, first, last) ||
+                        !RowsReach(first, last, top, end))
+                        continue;
+                    double left = HUGE_VAL, right = -HUGE_VAL;
+                    for (const std::size_t at :
+                         {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
+                        left = std::min(left, g.grid[at].column);
+                        right = std::max(right, g.grid[at].column);
+                    }
+                    const std::size_t from = RowIn(first, top, end), to = RowIn(last, top, end);
+                    const double samples =
+                        (inPicture(right) - inPicture(left) + 1.0) * samplesPerPixel;
+                    own[p][from] += kQuadWork;
+                    change[p][from] += samples;
+                    change[p][to + 1] -= samples;
+                }
+        },
+        [&] { return host_.Cancelled(); });
+    if (!done) return false;
+    std::vector<double> work(rows, 0.0);
+    double samples = 0.0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t p = 0; p < pieces_.size(); ++p) {
+            samples += change[p][r];
+            work[r] += own[p][r];
+        }
+        work[r] += samples;
+    }
+    const std::vector<int> starts =
+        CutRowsByWork(work, top, static_cast<std::size_t>(kPartsPerThread * threads_));
+    parts.clear();
+    parts.resize(starts.size() - 1);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        parts[k].Reset(d_.Surface, scale_, starts[k], starts[k + 1]);
+    return true;
+}
+
+// Every surface's drawn quads binned by the parts they reach, in the order of
+// the mesh: counted per piece first, then placed, both on every thread;
+// false when the host asked to stop.
+bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts) {
+    const std::size_t count = parts.size();
+    // Per piece and part: the quads counted, then where the next one goes.
+    std::vector<std::size_t> next(pieces_.size() * count, 0);
+    auto pass = [&](bool place) {
+        return job.Run(
+            pieces_.size(), threads_,
+            [&](std::size_t p) {
+                if (job.ShouldStop(p)) return;
+                const MeshPiece& piece = pieces_[p];
+                SurfaceGrid& g = surfaces_[piece.surface];
+                std::size_t* at = &next[p * count];
+                for (std::size_t i = piece.first; i < piece.end; ++i)
+                    for (std::size_t j = 0; j < g.columns; ++j) {
+                        if (!g.Quad(i, j).drawn) continue;
+                        double top = 0.0, bottom = 0.0;
+                        const bool anywhere = !QuadRows(g, i, j, top, bottom);
+                        for (std::size_t k = 0; k < count; ++k) {
+                            if (!anywhere &&
+                                !RowsReach(top, bottom, parts[k].FirstRow(), parts[k].EndRow()))
+                                continue;
+                            if (place)
+                                g.partQuads[at[k]] = static_cast<std::uint32_t>(i * g.columns + j);
+                            ++at[k];
+                        }
+                    }
+            },
+            [&] { return host_.Cancelled(); });
+    };
+    if (!pass(false)) return false;
+    for (std::size_t s = 0; s < surfaces_.size(); ++s) {
+        SurfaceGrid& g = surfaces_[s];
+        g.partStart.assign(count + 1, 0);
+        std::size_t place = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            g.partStart[k] = place;
+            for (std::size_t p = 0; p < pieces_.size(); ++p) {
+                if (pieces_[p].surface != s) continue;
+                const std::size_t quads = next[p * count + k];
+                next[p * count + k] = place;
+                place += quads;
+            }
+        }
+        g.partStart[count] = place;
+        g.partQuads.resize(place);
+    }
+    return pass(true);
 }
 
 bool ExactDrawing::DrawFaces(bool inBatches) {
@@ -766,8 +937,13 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
 // A later band: the quad's faces again, as the first band drew them.
 void ExactDrawing::RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i,
                               std::size_t j) {
+    if (g.Quad(i, j).drawn && ReachesBand(g, buffer, i, j)) FillQuad(g, buffer, i, j);
+}
+
+// The faces of a quad drawn, as the first band drew them.
+void ExactDrawing::FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i,
+                            std::size_t j) {
     const QuadState& quad = g.Quad(i, j);
-    if (!quad.drawn || !ReachesBand(g, buffer, i, j)) return;
     if (recorder_) nextFace_ = g.firstFaces[i * g.columns + j];
     const std::uint32_t key = g.FaceKey(i, j);
     FillFace(&buffer, Point(g, i + 1, j + 1), Point(g, i + 1, j), Point(g, i, j), quad.colors[1],
@@ -781,13 +957,23 @@ void ExactDrawing::RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::si
 // edges can reach it.
 bool ExactDrawing::ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                                std::size_t j) const {
-    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    double top = 0.0, bottom = 0.0;
+    return !QuadRows(g, i, j, top, bottom) ||
+           RowsReach(top, bottom, buffer.FirstRow(), buffer.EndRow());
+}
+
+// The rows of the picture between which the quad's corners lie; false when a
+// corner is not in front, and the quad may reach any row.
+bool ExactDrawing::QuadRows(const SurfaceGrid& g, std::size_t i, std::size_t j, double& top,
+                            double& bottom) const {
+    top = HUGE_VAL;
+    bottom = -HUGE_VAL;
     for (const std::size_t at : {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
-        if (!(g.flags[at] & kInFront)) return true;
+        if (!(g.flags[at] & kInFront)) return false;
         top = std::min(top, g.grid[at].row);
         bottom = std::max(bottom, g.grid[at].row);
     }
-    return !(bottom < buffer.FirstRow() - 1 || top > buffer.EndRow());
+    return true;
 }
 
 // Fills the triangle P, Q, R, clipped at the near plane, into the buffer if
