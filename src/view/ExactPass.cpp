@@ -260,6 +260,30 @@ bool RowsReach(double top, double bottom, int firstRow, int endRow) {
     return !(bottom < firstRow - 1 || top > endRow);
 }
 
+// The same rows as whole numbers, for parts of rows first .. end - 1: the
+// ceiling of the top and the floor of the bottom, kept within two rows of
+// them, so that they reach the same parts.
+struct WholeRows {
+    int top = 0, bottom = 0;
+    WholeRows(double topRow, double bottomRow, int first, int end)
+        : top(static_cast<int>(std::ceil(std::clamp(topRow, first - 2.0, end + 2.0)))),
+          bottom(static_cast<int>(std::floor(std::clamp(bottomRow, first - 2.0, end + 2.0)))) {}
+    bool Reach(int firstRow, int endRow) const { return !(bottom < firstRow - 1 || top > endRow); }
+};
+
+// What the parts' cut and the quads' bins need to know of a piece of the
+// mesh, over rows first .. end - 1 of the picture.
+struct PieceRows {
+    // The quads' own work starting on each row, and the change in the
+    // samples they span from the row before.
+    std::vector<double> own, change;
+    // The quads drawn by their whole rows (WholeRows), counted from two rows
+    // above the first: by their top and by their bottom row.
+    std::vector<std::size_t> tops, bottoms;
+    std::size_t anywhere = 0; // quads that may reach any row
+    std::size_t spanned = 0;  // the others
+};
+
 // The row of rows first .. end - 1 that a place on the picture lies on or
 // nearest to.
 std::size_t RowIn(double row, int first, int end) {
@@ -298,7 +322,7 @@ class ExactDrawing {
                      std::size_t j) const;
     void CutMeshIntoPieces();
     bool CutParts(ParallelItems& job, int top, int end, std::vector<DepthBuffer>& parts);
-    bool BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts);
+    bool BinQuads(ParallelItems& job, int top, int end, const std::vector<DepthBuffer>& parts);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
                     Color color, std::uint8_t alpha, std::uint32_t key, bool withSlope = true);
     void FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
@@ -353,6 +377,7 @@ class ExactDrawing {
     // Threads drawing the pass; with a recorder, one.
     int threads_ = 1;
     std::vector<MeshPiece> pieces_;
+    std::vector<PieceRows> pieceRows_;
     MeshLines lines_;
     // The shown surfaces, in the scene's order.
     std::vector<SurfaceGrid> surfaces_;
@@ -727,7 +752,7 @@ bool ExactDrawing::DrawBandsInParallel() {
     int top = 0;
     do {
         const int end = whole ? height : std::min(height, top + bandRows_);
-        if (!CutParts(job, top, end, parts) || !BinQuads(job, parts)) return Cancel();
+        if (!CutParts(job, top, end, parts) || !BinQuads(job, top, end, parts)) return Cancel();
         if (whole) {
             for (const SurfaceGrid& g : surfaces_) {
                 const std::size_t faceBatch = BatchRows(g.rows, kFaceBatches);
@@ -763,30 +788,39 @@ void ExactDrawing::CutMeshIntoPieces() {
 // few per thread, with their depth buffers; false when the host asked to
 // stop. A quad's work lies on the rows it spans: its own on the first, its
 // samples' on each as wide as the quad. Quads that may reach any row leave
-// every part the same work, and are not counted.
+// every part the same work, and are not counted. The quads' rows are counted
+// on the way, for their bins.
 bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
                             std::vector<DepthBuffer>& parts) {
     const auto rows = static_cast<std::size_t>(end - top);
     const double width = d_.Surface.Width();
     const double samplesPerPixel = scale_ * scale_;
     auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
-    // Per piece: the quads' own work on each row, and the change in the
-    // samples spanned from the row before.
-    std::vector<std::vector<double>> own(pieces_.size()), change(pieces_.size());
+    pieceRows_.assign(pieces_.size(), PieceRows{});
     const bool done = job.Run(
         pieces_.size(), threads_,
         [&](std::size_t p) {
             if (job.ShouldStop(p)) return;
             const MeshPiece& piece = pieces_[p];
             const SurfaceGrid& g = surfaces_[piece.surface];
-            own[p].assign(rows, 0.0);
-            change[p].assign(rows + 1, 0.0);
+            PieceRows& counted = pieceRows_[p];
+            counted.own.assign(rows, 0.0);
+            counted.change.assign(rows + 1, 0.0);
+            counted.tops.assign(rows + 5, 0);
+            counted.bottoms.assign(rows + 5, 0);
             for (std::size_t i = piece.first; i < piece.end; ++i)
                 for (std::size_t j = 0; j < g.columns; ++j) {
                     double first = 0.0, last = 0.0;
-                    if (!g.Quad(i, j).drawn || !QuadRows(g, i, j, first, last) ||
-                        !RowsReach(first, last, top, end))
+                    if (!g.Quad(i, j).drawn) continue;
+                    if (!QuadRows(g, i, j, first, last)) {
+                        ++counted.anywhere;
                         continue;
+                    }
+                    const WholeRows whole(first, last, top, end);
+                    ++counted.spanned;
+                    ++counted.tops[static_cast<std::size_t>(whole.top - (top - 2))];
+                    ++counted.bottoms[static_cast<std::size_t>(whole.bottom - (top - 2))];
+                    if (!RowsReach(first, last, top, end)) continue;
                     double left = HUGE_VAL, right = -HUGE_VAL;
                     for (const std::size_t at :
                          {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
@@ -796,9 +830,9 @@ bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
                     const std::size_t from = RowIn(first, top, end), to = RowIn(last, top, end);
                     const double samples =
                         (inPicture(right) - inPicture(left) + 1.0) * samplesPerPixel;
-                    own[p][from] += kQuadWork;
-                    change[p][from] += samples;
-                    change[p][to + 1] -= samples;
+                    counted.own[from] += kQuadWork;
+                    counted.change[from] += samples;
+                    counted.change[to + 1] -= samples;
                 }
         },
         [&] { return host_.Cancelled(); });
@@ -806,9 +840,9 @@ bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
     std::vector<double> work(rows, 0.0);
     double samples = 0.0;
     for (std::size_t r = 0; r < rows; ++r) {
-        for (std::size_t p = 0; p < pieces_.size(); ++p) {
-            samples += change[p][r];
-            work[r] += own[p][r];
+        for (const PieceRows& counted : pieceRows_) {
+            samples += counted.change[r];
+            work[r] += counted.own[r];
         }
         work[r] += samples;
     }
@@ -821,48 +855,33 @@ bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
     return true;
 }
 
-// Every surface's drawn quads binned by the parts they reach, in the order of
-// the mesh: counted per piece first, then placed, both on every thread;
-// false when the host asked to stop.
-bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts) {
+// Every surface's drawn quads binned by the parts of rows top .. end - 1 they
+// reach, in the order of the mesh: each piece's count per part from its rows
+// as counted, then the quads placed on every thread; false when the host
+// asked to stop.
+bool ExactDrawing::BinQuads(ParallelItems& job, int top, int end,
+                            const std::vector<DepthBuffer>& parts) {
     const std::size_t count = parts.size();
-    // Per piece and part: the quads counted, then where the next one goes.
+    // Per piece and part: where the piece's next quad goes.
     std::vector<std::size_t> next(pieces_.size() * count, 0);
-    auto pass = [&](bool place) {
-        return job.Run(
-            pieces_.size(), threads_,
-            [&](std::size_t p) {
-                if (job.ShouldStop(p)) return;
-                const MeshPiece& piece = pieces_[p];
-                SurfaceGrid& g = surfaces_[piece.surface];
-                std::size_t* at = &next[p * count];
-                for (std::size_t i = piece.first; i < piece.end; ++i)
-                    for (std::size_t j = 0; j < g.columns; ++j) {
-                        if (!g.Quad(i, j).drawn) continue;
-                        double top = 0.0, bottom = 0.0;
-                        const bool anywhere = !QuadRows(g, i, j, top, bottom);
-                        for (std::size_t k = 0; k < count; ++k) {
-                            if (!anywhere &&
-                                !RowsReach(top, bottom, parts[k].FirstRow(), parts[k].EndRow()))
-                                continue;
-                            if (place)
-                                g.partQuads[at[k]] = static_cast<std::uint32_t>(i * g.columns + j);
-                            ++at[k];
-                        }
-                    }
-            },
-            [&] { return host_.Cancelled(); });
-    };
-    if (!pass(false)) return false;
     for (std::size_t s = 0; s < surfaces_.size(); ++s) {
         SurfaceGrid& g = surfaces_[s];
         g.partStart.assign(count + 1, 0);
         std::size_t place = 0;
         for (std::size_t k = 0; k < count; ++k) {
             g.partStart[k] = place;
+            // Those above the part end before its first row less one; those
+            // below it start after its end.
+            const auto above = static_cast<std::size_t>(parts[k].FirstRow() - 1 - (top - 2));
+            const auto below = static_cast<std::size_t>(parts[k].EndRow() + 1 - (top - 2));
             for (std::size_t p = 0; p < pieces_.size(); ++p) {
                 if (pieces_[p].surface != s) continue;
-                const std::size_t quads = next[p * count + k];
+                const PieceRows& counted = pieceRows_[p];
+                std::size_t quads = counted.anywhere + counted.spanned;
+                for (std::size_t x = 0; x < above; ++x)
+                    quads -= counted.bottoms[x];
+                for (std::size_t x = below; x < counted.tops.size(); ++x)
+                    quads -= counted.tops[x];
                 next[p * count + k] = place;
                 place += quads;
             }
@@ -870,7 +889,30 @@ bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& 
         g.partStart[count] = place;
         g.partQuads.resize(place);
     }
-    return pass(true);
+    return job.Run(
+        pieces_.size(), threads_,
+        [&](std::size_t p) {
+            if (job.ShouldStop(p)) return;
+            const MeshPiece& piece = pieces_[p];
+            SurfaceGrid& g = surfaces_[piece.surface];
+            std::size_t* at = &next[p * count];
+            for (std::size_t i = piece.first; i < piece.end; ++i)
+                for (std::size_t j = 0; j < g.columns; ++j) {
+                    if (!g.Quad(i, j).drawn) continue;
+                    const auto quad = static_cast<std::uint32_t>(i * g.columns + j);
+                    double first = 0.0, last = 0.0;
+                    if (!QuadRows(g, i, j, first, last)) {
+                        for (std::size_t k = 0; k < count; ++k)
+                            g.partQuads[at[k]++] = quad;
+                        continue;
+                    }
+                    const WholeRows whole(first, last, top, end);
+                    for (std::size_t k = 0; k < count; ++k)
+                        if (whole.Reach(parts[k].FirstRow(), parts[k].EndRow()))
+                            g.partQuads[at[k]++] = quad;
+                }
+        },
+        [&] { return host_.Cancelled(); });
 }
 
 bool ExactDrawing::DrawFaces(bool inBatches) {
@@ -946,10 +988,10 @@ void ExactDrawing::FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size
     const QuadState& quad = g.Quad(i, j);
     if (recorder_) nextFace_ = g.firstFaces[i * g.columns + j];
     const std::uint32_t key = g.FaceKey(i, j);
-    FillFace(&buffer, Point(g, i + 1, j + 1), Point(g, i + 1, j), Point(g, i, j), quad.colors[1],
-             g.alpha, key + 1, false);
-    FillFace(&buffer, Point(g, i, j), Point(g, i, j + 1), Point(g, i + 1, j + 1), quad.colors[0],
-             g.alpha, key, false);
+    const GridPoint a = Point(g, i, j);
+    const GridPoint c = Point(g, i + 1, j + 1);
+    FillFace(&buffer, c, Point(g, i + 1, j), a, quad.colors[1], g.alpha, key + 1, false);
+    FillFace(&buffer, a, Point(g, i, j + 1), c, quad.colors[0], g.alpha, key, false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
