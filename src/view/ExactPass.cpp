@@ -260,19 +260,24 @@ bool RowsReach(double top, double bottom, int firstRow, int endRow) {
     return !(bottom < firstRow - 1 || top > endRow);
 }
 
-// The same rows as whole numbers, for parts of rows first .. end - 1: the
-// ceiling of the top and the floor of the bottom, kept within two rows of
-// them, so that they reach the same parts.
+// The same rows as whole numbers, for parts of a picture of the given
+// height: the ceiling of the top and the floor of the bottom, kept within two
+// rows of the picture, so that they reach the same parts.
 struct WholeRows {
     int top = 0, bottom = 0;
-    WholeRows(double topRow, double bottomRow, int first, int end)
-        : top(static_cast<int>(std::ceil(std::clamp(topRow, first - 2.0, end + 2.0)))),
-          bottom(static_cast<int>(std::floor(std::clamp(bottomRow, first - 2.0, end + 2.0)))) {}
+    WholeRows(double topRow, double bottomRow, int height) {
+        const double high = std::clamp(topRow, -2.0, height + 2.0);
+        const double low = std::clamp(bottomRow, -2.0, height + 2.0);
+        top = static_cast<int>(high);
+        if (top < high) ++top;
+        bottom = static_cast<int>(low);
+        if (bottom > low) --bottom;
+    }
     bool Reach(int firstRow, int endRow) const { return !(bottom < firstRow - 1 || top > endRow); }
 };
 
 // What the parts' cut and the quads' bins need to know of a piece of the
-// mesh, over rows first .. end - 1 of the picture.
+// mesh, over the rows of the picture.
 struct PieceRows {
     // The quads' own work starting on each row, and the change in the
     // samples they span from the row before.
@@ -321,8 +326,10 @@ class ExactDrawing {
     bool ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                      std::size_t j) const;
     void CutMeshIntoPieces();
-    bool CutParts(ParallelItems& job, int top, int end, std::vector<DepthBuffer>& parts);
-    bool BinQuads(ParallelItems& job, int top, int end, const std::vector<DepthBuffer>& parts);
+    bool ShapeQuads(ParallelItems& job);
+    void WeighQuad(const SurfaceGrid& g, std::size_t i, std::size_t j, PieceRows& counted) const;
+    void CutParts(int top, int end, std::vector<DepthBuffer>& parts) const;
+    bool BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
                     Color color, std::uint8_t alpha, std::uint32_t key, bool withSlope = true);
     void FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
@@ -681,22 +688,9 @@ bool ExactDrawing::DrawBands() {
 bool ExactDrawing::DrawBandsInParallel() {
     ParallelItems job;
     auto cancelled = [&] { return host_.Cancelled(); };
-    for (SurfaceGrid& g : surfaces_) {
-        std::vector<std::int64_t> drawn(g.rows, 0);
-        const bool shaped = job.Run(
-            g.rows, threads_,
-            [&](std::size_t i) {
-                if (job.ShouldStop(i)) return;
-                for (std::size_t j = 0; j < g.columns; ++j)
-                    if (DrawQuad(g, nullptr, i, j)) ++drawn[i];
-            },
-            cancelled);
-        for (const std::int64_t count : drawn)
-            stats_.quads += count;
-        if (!shaped) return Cancel();
-    }
-    if (crossings_ && !FindCrossings()) return Cancel();
     CutMeshIntoPieces();
+    if (!ShapeQuads(job)) return Cancel();
+    if (crossings_ && !FindCrossings()) return Cancel();
     const int width = d_.Surface.Width(), height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
     std::vector<DepthBuffer> parts;
@@ -752,7 +746,8 @@ bool ExactDrawing::DrawBandsInParallel() {
     int top = 0;
     do {
         const int end = whole ? height : std::min(height, top + bandRows_);
-        if (!CutParts(job, top, end, parts) || !BinQuads(job, top, end, parts)) return Cancel();
+        CutParts(top, end, parts);
+        if (!BinQuads(job, parts)) return Cancel();
         if (whole) {
             for (const SurfaceGrid& g : surfaces_) {
                 const std::size_t faceBatch = BatchRows(g.rows, kFaceBatches);
@@ -784,67 +779,82 @@ void ExactDrawing::CutMeshIntoPieces() {
     }
 }
 
-// Rows top .. end - 1 of the picture cut into parts of about equal work, a
-// few per thread, with their depth buffers; false when the host asked to
-// stop. A quad's work lies on the rows it spans: its own on the first, its
-// samples' on each as wide as the quad. Quads that may reach any row leave
-// every part the same work, and are not counted. The quads' rows are counted
-// on the way, for their bins.
-bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
-                            std::vector<DepthBuffer>& parts) {
-    const auto rows = static_cast<std::size_t>(end - top);
-    const double width = d_.Surface.Width();
-    const double samplesPerPixel = scale_ * scale_;
-    auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
+// The quads' colours and tolerances, on every thread by pieces of the mesh,
+// and the rows each one spans, for the parts' cut and the quads' bins;
+// false when the host asked to stop.
+bool ExactDrawing::ShapeQuads(ParallelItems& job) {
+    const auto rows = static_cast<std::size_t>(d_.Surface.Height());
     pieceRows_.assign(pieces_.size(), PieceRows{});
+    std::vector<std::int64_t> drawn(pieces_.size(), 0);
     const bool done = job.Run(
         pieces_.size(), threads_,
         [&](std::size_t p) {
-            if (job.ShouldStop(p)) return;
             const MeshPiece& piece = pieces_[p];
-            const SurfaceGrid& g = surfaces_[piece.surface];
+            SurfaceGrid& g = surfaces_[piece.surface];
             PieceRows& counted = pieceRows_[p];
             counted.own.assign(rows, 0.0);
             counted.change.assign(rows + 1, 0.0);
             counted.tops.assign(rows + 5, 0);
             counted.bottoms.assign(rows + 5, 0);
-            for (std::size_t i = piece.first; i < piece.end; ++i)
-                for (std::size_t j = 0; j < g.columns; ++j) {
-                    double first = 0.0, last = 0.0;
-                    if (!g.Quad(i, j).drawn) continue;
-                    if (!QuadRows(g, i, j, first, last)) {
-                        ++counted.anywhere;
-                        continue;
+            for (std::size_t i = piece.first; i < piece.end; ++i) {
+                if (job.ShouldStop(p)) return;
+                for (std::size_t j = 0; j < g.columns; ++j)
+                    if (DrawQuad(g, nullptr, i, j)) {
+                        ++drawn[p];
+                        WeighQuad(g, i, j, counted);
                     }
-                    const WholeRows whole(first, last, top, end);
-                    ++counted.spanned;
-                    ++counted.tops[static_cast<std::size_t>(whole.top - (top - 2))];
-                    ++counted.bottoms[static_cast<std::size_t>(whole.bottom - (top - 2))];
-                    if (!RowsReach(first, last, top, end)) continue;
-                    double left = HUGE_VAL, right = -HUGE_VAL;
-                    for (const std::size_t at :
-                         {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
-                        left = std::min(left, g.grid[at].column);
-                        right = std::max(right, g.grid[at].column);
-                    }
-                    const std::size_t from = RowIn(first, top, end), to = RowIn(last, top, end);
-                    const double samples =
-                        (inPicture(right) - inPicture(left) + 1.0) * samplesPerPixel;
-                    counted.own[from] += kQuadWork;
-                    counted.change[from] += samples;
-                    counted.change[to + 1] -= samples;
-                }
+            }
         },
         [&] { return host_.Cancelled(); });
-    if (!done) return false;
-    std::vector<double> work(rows, 0.0);
+    for (const std::int64_t count : drawn)
+        stats_.quads += count;
+    return done;
+}
+
+// A quad's rows counted (WholeRows, from two rows above the picture), and its
+// work laid on the rows it spans: its own on the first, its samples' on each
+// as wide as the quad. Quads that may reach any row leave every part the
+// same work, and are not weighed.
+void ExactDrawing::WeighQuad(const SurfaceGrid& g, std::size_t i, std::size_t j,
+                             PieceRows& counted) const {
+    double first = 0.0, last = 0.0;
+    if (!QuadRows(g, i, j, first, last)) {
+        ++counted.anywhere;
+        return;
+    }
+    const int height = d_.Surface.Height();
+    const WholeRows whole(first, last, height);
+    ++counted.spanned;
+    ++counted.tops[static_cast<std::size_t>(whole.top + 2)];
+    ++counted.bottoms[static_cast<std::size_t>(whole.bottom + 2)];
+    if (height <= 0 || !RowsReach(first, last, 0, height)) return;
+    const double width = d_.Surface.Width();
+    auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
+    double left = HUGE_VAL, right = -HUGE_VAL;
+    for (const std::size_t at : {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
+        left = std::min(left, g.grid[at].column);
+        right = std::max(right, g.grid[at].column);
+    }
+    const std::size_t from = RowIn(first, 0, height), to = RowIn(last, 0, height);
+    const double samples = (inPicture(right) - inPicture(left) + 1.0) * scale_ * scale_;
+    counted.own[from] += kQuadWork;
+    counted.change[from] += samples;
+    counted.change[to + 1] -= samples;
+}
+
+// Rows top .. end - 1 of the picture cut into parts of about equal work, a
+// few per thread, with their depth buffers.
+void ExactDrawing::CutParts(int top, int end, std::vector<DepthBuffer>& parts) const {
+    std::vector<double> work(static_cast<std::size_t>(end - top), 0.0);
     double samples = 0.0;
-    for (std::size_t r = 0; r < rows; ++r) {
+    for (int r = 0; r < end; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        double own = 0.0;
         for (const PieceRows& counted : pieceRows_) {
-            samples += counted.change[r];
-            work[r] += counted.own[r];
+            samples += counted.change[row];
+            own += counted.own[row];
         }
-        work[r] += samples;
+        if (r >= top) work[static_cast<std::size_t>(r - top)] = own + samples;
     }
     const std::vector<int> starts =
         CutRowsByWork(work, top, static_cast<std::size_t>(kPartsPerThread * threads_));
@@ -852,16 +862,14 @@ bool ExactDrawing::CutParts(ParallelItems& job, int top, int end,
     parts.resize(starts.size() - 1);
     for (std::size_t k = 0; k < parts.size(); ++k)
         parts[k].Reset(d_.Surface, scale_, starts[k], starts[k + 1]);
-    return true;
 }
 
-// Every surface's drawn quads binned by the parts of rows top .. end - 1 they
-// reach, in the order of the mesh: each piece's count per part from its rows
-// as counted, then the quads placed on every thread; false when the host
-// asked to stop.
-bool ExactDrawing::BinQuads(ParallelItems& job, int top, int end,
-                            const std::vector<DepthBuffer>& parts) {
+// Every surface's drawn quads binned by the parts they reach, in the order of
+// the mesh: each piece's count per part from its rows as counted, then the
+// quads placed on every thread; false when the host asked to stop.
+bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts) {
     const std::size_t count = parts.size();
+    const int height = d_.Surface.Height();
     // Per piece and part: where the piece's next quad goes.
     std::vector<std::size_t> next(pieces_.size() * count, 0);
     for (std::size_t s = 0; s < surfaces_.size(); ++s) {
@@ -872,8 +880,8 @@ bool ExactDrawing::BinQuads(ParallelItems& job, int top, int end,
             g.partStart[k] = place;
             // Those above the part end before its first row less one; those
             // below it start after its end.
-            const auto above = static_cast<std::size_t>(parts[k].FirstRow() - 1 - (top - 2));
-            const auto below = static_cast<std::size_t>(parts[k].EndRow() + 1 - (top - 2));
+            const auto above = static_cast<std::size_t>(parts[k].FirstRow() - 1 + 2);
+            const auto below = static_cast<std::size_t>(parts[k].EndRow() + 1 + 2);
             for (std::size_t p = 0; p < pieces_.size(); ++p) {
                 if (pieces_[p].surface != s) continue;
                 const PieceRows& counted = pieceRows_[p];
@@ -906,7 +914,7 @@ bool ExactDrawing::BinQuads(ParallelItems& job, int top, int end,
                             g.partQuads[at[k]++] = quad;
                         continue;
                     }
-                    const WholeRows whole(first, last, top, end);
+                    const WholeRows whole(first, last, height);
                     for (std::size_t k = 0; k < count; ++k)
                         if (whole.Reach(parts[k].FirstRow(), parts[k].EndRow()))
                             g.partQuads[at[k]++] = quad;
