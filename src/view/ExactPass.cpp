@@ -310,6 +310,7 @@ class ExactDrawing {
     bool CompileFormulas(const PassInputs& in, SurfaceGrid& g);
     bool EvaluateGrid(SurfaceGrid& g);
     void ShareColourRange();
+    bool EvaluateColours(SurfaceGrid& g, ParallelItems& job);
     void EvaluateRow(SurfaceGrid& g, ParallelItems& job, std::size_t i, UndefinedPoints& undefined);
     bool AnyQuadDefined() const;
     void FitParallelDepth();
@@ -529,24 +530,45 @@ bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
             all.count += row.count;
     }
     if (!done) return Cancel();
-    // The colour formula runs on this thread alone: it reads the drawing
-    // state's r and s.
-    if (g.colour.Active()) {
-        g.colour.Reset(g.rValues.size(), g.sValues.size());
-        for (std::size_t i = 0; i < g.rValues.size(); ++i)
-            for (std::size_t j = 0; j < g.sValues.size(); ++j) {
-                d_.ParR.Value = g.rValues[i];
-                d_.ParS.Value = g.sValues[j];
-                if (host_.Cancelled()) return Cancel();
-                const GridPoint point = Point(g, i, j);
-                if (point.defined)
-                    g.colour.Evaluate(d_, i, j, point.point, result_.colourUndefined);
-            }
-        g.colour.Finish();
-    }
+    if (g.colour.Active() && !EvaluateColours(g, job)) return Cancel();
     d_.ParR.Value = g.rValues.back();
     d_.ParS.Value = g.sValues.back();
     return true;
+}
+
+// The colour formula's rows on every thread, as the grid's; the points
+// without a value are counted likewise. False when the host asked to stop.
+bool ExactDrawing::EvaluateColours(SurfaceGrid& g, ParallelItems& job) {
+    g.colour.Reset(g.rValues.size(), g.sValues.size());
+    std::vector<UndefinedPoints> undefined(g.rValues.size());
+    const bool done = job.Run(
+        g.rValues.size(), threads_,
+        [&](std::size_t i) {
+            std::string message;
+            const bool onCaller = job.OnCaller();
+            for (std::size_t j = 0; j < g.sValues.size(); ++j) {
+                if (onCaller) {
+                    d_.ParR.Value = g.rValues[i];
+                    d_.ParS.Value = g.sValues[j];
+                }
+                if (job.ShouldStop(i)) return;
+                const GridPoint point = Point(g, i, j);
+                if (point.defined)
+                    g.colour.EvaluateAt(d_, g.rValues[i], g.sValues[j], i, j, point.point,
+                                        undefined[i], message);
+            }
+        },
+        [&] { return host_.Cancelled(); });
+    UndefinedPoints& all = result_.colourUndefined;
+    for (UndefinedPoints& row : undefined) {
+        if (row.count == 0) continue;
+        if (all.count == 0)
+            all = std::move(row);
+        else
+            all.count += row.count;
+    }
+    if (done) g.colour.Finish();
+    return done;
 }
 
 void ExactDrawing::EvaluateRow(SurfaceGrid& g, ParallelItems& job, std::size_t i,
