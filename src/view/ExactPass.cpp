@@ -319,7 +319,8 @@ class ExactDrawing {
     bool DrawBands();
     bool DrawBandsInParallel();
     bool DrawFaces(bool inBatches);
-    bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j);
+    bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j,
+                  PieceRows* counted = nullptr);
     void RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
     void FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
     bool QuadRows(const SurfaceGrid& g, std::size_t i, std::size_t j, double& top,
@@ -328,7 +329,7 @@ class ExactDrawing {
                      std::size_t j) const;
     void CutMeshIntoPieces();
     bool ShapeQuads(ParallelItems& job);
-    void WeighQuad(const SurfaceGrid& g, std::size_t i, std::size_t j, PieceRows& counted) const;
+    void WeighQuad(const GridPoint* const (&corners)[4], PieceRows& counted) const;
     void CutParts(int top, int end, std::vector<DepthBuffer>& parts) const;
     bool BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
@@ -821,10 +822,7 @@ bool ExactDrawing::ShapeQuads(ParallelItems& job) {
             for (std::size_t i = piece.first; i < piece.end; ++i) {
                 if (job.ShouldStop(p)) return;
                 for (std::size_t j = 0; j < g.columns; ++j)
-                    if (DrawQuad(g, nullptr, i, j)) {
-                        ++drawn[p];
-                        WeighQuad(g, i, j, counted);
-                    }
+                    if (DrawQuad(g, nullptr, i, j, &counted)) ++drawn[p];
             }
         },
         [&] { return host_.Cancelled(); });
@@ -837,12 +835,15 @@ bool ExactDrawing::ShapeQuads(ParallelItems& job) {
 // work laid on the rows it spans: its own on the first, its samples' on each
 // as wide as the quad. Quads that may reach any row leave every part the
 // same work, and are not weighed.
-void ExactDrawing::WeighQuad(const SurfaceGrid& g, std::size_t i, std::size_t j,
-                             PieceRows& counted) const {
-    double first = 0.0, last = 0.0;
-    if (!QuadRows(g, i, j, first, last)) {
-        ++counted.anywhere;
-        return;
+void ExactDrawing::WeighQuad(const GridPoint* const (&corners)[4], PieceRows& counted) const {
+    double first = HUGE_VAL, last = -HUGE_VAL;
+    for (const GridPoint* p : corners) {
+        if (!p->inFront) {
+            ++counted.anywhere;
+            return;
+        }
+        first = std::min(first, p->projected.row);
+        last = std::max(last, p->projected.row);
     }
     const int height = d_.Surface.Height();
     const WholeRows whole(first, last, height);
@@ -853,9 +854,9 @@ void ExactDrawing::WeighQuad(const SurfaceGrid& g, std::size_t i, std::size_t j,
     const double width = d_.Surface.Width();
     auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
     double left = HUGE_VAL, right = -HUGE_VAL;
-    for (const std::size_t at : {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
-        left = std::min(left, g.grid[at].column);
-        right = std::max(right, g.grid[at].column);
+    for (const GridPoint* p : corners) {
+        left = std::min(left, p->projected.column);
+        right = std::max(right, p->projected.column);
     }
     const std::size_t from = RowIn(first, 0, height), to = RowIn(last, 0, height);
     const double samples = (inPicture(right) - inPicture(left) + 1.0) * scale_ * scale_;
@@ -968,8 +969,10 @@ bool ExactDrawing::DrawFaces(bool inBatches) {
 }
 
 // Works out the quad's colours and tolerance, and fills its faces into the
-// buffer if there is one; false when the quad is left out.
-bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j) {
+// buffer if there is one, or weighs its rows into counted; false when the
+// quad is left out.
+bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j,
+                            PieceRows* counted) {
     const GridPoint a = Point(g, i, j);
     const GridPoint b = Point(g, i, j + 1);
     const GridPoint c = Point(g, i + 1, j + 1);
@@ -1003,6 +1006,7 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
     for (const GridPoint* p : {&a, &b, &c, &e})
         nearest = std::max(nearest, view_.NearestZ(p->w));
     quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
+    if (counted) WeighQuad({&a, &b, &c, &e}, *counted);
     return true;
 }
 
