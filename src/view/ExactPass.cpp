@@ -54,6 +54,9 @@ constexpr double kNearShare = 1e-3;
 // Fragments of edges have keys with this bit, faces without it: at one
 // depth, an edge lies over a face.
 constexpr std::uint32_t kEdgeKey = 1U << 31;
+// Marks a quad among a part's quads in the first part it reaches, which
+// works out its colours and tolerance in a picture drawn whole.
+constexpr std::uint32_t kOwnPart = 1U << 31;
 
 double Dot(const TVec3& a, const TVec3& b) {
     return (a.x * b.x + a.y * b.y) + a.z * b.z;
@@ -243,8 +246,9 @@ struct SurfaceGrid {
                                              std::size_t last) const {
         const std::uint32_t* begin = partQuads.data() + partStart[k];
         const std::uint32_t* end = partQuads.data() + partStart[k + 1];
-        const std::uint32_t* from = std::lower_bound(begin, end, first * columns);
-        return {from, std::lower_bound(from, end, last * columns)};
+        auto before = [](std::uint32_t quad, std::size_t at) { return (quad & ~kOwnPart) < at; };
+        const std::uint32_t* from = std::lower_bound(begin, end, first * columns, before);
+        return {from, std::lower_bound(from, end, last * columns, before)};
     }
 };
 
@@ -320,7 +324,7 @@ class ExactDrawing {
     bool DrawBandsInParallel();
     bool DrawFaces(bool inBatches);
     bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j,
-                  PieceRows* counted = nullptr);
+                  PieceRows* counted = nullptr, QuadState* into = nullptr);
     void RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
     void FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
     bool QuadRows(const SurfaceGrid& g, std::size_t i, std::size_t j, double& top,
@@ -328,8 +332,10 @@ class ExactDrawing {
     bool ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                      std::size_t j) const;
     void CutMeshIntoPieces();
-    bool ShapeQuads(ParallelItems& job);
-    void WeighQuad(const GridPoint* const (&corners)[4], PieceRows& counted) const;
+    bool ShapeQuads(ParallelItems& job, bool whole);
+    bool WeighGridQuad(SurfaceGrid& g, std::size_t i, std::size_t j, PieceRows& counted);
+    void WeighQuad(bool inFront, double first, double last, double left, double right,
+                   PieceRows& counted) const;
     void CutParts(int top, int end, std::vector<DepthBuffer>& parts) const;
     bool BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
@@ -712,10 +718,10 @@ bool ExactDrawing::DrawBandsInParallel() {
     ParallelItems job;
     auto cancelled = [&] { return host_.Cancelled(); };
     CutMeshIntoPieces();
-    if (!ShapeQuads(job)) return Cancel();
-    if (crossings_ && !FindCrossings()) return Cancel();
     const int width = d_.Surface.Width(), height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
+    if (!ShapeQuads(job, whole)) return Cancel();
+    if (!whole && crossings_ && !FindCrossings()) return Cancel();
     std::vector<DepthBuffer> parts;
     // Draws rows first to last - 1 of the mesh of one surface into every
     // part, its faces or its edges, or with no surface named every row of
@@ -732,21 +738,29 @@ bool ExactDrawing::DrawBandsInParallel() {
                     std::size_t row = g.rows;
                     for (const std::uint32_t q : g.PartQuads(k, only ? first : 0,
                                                              only ? last : g.rows)) {
-                        const std::size_t i = q / g.columns;
+                        const std::size_t at = q & ~kOwnPart;
+                        const std::size_t i = at / g.columns;
                         if (i != row && job.ShouldStop(k)) return;
                         row = i;
-                        draw(i, q - i * g.columns);
+                        draw(i, at - i * g.columns, (q & kOwnPart) != 0);
                     }
                 };
-                for (const SurfaceGrid& g : surfaces_)
+                // Drawn whole, the first part a quad reaches works out its
+                // colours and tolerance as it fills it; the others fill it
+                // with colours of their own, the same.
+                for (SurfaceGrid& g : surfaces_)
                     if (faces && (!only || only == &g) && !job.ShouldStop(k))
-                        eachQuad(g, [&](std::size_t i, std::size_t j) { FillQuad(g, part, i, j); });
+                        eachQuad(g, [&](std::size_t i, std::size_t j, bool own) {
+                            if (!whole) return FillQuad(g, part, i, j);
+                            QuadState copy;
+                            DrawQuad(g, &part, i, j, nullptr, own ? nullptr : &copy);
+                        });
                 if (edges && !job.ShouldStop(k) &&
                     (!only || (only == &surfaces_.front() && first == 0)))
                     DrawBoxLines(part);
                 for (const SurfaceGrid& g : surfaces_)
                     if (edges && (!only || only == &g) && !job.ShouldStop(k))
-                        eachQuad(g, [&](std::size_t i, std::size_t j) {
+                        eachQuad(g, [&](std::size_t i, std::size_t j, bool) {
                             DrawQuadEdges(g, part, i, j);
                         });
                 if (edges && !job.ShouldStop(k) && crossings_ &&
@@ -777,6 +791,7 @@ bool ExactDrawing::DrawBandsInParallel() {
                 for (std::size_t i = 0; i < g.rows; i += faceBatch)
                     if (!step(&g, i, std::min(g.rows, i + faceBatch), true, false)) return false;
             }
+            if (crossings_ && !FindCrossings()) return Cancel();
             for (const SurfaceGrid& g : surfaces_) {
                 const std::size_t edgeBatch = BatchRows(g.rows, kEdgeBatches);
                 for (std::size_t i = 0; i < g.rows; i += edgeBatch)
@@ -804,8 +819,9 @@ void ExactDrawing::CutMeshIntoPieces() {
 
 // The quads' colours and tolerances, on every thread by pieces of the mesh,
 // and the rows each one spans, for the parts' cut and the quads' bins;
-// false when the host asked to stop.
-bool ExactDrawing::ShapeQuads(ParallelItems& job) {
+// false when the host asked to stop. In a picture drawn whole, the parts
+// work out the colours and tolerances of the quads that reach them.
+bool ExactDrawing::ShapeQuads(ParallelItems& job, bool whole) {
     const auto rows = static_cast<std::size_t>(d_.Surface.Height());
     pieceRows_.assign(pieces_.size(), PieceRows{});
     std::vector<std::int64_t> drawn(pieces_.size(), 0);
@@ -822,7 +838,9 @@ bool ExactDrawing::ShapeQuads(ParallelItems& job) {
             for (std::size_t i = piece.first; i < piece.end; ++i) {
                 if (job.ShouldStop(p)) return;
                 for (std::size_t j = 0; j < g.columns; ++j)
-                    if (DrawQuad(g, nullptr, i, j, &counted)) ++drawn[p];
+                    if (whole ? WeighGridQuad(g, i, j, counted)
+                              : DrawQuad(g, nullptr, i, j, &counted))
+                        ++drawn[p];
             }
         },
         [&] { return host_.Cancelled(); });
@@ -835,15 +853,11 @@ bool ExactDrawing::ShapeQuads(ParallelItems& job) {
 // work laid on the rows it spans: its own on the first, its samples' on each
 // as wide as the quad. Quads that may reach any row leave every part the
 // same work, and are not weighed.
-void ExactDrawing::WeighQuad(const GridPoint* const (&corners)[4], PieceRows& counted) const {
-    double first = HUGE_VAL, last = -HUGE_VAL;
-    for (const GridPoint* p : corners) {
-        if (!p->inFront) {
-            ++counted.anywhere;
-            return;
-        }
-        first = std::min(first, p->projected.row);
-        last = std::max(last, p->projected.row);
+void ExactDrawing::WeighQuad(bool inFront, double first, double last, double left, double right,
+                             PieceRows& counted) const {
+    if (!inFront) {
+        ++counted.anywhere;
+        return;
     }
     const int height = d_.Surface.Height();
     const WholeRows whole(first, last, height);
@@ -853,16 +867,35 @@ void ExactDrawing::WeighQuad(const GridPoint* const (&corners)[4], PieceRows& co
     if (height <= 0 || !RowsReach(first, last, 0, height)) return;
     const double width = d_.Surface.Width();
     auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
-    double left = HUGE_VAL, right = -HUGE_VAL;
-    for (const GridPoint* p : corners) {
-        left = std::min(left, p->projected.column);
-        right = std::max(right, p->projected.column);
-    }
     const std::size_t from = RowIn(first, 0, height), to = RowIn(last, 0, height);
     const double samples = (inPicture(right) - inPicture(left) + 1.0) * scale_ * scale_;
     counted.own[from] += kQuadWork;
     counted.change[from] += samples;
     counted.change[to + 1] -= samples;
+}
+
+// In a picture drawn whole: whether the quad is drawn, and its rows weighed,
+// from the grid alone. A quad that reaches no row of the picture has its
+// colours and tolerance worked out here, for the edges beside it.
+bool ExactDrawing::WeighGridQuad(SurfaceGrid& g, std::size_t i, std::size_t j,
+                                 PieceRows& counted) {
+    const std::size_t corners[4] = {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1),
+                                    g.At(i + 1, j)};
+    bool inFront = true;
+    double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
+    for (const std::size_t at : corners) {
+        if (!(g.flags[at] & kDefined)) return false;
+        inFront = inFront && (g.flags[at] & kInFront) != 0;
+        top = std::min(top, g.grid[at].row);
+        bottom = std::max(bottom, g.grid[at].row);
+        left = std::min(left, g.grid[at].column);
+        right = std::max(right, g.grid[at].column);
+    }
+    if (inFront && !RowsReach(top, bottom, 0, d_.Surface.Height()))
+        return DrawQuad(g, nullptr, i, j, &counted);
+    g.Quad(i, j).drawn = true;
+    WeighQuad(inFront, top, bottom, left, right, counted);
+    return true;
 }
 
 // Rows top .. end - 1 of the picture cut into parts of about equal work, a
@@ -932,15 +965,18 @@ bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& 
                     if (!g.Quad(i, j).drawn) continue;
                     const auto quad = static_cast<std::uint32_t>(i * g.columns + j);
                     double first = 0.0, last = 0.0;
+                    std::uint32_t own = kOwnPart;
                     if (!QuadRows(g, i, j, first, last)) {
-                        for (std::size_t k = 0; k < count; ++k)
-                            g.partQuads[at[k]++] = quad;
+                        for (std::size_t k = 0; k < count; ++k, own = 0)
+                            g.partQuads[at[k]++] = quad | own;
                         continue;
                     }
                     const WholeRows whole(first, last, height);
                     for (std::size_t k = 0; k < count; ++k)
-                        if (whole.Reach(parts[k].FirstRow(), parts[k].EndRow()))
-                            g.partQuads[at[k]++] = quad;
+                        if (whole.Reach(parts[k].FirstRow(), parts[k].EndRow())) {
+                            g.partQuads[at[k]++] = quad | own;
+                            own = 0;
+                        }
                 }
         },
         [&] { return host_.Cancelled(); });
@@ -968,11 +1004,11 @@ bool ExactDrawing::DrawFaces(bool inBatches) {
     return true;
 }
 
-// Works out the quad's colours and tolerance, and fills its faces into the
-// buffer if there is one, or weighs its rows into counted; false when the
-// quad is left out.
+// Works out the quad's colours and tolerance (into its state, or into the
+// one given), and fills its faces into the buffer if there is one, or weighs
+// its rows into counted; false when the quad is left out.
 bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j,
-                            PieceRows* counted) {
+                            PieceRows* counted, QuadState* into) {
     const GridPoint a = Point(g, i, j);
     const GridPoint b = Point(g, i, j + 1);
     const GridPoint c = Point(g, i + 1, j + 1);
@@ -980,7 +1016,7 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
     if (!a.defined || !b.defined || !c.defined || !e.defined) return false;
     const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye, view_.Along());
     const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye, view_.Along());
-    QuadState& quad = g.Quad(i, j);
+    QuadState& quad = into ? *into : g.Quad(i, j);
     quad.drawn = true;
     quad.fold = (cos1 > 0) != (cos2 > 0);
     // One brightness for the whole quad, so that its two triangles meet
@@ -1006,7 +1042,17 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
     for (const GridPoint* p : {&a, &b, &c, &e})
         nearest = std::max(nearest, view_.NearestZ(p->w));
     quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
-    if (counted) WeighQuad({&a, &b, &c, &e}, *counted);
+    if (counted) {
+        double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
+        for (const GridPoint* p : {&a, &b, &c, &e}) {
+            top = std::min(top, p->projected.row);
+            bottom = std::max(bottom, p->projected.row);
+            left = std::min(left, p->projected.column);
+            right = std::max(right, p->projected.column);
+        }
+        WeighQuad(a.inFront && b.inFront && c.inFront && e.inFront, top, bottom, left, right,
+                  *counted);
+    }
     return true;
 }
 
