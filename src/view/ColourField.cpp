@@ -43,9 +43,8 @@ void ColourField::Evaluate(const TDraw3D& draw, std::size_t i, std::size_t j, co
     EvaluateAt(draw, draw.ParR.Value, draw.ParS.Value, i, j, point, undefined, message_);
 }
 
-void ColourField::EvaluateAt(const TDraw3D& draw, double r, double s, std::size_t i,
-                             std::size_t j, const TVec3& point, UndefinedPoints& undefined,
-                             std::string& message) {
+void ColourField::EvaluateAt(const TDraw3D& draw, double r, double s, std::size_t i, std::size_t j,
+                             const TVec3& point, UndefinedPoints& undefined, std::string& message) {
     TFormulaVariables vars;
     vars.K = draw.VarK;
     vars.N = draw.VarN;

@@ -15,8 +15,8 @@
 #include "view/FaceOrder.h"
 #include "view/GridSteps.h"
 #include "view/ParameterSweep.h"
-#include "view/PassColor.h"
 #include "view/PartRows.h"
+#include "view/PassColor.h"
 #include "view/PassSetup.h"
 #include "view/PictureMemory.h"
 
@@ -231,7 +231,7 @@ struct SurfaceGrid {
     // partStart[k] up to partStart[k + 1].
     std::vector<std::uint32_t> partQuads;
     std::vector<std::size_t> partStart;
-    std::uint8_t alpha = 255;             // its opacity (raster/FragmentLists.h)
+    std::uint8_t alpha = 255; // its opacity (raster/FragmentLists.h)
 
     std::size_t At(std::size_t i, std::size_t j) const { return i * sValues.size() + j; }
     QuadState& Quad(std::size_t i, std::size_t j) { return quads[i * columns + j]; }
@@ -736,8 +736,8 @@ bool ExactDrawing::DrawBandsInParallel() {
                 // at every row of the mesh, as one thread does.
                 auto eachQuad = [&](const SurfaceGrid& g, auto&& draw) {
                     std::size_t row = g.rows;
-                    for (const std::uint32_t q : g.PartQuads(k, only ? first : 0,
-                                                             only ? last : g.rows)) {
+                    for (const std::uint32_t q :
+                         g.PartQuads(k, only ? first : 0, only ? last : g.rows)) {
                         const std::size_t at = q & ~kOwnPart;
                         const std::size_t i = at / g.columns;
                         if (i != row && job.ShouldStop(k)) return;
@@ -808,7 +808,8 @@ bool ExactDrawing::DrawBandsInParallel() {
 // The rows of each surface's mesh in pieces, a few per thread.
 void ExactDrawing::CutMeshIntoPieces() {
     pieces_.clear();
-    const auto perSurface = static_cast<std::size_t>(kPiecesPerThread * threads_);
+    const auto perSurface =
+        static_cast<std::size_t>(kPiecesPerThread) * static_cast<std::size_t>(threads_);
     for (std::size_t k = 0; k < surfaces_.size(); ++k) {
         const std::size_t rows = surfaces_[k].rows;
         const std::size_t step = std::max<std::size_t>(1, (rows + perSurface - 1) / perSurface);
@@ -862,8 +863,9 @@ void ExactDrawing::WeighQuad(bool inFront, double first, double last, double lef
     const int height = d_.Surface.Height();
     const WholeRows whole(first, last, height);
     ++counted.spanned;
-    ++counted.tops[static_cast<std::size_t>(whole.top + 2)];
-    ++counted.bottoms[static_cast<std::size_t>(whole.bottom + 2)];
+    const int topAt = whole.top + 2, bottomAt = whole.bottom + 2;
+    ++counted.tops[static_cast<std::size_t>(topAt)];
+    ++counted.bottoms[static_cast<std::size_t>(bottomAt)];
     if (height <= 0 || !RowsReach(first, last, 0, height)) return;
     const double width = d_.Surface.Width();
     auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
@@ -877,10 +879,8 @@ void ExactDrawing::WeighQuad(bool inFront, double first, double last, double lef
 // In a picture drawn whole: whether the quad is drawn, and its rows weighed,
 // from the grid alone. A quad that reaches no row of the picture has its
 // colours and tolerance worked out here, for the edges beside it.
-bool ExactDrawing::WeighGridQuad(SurfaceGrid& g, std::size_t i, std::size_t j,
-                                 PieceRows& counted) {
-    const std::size_t corners[4] = {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1),
-                                    g.At(i + 1, j)};
+bool ExactDrawing::WeighGridQuad(SurfaceGrid& g, std::size_t i, std::size_t j, PieceRows& counted) {
+    const std::size_t corners[4] = {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)};
     bool inFront = true;
     double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
     for (const std::size_t at : corners) {
@@ -912,8 +912,8 @@ void ExactDrawing::CutParts(int top, int end, std::vector<DepthBuffer>& parts) c
         }
         if (r >= top) work[static_cast<std::size_t>(r - top)] = own + samples;
     }
-    const std::vector<int> starts =
-        CutRowsByWork(work, top, static_cast<std::size_t>(kPartsPerThread * threads_));
+    const std::vector<int> starts = CutRowsByWork(
+        work, top, static_cast<std::size_t>(kPartsPerThread) * static_cast<std::size_t>(threads_));
     parts.clear();
     parts.resize(starts.size() - 1);
     for (std::size_t k = 0; k < parts.size(); ++k)
@@ -936,8 +936,9 @@ bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& 
             g.partStart[k] = place;
             // Those above the part end before its first row less one; those
             // below it start after its end.
-            const auto above = static_cast<std::size_t>(parts[k].FirstRow() - 1 + 2);
-            const auto below = static_cast<std::size_t>(parts[k].EndRow() + 1 + 2);
+            const int aboveAt = parts[k].FirstRow() - 1 + 2, belowAt = parts[k].EndRow() + 1 + 2;
+            const auto above = static_cast<std::size_t>(aboveAt);
+            const auto below = static_cast<std::size_t>(belowAt);
             for (std::size_t p = 0; p < pieces_.size(); ++p) {
                 if (pieces_[p].surface != s) continue;
                 const PieceRows& counted = pieceRows_[p];

@@ -27,7 +27,8 @@ std::vector<int> CutRowsByWork(const std::vector<double>& rowWork, int first, st
             cut = static_cast<int>(static_cast<long long>(rows) * k / parts);
         }
         // A row at least for this part and for every part after it.
-        cut = std::clamp(cut, starts[static_cast<std::size_t>(k) - 1] - first + 1, rows - (parts - k));
+        cut = std::clamp(cut, starts[static_cast<std::size_t>(k) - 1] - first + 1,
+                         rows - (parts - k));
         starts[static_cast<std::size_t>(k)] = first + cut;
     }
     return starts;

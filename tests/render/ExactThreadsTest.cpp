@@ -60,6 +60,8 @@ std::vector<std::vector<std::string>> Inputs() {
     inputs.push_back({"--projection", "parallel", "--dist", "4", "--alpha", "10", "--beta", "5"});
     // Holes where r < 1, the first at the first point.
     inputs.push_back({"--fz", "ln(r-1)"});
+    // The eye nearer: quads beyond the picture's edges beside edges on it.
+    inputs.push_back({"--dist", "7"});
     // Colour by a function that has no value where z <= 0.
     inputs.push_back({"--colour", "ln(z)"});
     return inputs;
