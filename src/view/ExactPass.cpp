@@ -360,7 +360,9 @@ class ExactDrawing {
     bool FailAtFirstUndefined();
     bool Cancel();
 
-    GridPoint Point(const SurfaceGrid& g, std::size_t i, std::size_t j) const {
+    // Inlined where it is called: four times a quad in the hottest loops.
+    [[gnu::always_inline]] GridPoint Point(const SurfaceGrid& g, std::size_t i,
+                                           std::size_t j) const {
         const std::size_t at = g.At(i, j);
         GridPoint p;
         p.point = g.grid[at].point;
@@ -1080,9 +1082,13 @@ void ExactDrawing::FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size
 // edges can reach it.
 bool ExactDrawing::ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                                std::size_t j) const {
-    double top = 0.0, bottom = 0.0;
-    return !QuadRows(g, i, j, top, bottom) ||
-           RowsReach(top, bottom, buffer.FirstRow(), buffer.EndRow());
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const std::size_t at : {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
+        if (!(g.flags[at] & kInFront)) return true;
+        top = std::min(top, g.grid[at].row);
+        bottom = std::max(bottom, g.grid[at].row);
+    }
+    return RowsReach(top, bottom, buffer.FirstRow(), buffer.EndRow());
 }
 
 // The rows of the picture between which the quad's corners lie; false when a
