@@ -40,32 +40,37 @@ void ColourField::Reset(std::size_t rCount, std::size_t sCount) {
 
 void ColourField::Evaluate(const TDraw3D& draw, std::size_t i, std::size_t j, const TVec3& point,
                            UndefinedPoints& undefined) {
+    EvaluateAt(draw, draw.ParR.Value, draw.ParS.Value, i, j, point, undefined, message_);
+}
+
+void ColourField::EvaluateAt(const TDraw3D& draw, double r, double s, std::size_t i, std::size_t j,
+                             const TVec3& point, UndefinedPoints& undefined, std::string& message) {
     TFormulaVariables vars;
     vars.K = draw.VarK;
     vars.N = draw.VarN;
-    vars.R = draw.ParR.Value;
-    vars.S = draw.ParS.Value;
+    vars.R = r;
+    vars.S = s;
     vars.T = draw.VarT;
     vars.X = point.x;
     vars.Y = point.y;
     vars.Z = point.z;
     double value = kNoValue;
-    message_.clear();
+    message.clear();
     try {
-        value = ::EvalFormula(program_, vars, message_);
+        value = ::EvalFormula(program_, vars, message);
     } catch (const FloatFault& fault) {
-        message_ = fault.what();
+        message = fault.what();
     }
-    if (message_.empty() && !std::isfinite(value))
-        message_ = FloatFaultText(std::isnan(value) ? FloatFaultKind::InvalidOperation
-                                                    : FloatFaultKind::Overflow);
-    if (message_.empty()) {
+    if (message.empty() && !std::isfinite(value))
+        message = FloatFaultText(std::isnan(value) ? FloatFaultKind::InvalidOperation
+                                                   : FloatFaultKind::Overflow);
+    if (message.empty()) {
         values_[i * sCount_ + j] = value;
         return;
     }
     if (undefined.count++ == 0) {
         undefined.formula = 'c';
-        undefined.message = message_;
+        undefined.message = message;
         undefined.r = vars.R;
         undefined.s = vars.S;
     }

@@ -32,6 +32,10 @@ class ColourField {
     // without a value and is counted in undefined, as formula 'c'.
     void Evaluate(const TDraw3D& draw, std::size_t i, std::size_t j, const TVec3& point,
                   UndefinedPoints& undefined);
+    // The same with r and s given, on any of several threads at once, each
+    // with a message of its own and points of its own.
+    void EvaluateAt(const TDraw3D& draw, double r, double s, std::size_t i, std::size_t j,
+                    const TVec3& point, UndefinedPoints& undefined, std::string& message);
     // Once every point is evaluated: the range, as given or from the least
     // to the greatest value of a quad.
     void Finish();

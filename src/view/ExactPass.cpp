@@ -15,6 +15,7 @@
 #include "view/FaceOrder.h"
 #include "view/GridSteps.h"
 #include "view/ParameterSweep.h"
+#include "view/PartRows.h"
 #include "view/PassColor.h"
 #include "view/PassSetup.h"
 #include "view/PictureMemory.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -37,6 +39,12 @@ constexpr int kEdgeBatches = 4;
 // parts per thread, so that the threads share the work where the surface is
 // uneven.
 constexpr int kPartsPerThread = 2;
+// The meshes' rows are binned and weighed in this many pieces per thread.
+constexpr int kPiecesPerThread = 8;
+// The work of a quad in a part apart from its samples, counted in samples
+// filled: at fine meshes, where a quad covers a pixel or two, it is most of
+// the work.
+constexpr double kQuadWork = 64.0;
 // An edge stays visible up to this many pixels' worth of its quads' depth
 // slope behind the nearest face, and this share of its depth.
 constexpr double kEdgeSlopePixels = 1.0;
@@ -46,6 +54,9 @@ constexpr double kNearShare = 1e-3;
 // Fragments of edges have keys with this bit, faces without it: at one
 // depth, an edge lies over a face.
 constexpr std::uint32_t kEdgeKey = 1U << 31;
+// Marks a quad among a part's quads in the first part it reaches, which
+// works out its colours and tolerance in a picture drawn whole.
+constexpr std::uint32_t kOwnPart = 1U << 31;
 
 double Dot(const TVec3& a, const TVec3& b) {
     return (a.x * b.x + a.y * b.y) + a.z * b.z;
@@ -215,7 +226,12 @@ struct SurfaceGrid {
     std::vector<QuadState> quads;
     std::vector<std::int32_t> firstFaces; // with a recorder: each quad's first face's id
     std::size_t firstLine = 0;            // the number of its first edge line in the scene
-    std::uint8_t alpha = 255;             // its opacity (raster/FragmentLists.h)
+    // On several threads: the drawn quads (i * columns + j) that reach each
+    // part of the picture, in the order of the mesh, part k's from
+    // partStart[k] up to partStart[k + 1].
+    std::vector<std::uint32_t> partQuads;
+    std::vector<std::size_t> partStart;
+    std::uint8_t alpha = 255; // its opacity (raster/FragmentLists.h)
 
     std::size_t At(std::size_t i, std::size_t j) const { return i * sValues.size() + j; }
     QuadState& Quad(std::size_t i, std::size_t j) { return quads[i * columns + j]; }
@@ -225,7 +241,65 @@ struct SurfaceGrid {
         return static_cast<std::uint32_t>(2 * (firstLine / 5 + i * columns + j));
     }
     const QuadState& Quad(std::size_t i, std::size_t j) const { return quads[i * columns + j]; }
+    // Part k's quads in mesh rows first .. last - 1.
+    std::span<const std::uint32_t> PartQuads(std::size_t k, std::size_t first,
+                                             std::size_t last) const {
+        const std::uint32_t* begin = partQuads.data() + partStart[k];
+        const std::uint32_t* end = partQuads.data() + partStart[k + 1];
+        auto before = [](std::uint32_t quad, std::size_t at) { return (quad & ~kOwnPart) < at; };
+        const std::uint32_t* from = std::lower_bound(begin, end, first * columns, before);
+        return {from, std::lower_bound(from, end, last * columns, before)};
+    }
 };
+
+// Rows first .. end - 1 of one surface's mesh, binned and weighed at once.
+struct MeshPiece {
+    std::size_t surface = 0, first = 0, end = 0;
+};
+
+// Whether a quad whose corners lie between rows top and bottom of the picture
+// may reach rows firstRow .. endRow - 1: its faces and edges reach a pixel
+// beyond them.
+bool RowsReach(double top, double bottom, int firstRow, int endRow) {
+    return !(bottom < firstRow - 1 || top > endRow);
+}
+
+// The same rows as whole numbers, for parts of a picture of the given
+// height: the ceiling of the top and the floor of the bottom, kept within two
+// rows of the picture, so that they reach the same parts.
+struct WholeRows {
+    int top = 0, bottom = 0;
+    WholeRows(double topRow, double bottomRow, int height) {
+        const double high = std::clamp(topRow, -2.0, height + 2.0);
+        const double low = std::clamp(bottomRow, -2.0, height + 2.0);
+        top = static_cast<int>(high);
+        if (top < high) ++top;
+        bottom = static_cast<int>(low);
+        if (bottom > low) --bottom;
+    }
+    bool Reach(int firstRow, int endRow) const { return !(bottom < firstRow - 1 || top > endRow); }
+};
+
+// What the parts' cut and the quads' bins need to know of a piece of the
+// mesh, over the rows of the picture.
+struct PieceRows {
+    // The quads' own work starting on each row, and the change in the
+    // samples they span from the row before.
+    std::vector<double> own, change;
+    // The quads drawn by their whole rows (WholeRows), counted from two rows
+    // above the first: by their top and by their bottom row.
+    std::vector<std::size_t> tops, bottoms;
+    std::size_t anywhere = 0; // quads that may reach any row
+    std::size_t spanned = 0;  // the others
+};
+
+// The row of rows first .. end - 1 that a place on the picture lies on or
+// nearest to.
+std::size_t RowIn(double row, int first, int end) {
+    if (!(row > first)) return 0;
+    if (!(row < end - 1)) return static_cast<std::size_t>(end - 1 - first);
+    return static_cast<std::size_t>(static_cast<int>(row) - first);
+}
 
 class ExactDrawing {
   public:
@@ -240,6 +314,7 @@ class ExactDrawing {
     bool CompileFormulas(const PassInputs& in, SurfaceGrid& g);
     bool EvaluateGrid(SurfaceGrid& g);
     void ShareColourRange();
+    bool EvaluateColours(SurfaceGrid& g, ParallelItems& job);
     void EvaluateRow(SurfaceGrid& g, ParallelItems& job, std::size_t i, UndefinedPoints& undefined);
     bool AnyQuadDefined() const;
     void FitParallelDepth();
@@ -248,10 +323,21 @@ class ExactDrawing {
     bool DrawBands();
     bool DrawBandsInParallel();
     bool DrawFaces(bool inBatches);
-    bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j);
+    bool DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j,
+                  PieceRows* counted = nullptr, QuadState* into = nullptr);
     void RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
+    void FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i, std::size_t j);
+    bool QuadRows(const SurfaceGrid& g, std::size_t i, std::size_t j, double& top,
+                  double& bottom) const;
     bool ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, std::size_t i,
                      std::size_t j) const;
+    void CutMeshIntoPieces();
+    bool ShapeQuads(ParallelItems& job, bool whole);
+    bool WeighGridQuad(SurfaceGrid& g, std::size_t i, std::size_t j, PieceRows& counted);
+    void WeighQuad(bool inFront, double first, double last, double left, double right,
+                   PieceRows& counted) const;
+    void CutParts(int top, int end, std::vector<DepthBuffer>& parts) const;
+    bool BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts);
     double FillFace(DepthBuffer* buffer, const GridPoint& p, const GridPoint& q, const GridPoint& r,
                     Color color, std::uint8_t alpha, std::uint32_t key, bool withSlope = true);
     void FillTriangle(DepthBuffer& buffer, const DepthPoint& p, const DepthPoint& q,
@@ -274,7 +360,9 @@ class ExactDrawing {
     bool FailAtFirstUndefined();
     bool Cancel();
 
-    GridPoint Point(const SurfaceGrid& g, std::size_t i, std::size_t j) const {
+    // Inlined where it is called: four times a quad in the hottest loops.
+    [[gnu::always_inline]] GridPoint Point(const SurfaceGrid& g, std::size_t i,
+                                           std::size_t j) const {
         const std::size_t at = g.At(i, j);
         GridPoint p;
         p.point = g.grid[at].point;
@@ -305,6 +393,8 @@ class ExactDrawing {
     int scale_ = 1;
     // Threads drawing the pass; with a recorder, one.
     int threads_ = 1;
+    std::vector<MeshPiece> pieces_;
+    std::vector<PieceRows> pieceRows_;
     MeshLines lines_;
     // The shown surfaces, in the scene's order.
     std::vector<SurfaceGrid> surfaces_;
@@ -449,24 +539,45 @@ bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
             all.count += row.count;
     }
     if (!done) return Cancel();
-    // The colour formula runs on this thread alone: it reads the drawing
-    // state's r and s.
-    if (g.colour.Active()) {
-        g.colour.Reset(g.rValues.size(), g.sValues.size());
-        for (std::size_t i = 0; i < g.rValues.size(); ++i)
-            for (std::size_t j = 0; j < g.sValues.size(); ++j) {
-                d_.ParR.Value = g.rValues[i];
-                d_.ParS.Value = g.sValues[j];
-                if (host_.Cancelled()) return Cancel();
-                const GridPoint point = Point(g, i, j);
-                if (point.defined)
-                    g.colour.Evaluate(d_, i, j, point.point, result_.colourUndefined);
-            }
-        g.colour.Finish();
-    }
+    if (g.colour.Active() && !EvaluateColours(g, job)) return Cancel();
     d_.ParR.Value = g.rValues.back();
     d_.ParS.Value = g.sValues.back();
     return true;
+}
+
+// The colour formula's rows on every thread, as the grid's; the points
+// without a value are counted likewise. False when the host asked to stop.
+bool ExactDrawing::EvaluateColours(SurfaceGrid& g, ParallelItems& job) {
+    g.colour.Reset(g.rValues.size(), g.sValues.size());
+    std::vector<UndefinedPoints> undefined(g.rValues.size());
+    const bool done = job.Run(
+        g.rValues.size(), threads_,
+        [&](std::size_t i) {
+            std::string message;
+            const bool onCaller = job.OnCaller();
+            for (std::size_t j = 0; j < g.sValues.size(); ++j) {
+                if (onCaller) {
+                    d_.ParR.Value = g.rValues[i];
+                    d_.ParS.Value = g.sValues[j];
+                }
+                if (job.ShouldStop(i)) return;
+                const GridPoint point = Point(g, i, j);
+                if (point.defined)
+                    g.colour.EvaluateAt(d_, g.rValues[i], g.sValues[j], i, j, point.point,
+                                        undefined[i], message);
+            }
+        },
+        [&] { return host_.Cancelled(); });
+    UndefinedPoints& all = result_.colourUndefined;
+    for (UndefinedPoints& row : undefined) {
+        if (row.count == 0) continue;
+        if (all.count == 0)
+            all = std::move(row);
+        else
+            all.count += row.count;
+    }
+    if (done) g.colour.Finish();
+    return done;
 }
 
 void ExactDrawing::EvaluateRow(SurfaceGrid& g, ParallelItems& job, std::size_t i,
@@ -599,31 +710,20 @@ bool ExactDrawing::DrawBands() {
 
 // On several threads: the quads' colours and tolerances first, by rows of
 // the mesh. Then the picture, or each band of it that the memory allows, is
-// cut into parts of rows, each with a depth buffer of its own, and every
-// batch (or band) is drawn into the parts on all threads at once, each part
-// from every face and edge of the batch that reaches it. The host gets
-// LayerDone after the same batches and bands as on one thread, once the
-// threads have stopped, and sees the same picture then.
+// cut into parts of rows of about equal work, each with a depth buffer of its
+// own, the quads are binned by the parts they reach, and every batch (or
+// band) is drawn into the parts on all threads at once, each part from the
+// faces and edges of its own quads in the batch. The host gets LayerDone
+// after the same batches and bands as on one thread, once the threads have
+// stopped, and sees the same picture then.
 bool ExactDrawing::DrawBandsInParallel() {
     ParallelItems job;
     auto cancelled = [&] { return host_.Cancelled(); };
-    for (SurfaceGrid& g : surfaces_) {
-        std::vector<std::int64_t> drawn(g.rows, 0);
-        const bool shaped = job.Run(
-            g.rows, threads_,
-            [&](std::size_t i) {
-                if (job.ShouldStop(i)) return;
-                for (std::size_t j = 0; j < g.columns; ++j)
-                    if (DrawQuad(g, nullptr, i, j)) ++drawn[i];
-            },
-            cancelled);
-        for (const std::int64_t count : drawn)
-            stats_.quads += count;
-        if (!shaped) return Cancel();
-    }
-    if (crossings_ && !FindCrossings()) return Cancel();
+    CutMeshIntoPieces();
     const int width = d_.Surface.Width(), height = d_.Surface.Height();
     const bool whole = bandRows_ >= height;
+    if (!ShapeQuads(job, whole)) return Cancel();
+    if (!whole && crossings_ && !FindCrossings()) return Cancel();
     std::vector<DepthBuffer> parts;
     // Draws rows first to last - 1 of the mesh of one surface into every
     // part, its faces or its edges, or with no surface named every row of
@@ -634,27 +734,37 @@ bool ExactDrawing::DrawBandsInParallel() {
             parts.size(), threads_,
             [&](std::size_t k) {
                 DepthBuffer& part = parts[k];
-                for (const SurfaceGrid& g : surfaces_) {
-                    if (only && only != &g) continue;
-                    const std::size_t end = only ? last : g.rows;
-                    for (std::size_t i = only ? first : 0; i < end && faces; ++i) {
-                        if (job.ShouldStop(k)) break;
-                        for (std::size_t j = 0; j < g.columns; ++j)
-                            RedrawQuad(g, part, i, j);
+                // The part's quads of the rows drawn, asking whether to stop
+                // at every row of the mesh, as one thread does.
+                auto eachQuad = [&](const SurfaceGrid& g, auto&& draw) {
+                    std::size_t row = g.rows;
+                    for (const std::uint32_t q :
+                         g.PartQuads(k, only ? first : 0, only ? last : g.rows)) {
+                        const std::size_t at = q & ~kOwnPart;
+                        const std::size_t i = at / g.columns;
+                        if (i != row && job.ShouldStop(k)) return;
+                        row = i;
+                        draw(i, at - i * g.columns, (q & kOwnPart) != 0);
                     }
-                }
+                };
+                // Drawn whole, the first part a quad reaches works out its
+                // colours and tolerance as it fills it; the others fill it
+                // with colours of their own, the same.
+                for (SurfaceGrid& g : surfaces_)
+                    if (faces && (!only || only == &g) && !job.ShouldStop(k))
+                        eachQuad(g, [&](std::size_t i, std::size_t j, bool own) {
+                            if (!whole) return FillQuad(g, part, i, j);
+                            QuadState copy;
+                            DrawQuad(g, &part, i, j, nullptr, own ? nullptr : &copy);
+                        });
                 if (edges && !job.ShouldStop(k) &&
                     (!only || (only == &surfaces_.front() && first == 0)))
                     DrawBoxLines(part);
-                for (const SurfaceGrid& g : surfaces_) {
-                    if (only && only != &g) continue;
-                    const std::size_t end = only ? last : g.rows;
-                    for (std::size_t i = only ? first : 0; i < end && edges && !job.ShouldStop(k);
-                         ++i)
-                        for (std::size_t j = 0; j < g.columns; ++j)
-                            if (g.Quad(i, j).drawn && ReachesBand(g, part, i, j))
-                                DrawQuadEdges(g, part, i, j);
-                }
+                for (const SurfaceGrid& g : surfaces_)
+                    if (edges && (!only || only == &g) && !job.ShouldStop(k))
+                        eachQuad(g, [&](std::size_t i, std::size_t j, bool) {
+                            DrawQuadEdges(g, part, i, j);
+                        });
                 if (edges && !job.ShouldStop(k) && crossings_ &&
                     (!only || (only == &surfaces_.back() && last == only->rows)))
                     DrawCrossings(part);
@@ -675,20 +785,15 @@ bool ExactDrawing::DrawBandsInParallel() {
     int top = 0;
     do {
         const int end = whole ? height : std::min(height, top + bandRows_);
-        const int partRows = std::max(1, (end - top + kPartsPerThread * threads_ - 1) /
-                                             (kPartsPerThread * threads_));
-        parts.clear();
-        parts.resize(static_cast<std::size_t>((end - top + partRows - 1) / partRows));
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            const int first = top + static_cast<int>(k) * partRows;
-            parts[k].Reset(d_.Surface, scale_, first, std::min(end, first + partRows));
-        }
+        CutParts(top, end, parts);
+        if (!BinQuads(job, parts)) return Cancel();
         if (whole) {
             for (const SurfaceGrid& g : surfaces_) {
                 const std::size_t faceBatch = BatchRows(g.rows, kFaceBatches);
                 for (std::size_t i = 0; i < g.rows; i += faceBatch)
                     if (!step(&g, i, std::min(g.rows, i + faceBatch), true, false)) return false;
             }
+            if (crossings_ && !FindCrossings()) return Cancel();
             for (const SurfaceGrid& g : surfaces_) {
                 const std::size_t edgeBatch = BatchRows(g.rows, kEdgeBatches);
                 for (std::size_t i = 0; i < g.rows; i += edgeBatch)
@@ -700,6 +805,184 @@ bool ExactDrawing::DrawBandsInParallel() {
         top = end;
     } while (top < height);
     return true;
+}
+
+// The rows of each surface's mesh in pieces, a few per thread.
+void ExactDrawing::CutMeshIntoPieces() {
+    pieces_.clear();
+    const auto perSurface =
+        static_cast<std::size_t>(kPiecesPerThread) * static_cast<std::size_t>(threads_);
+    for (std::size_t k = 0; k < surfaces_.size(); ++k) {
+        const std::size_t rows = surfaces_[k].rows;
+        const std::size_t step = std::max<std::size_t>(1, (rows + perSurface - 1) / perSurface);
+        for (std::size_t first = 0; first < rows; first += step)
+            pieces_.push_back({k, first, std::min(rows, first + step)});
+    }
+}
+
+// The quads' colours and tolerances, on every thread by pieces of the mesh,
+// and the rows each one spans, for the parts' cut and the quads' bins;
+// false when the host asked to stop. In a picture drawn whole, the parts
+// work out the colours and tolerances of the quads that reach them.
+bool ExactDrawing::ShapeQuads(ParallelItems& job, bool whole) {
+    const auto rows = static_cast<std::size_t>(d_.Surface.Height());
+    pieceRows_.assign(pieces_.size(), PieceRows{});
+    std::vector<std::int64_t> drawn(pieces_.size(), 0);
+    const bool done = job.Run(
+        pieces_.size(), threads_,
+        [&](std::size_t p) {
+            const MeshPiece& piece = pieces_[p];
+            SurfaceGrid& g = surfaces_[piece.surface];
+            PieceRows& counted = pieceRows_[p];
+            counted.own.assign(rows, 0.0);
+            counted.change.assign(rows + 1, 0.0);
+            counted.tops.assign(rows + 5, 0);
+            counted.bottoms.assign(rows + 5, 0);
+            for (std::size_t i = piece.first; i < piece.end; ++i) {
+                if (job.ShouldStop(p)) return;
+                for (std::size_t j = 0; j < g.columns; ++j)
+                    if (whole ? WeighGridQuad(g, i, j, counted)
+                              : DrawQuad(g, nullptr, i, j, &counted))
+                        ++drawn[p];
+            }
+        },
+        [&] { return host_.Cancelled(); });
+    for (const std::int64_t count : drawn)
+        stats_.quads += count;
+    return done;
+}
+
+// A quad's rows counted (WholeRows, from two rows above the picture), and its
+// work laid on the rows it spans: its own on the first, its samples' on each
+// as wide as the quad. Quads that may reach any row leave every part the
+// same work, and are not weighed.
+void ExactDrawing::WeighQuad(bool inFront, double first, double last, double left, double right,
+                             PieceRows& counted) const {
+    if (!inFront) {
+        ++counted.anywhere;
+        return;
+    }
+    const int height = d_.Surface.Height();
+    const WholeRows whole(first, last, height);
+    ++counted.spanned;
+    const int topAt = whole.top + 2, bottomAt = whole.bottom + 2;
+    ++counted.tops[static_cast<std::size_t>(topAt)];
+    ++counted.bottoms[static_cast<std::size_t>(bottomAt)];
+    if (height <= 0 || !RowsReach(first, last, 0, height)) return;
+    const double width = d_.Surface.Width();
+    auto inPicture = [&](double column) { return !(column > 0) ? 0.0 : std::min(column, width); };
+    const std::size_t from = RowIn(first, 0, height), to = RowIn(last, 0, height);
+    const double samples = (inPicture(right) - inPicture(left) + 1.0) * scale_ * scale_;
+    counted.own[from] += kQuadWork;
+    counted.change[from] += samples;
+    counted.change[to + 1] -= samples;
+}
+
+// In a picture drawn whole: whether the quad is drawn, and its rows weighed,
+// from the grid alone. A quad that reaches no row of the picture has its
+// colours and tolerance worked out here, for the edges beside it.
+bool ExactDrawing::WeighGridQuad(SurfaceGrid& g, std::size_t i, std::size_t j, PieceRows& counted) {
+    const std::size_t corners[4] = {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)};
+    bool inFront = true;
+    double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
+    for (const std::size_t at : corners) {
+        if (!(g.flags[at] & kDefined)) return false;
+        inFront = inFront && (g.flags[at] & kInFront) != 0;
+        top = std::min(top, g.grid[at].row);
+        bottom = std::max(bottom, g.grid[at].row);
+        left = std::min(left, g.grid[at].column);
+        right = std::max(right, g.grid[at].column);
+    }
+    if (inFront && !RowsReach(top, bottom, 0, d_.Surface.Height()))
+        return DrawQuad(g, nullptr, i, j, &counted);
+    g.Quad(i, j).drawn = true;
+    WeighQuad(inFront, top, bottom, left, right, counted);
+    return true;
+}
+
+// Rows top .. end - 1 of the picture cut into parts of about equal work, a
+// few per thread, with their depth buffers.
+void ExactDrawing::CutParts(int top, int end, std::vector<DepthBuffer>& parts) const {
+    std::vector<double> work(static_cast<std::size_t>(end - top), 0.0);
+    double samples = 0.0;
+    for (int r = 0; r < end; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        double own = 0.0;
+        for (const PieceRows& counted : pieceRows_) {
+            samples += counted.change[row];
+            own += counted.own[row];
+        }
+        if (r >= top) work[static_cast<std::size_t>(r - top)] = own + samples;
+    }
+    const std::vector<int> starts = CutRowsByWork(
+        work, top, static_cast<std::size_t>(kPartsPerThread) * static_cast<std::size_t>(threads_));
+    parts.clear();
+    parts.resize(starts.size() - 1);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        parts[k].Reset(d_.Surface, scale_, starts[k], starts[k + 1]);
+}
+
+// Every surface's drawn quads binned by the parts they reach, in the order of
+// the mesh: each piece's count per part from its rows as counted, then the
+// quads placed on every thread; false when the host asked to stop.
+bool ExactDrawing::BinQuads(ParallelItems& job, const std::vector<DepthBuffer>& parts) {
+    const std::size_t count = parts.size();
+    const int height = d_.Surface.Height();
+    // Per piece and part: where the piece's next quad goes.
+    std::vector<std::size_t> next(pieces_.size() * count, 0);
+    for (std::size_t s = 0; s < surfaces_.size(); ++s) {
+        SurfaceGrid& g = surfaces_[s];
+        g.partStart.assign(count + 1, 0);
+        std::size_t place = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            g.partStart[k] = place;
+            // Those above the part end before its first row less one; those
+            // below it start after its end.
+            const int aboveAt = parts[k].FirstRow() - 1 + 2, belowAt = parts[k].EndRow() + 1 + 2;
+            const auto above = static_cast<std::size_t>(aboveAt);
+            const auto below = static_cast<std::size_t>(belowAt);
+            for (std::size_t p = 0; p < pieces_.size(); ++p) {
+                if (pieces_[p].surface != s) continue;
+                const PieceRows& counted = pieceRows_[p];
+                std::size_t quads = counted.anywhere + counted.spanned;
+                for (std::size_t x = 0; x < above; ++x)
+                    quads -= counted.bottoms[x];
+                for (std::size_t x = below; x < counted.tops.size(); ++x)
+                    quads -= counted.tops[x];
+                next[p * count + k] = place;
+                place += quads;
+            }
+        }
+        g.partStart[count] = place;
+        g.partQuads.resize(place);
+    }
+    return job.Run(
+        pieces_.size(), threads_,
+        [&](std::size_t p) {
+            if (job.ShouldStop(p)) return;
+            const MeshPiece& piece = pieces_[p];
+            SurfaceGrid& g = surfaces_[piece.surface];
+            std::size_t* at = &next[p * count];
+            for (std::size_t i = piece.first; i < piece.end; ++i)
+                for (std::size_t j = 0; j < g.columns; ++j) {
+                    if (!g.Quad(i, j).drawn) continue;
+                    const auto quad = static_cast<std::uint32_t>(i * g.columns + j);
+                    double first = 0.0, last = 0.0;
+                    std::uint32_t own = kOwnPart;
+                    if (!QuadRows(g, i, j, first, last)) {
+                        for (std::size_t k = 0; k < count; ++k, own = 0)
+                            g.partQuads[at[k]++] = quad | own;
+                        continue;
+                    }
+                    const WholeRows whole(first, last, height);
+                    for (std::size_t k = 0; k < count; ++k)
+                        if (whole.Reach(parts[k].FirstRow(), parts[k].EndRow())) {
+                            g.partQuads[at[k]++] = quad | own;
+                            own = 0;
+                        }
+                }
+        },
+        [&] { return host_.Cancelled(); });
 }
 
 bool ExactDrawing::DrawFaces(bool inBatches) {
@@ -724,9 +1007,11 @@ bool ExactDrawing::DrawFaces(bool inBatches) {
     return true;
 }
 
-// Works out the quad's colours and tolerance, and fills its faces into the
-// buffer if there is one; false when the quad is left out.
-bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j) {
+// Works out the quad's colours and tolerance (into its state, or into the
+// one given), and fills its faces into the buffer if there is one, or weighs
+// its rows into counted; false when the quad is left out.
+bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, std::size_t j,
+                            PieceRows* counted, QuadState* into) {
     const GridPoint a = Point(g, i, j);
     const GridPoint b = Point(g, i, j + 1);
     const GridPoint c = Point(g, i + 1, j + 1);
@@ -734,7 +1019,7 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
     if (!a.defined || !b.defined || !c.defined || !e.defined) return false;
     const double cos1 = FacingCosine(a.point, b.point, c.point, view_.eye, view_.Along());
     const double cos2 = FacingCosine(c.point, e.point, a.point, view_.eye, view_.Along());
-    QuadState& quad = g.Quad(i, j);
+    QuadState& quad = into ? *into : g.Quad(i, j);
     quad.drawn = true;
     quad.fold = (cos1 > 0) != (cos2 > 0);
     // One brightness for the whole quad, so that its two triangles meet
@@ -760,20 +1045,36 @@ bool ExactDrawing::DrawQuad(SurfaceGrid& g, DepthBuffer* buffer, std::size_t i, 
     for (const GridPoint* p : {&a, &b, &c, &e})
         nearest = std::max(nearest, view_.NearestZ(p->w));
     quad.tolerance = kEdgeSlopePixels * slope + kEdgeDepthShare * nearest;
+    if (counted) {
+        double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
+        for (const GridPoint* p : {&a, &b, &c, &e}) {
+            top = std::min(top, p->projected.row);
+            bottom = std::max(bottom, p->projected.row);
+            left = std::min(left, p->projected.column);
+            right = std::max(right, p->projected.column);
+        }
+        WeighQuad(a.inFront && b.inFront && c.inFront && e.inFront, top, bottom, left, right,
+                  *counted);
+    }
     return true;
 }
 
 // A later band: the quad's faces again, as the first band drew them.
 void ExactDrawing::RedrawQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i,
                               std::size_t j) {
+    if (g.Quad(i, j).drawn && ReachesBand(g, buffer, i, j)) FillQuad(g, buffer, i, j);
+}
+
+// The faces of a quad drawn, as the first band drew them.
+void ExactDrawing::FillQuad(const SurfaceGrid& g, DepthBuffer& buffer, std::size_t i,
+                            std::size_t j) {
     const QuadState& quad = g.Quad(i, j);
-    if (!quad.drawn || !ReachesBand(g, buffer, i, j)) return;
     if (recorder_) nextFace_ = g.firstFaces[i * g.columns + j];
     const std::uint32_t key = g.FaceKey(i, j);
-    FillFace(&buffer, Point(g, i + 1, j + 1), Point(g, i + 1, j), Point(g, i, j), quad.colors[1],
-             g.alpha, key + 1, false);
-    FillFace(&buffer, Point(g, i, j), Point(g, i, j + 1), Point(g, i + 1, j + 1), quad.colors[0],
-             g.alpha, key, false);
+    const GridPoint a = Point(g, i, j);
+    const GridPoint c = Point(g, i + 1, j + 1);
+    FillFace(&buffer, c, Point(g, i + 1, j), a, quad.colors[1], g.alpha, key + 1, false);
+    FillFace(&buffer, a, Point(g, i, j + 1), c, quad.colors[0], g.alpha, key, false);
 }
 
 // False only when the quad, with every corner in front and projected, lies
@@ -787,7 +1088,21 @@ bool ExactDrawing::ReachesBand(const SurfaceGrid& g, const DepthBuffer& buffer, 
         top = std::min(top, g.grid[at].row);
         bottom = std::max(bottom, g.grid[at].row);
     }
-    return !(bottom < buffer.FirstRow() - 1 || top > buffer.EndRow());
+    return RowsReach(top, bottom, buffer.FirstRow(), buffer.EndRow());
+}
+
+// The rows of the picture between which the quad's corners lie; false when a
+// corner is not in front, and the quad may reach any row.
+bool ExactDrawing::QuadRows(const SurfaceGrid& g, std::size_t i, std::size_t j, double& top,
+                            double& bottom) const {
+    top = HUGE_VAL;
+    bottom = -HUGE_VAL;
+    for (const std::size_t at : {g.At(i, j), g.At(i, j + 1), g.At(i + 1, j + 1), g.At(i + 1, j)}) {
+        if (!(g.flags[at] & kInFront)) return false;
+        top = std::min(top, g.grid[at].row);
+        bottom = std::max(bottom, g.grid[at].row);
+    }
+    return true;
 }
 
 // Fills the triangle P, Q, R, clipped at the near plane, into the buffer if

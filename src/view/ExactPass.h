@@ -45,10 +45,11 @@
 //
 // On several threads (settings.threads; 0 for one a core), the grid's rows
 // are evaluated on all of them, and the picture (or each band) is cut into
-// parts of rows that the threads draw at once, each from every face and edge
-// that reaches it; the host is asked and told of batches on the calling
-// thread only, while the others wait. The picture, the batches, the counts
-// and the first hole are those of one thread. With a recorder it runs on one.
+// parts of rows of about equal work that the threads draw at once, each from
+// every face and edge that reaches it; the host is asked and told of batches
+// on the calling thread only, while the others wait. The picture, the
+// batches, the counts and the first hole are those of one thread. With a
+// recorder it runs on one.
 //
 // With a recorder on the drawing state (SVG), the faces are handed to it at
 // the end, split and ordered so that painting them in that order shows the

@@ -1,7 +1,7 @@
 // The exact view drawn on several threads against the same picture drawn on
-// one: the same pixels, counts and holes, for every example, with and without
-// smooth edges, whole and in bands of a few rows. The mesh export's grid
-// likewise.
+// one: the same pixels, counts and holes (of the colour formula too), for
+// every example, with and without smooth edges, whole and in bands of a few
+// rows. The mesh export's grid likewise.
 #include "RenderTestSupport.h"
 #include "meshexport/MeshGrid.h"
 #include "view/ExactPass.h"
@@ -60,6 +60,10 @@ std::vector<std::vector<std::string>> Inputs() {
     inputs.push_back({"--projection", "parallel", "--dist", "4", "--alpha", "10", "--beta", "5"});
     // Holes where r < 1, the first at the first point.
     inputs.push_back({"--fz", "ln(r-1)"});
+    // The eye nearer: quads beyond the picture's edges beside edges on it.
+    inputs.push_back({"--dist", "7"});
+    // Colour by a function that has no value where z <= 0.
+    inputs.push_back({"--colour", "ln(z)"});
     return inputs;
 }
 
@@ -87,6 +91,12 @@ TEST(ExactThreads, SeveralThreadsDrawThePictureOfOne) {
                     EXPECT_EQ(a.message, b.message) << what;
                     EXPECT_EQ(a.r, b.r) << what;
                     EXPECT_EQ(a.s, b.s) << what;
+                    const UndefinedPoints& c = many.result.colourUndefined;
+                    const UndefinedPoints& d = one.result.colourUndefined;
+                    EXPECT_EQ(c.count, d.count) << what;
+                    EXPECT_EQ(c.message, d.message) << what;
+                    EXPECT_EQ(c.r, d.r) << what;
+                    EXPECT_EQ(c.s, d.s) << what;
                 }
         }
 }
