@@ -42,12 +42,13 @@ inline Color BlendColor(Color base, Color over, std::uint8_t alpha) {
                  BlendChannel(base.blue, over.blue, alpha)};
 }
 
+// A fragment as the lists keep it: its inverse depth, and its key, colour
+// and alpha in one word (key, red, green, blue, alpha from the top byte
+// down), so that fragments are ordered by two comparisons and alike in what
+// is blended when the word's low half is.
 struct Fragment {
-    double inverseDepth = 0.0; // larger is nearer
-    std::uint32_t key = 0;
-    std::uint32_t column = 0; // the sample's place in its row
-    Color color;
-    std::uint8_t alpha = 0;
+    double inverseDepth; // larger is nearer
+    std::uint64_t keyColour;
 };
 
 class FragmentLists {
@@ -75,6 +76,11 @@ class FragmentLists {
     // The same for the sample at column of row, without a division.
     void AddAt(std::size_t row, std::size_t column, double inverseDepth, Color color,
                std::uint8_t alpha, std::uint32_t key);
+    // A fragment at each of the columns x0 to x1 of row where inverse (which
+    // steps by perColumn from one column to the next) lies at or in front of
+    // depth[x]; true when any was added.
+    bool AddSpan(std::size_t row, int x0, int x1, double inverse, double perColumn,
+                 const double* depth, Color color, std::uint8_t alpha, std::uint32_t key);
 
     // Blends the fragments of samples first (a row's start) to first + count
     // - 1 over their colours (3 bytes a sample at rgb) wherever they lie at
@@ -84,7 +90,6 @@ class FragmentLists {
                   int& right);
 
   private:
-    std::size_t samples_ = 0;
     // Blocks a little under the size at which the allocator maps fresh pages
     // for each, so that those freed are reused.
     static constexpr int kBlockShift = 12;
@@ -94,21 +99,42 @@ class FragmentLists {
     // The most the blocks kept between pictures take.
     static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
-    Fragment& At(std::int32_t index) {
-        const auto i = static_cast<std::size_t>(index);
-        return blocks_[i >> kBlockShift][i & (kBlockSize - 1)];
+    // The fragments and, apart, the samples' places in their rows: the
+    // places alone are read to count a row's fragments per sample.
+    struct Block {
+        Fragment fragments[kBlockSize];
+        std::uint32_t columns[kBlockSize];
+    };
+
+    // The rows' places, at the first fragment.
+    void StartRows();
+    // Starts a new chunk for row; the slot of its first fragment.
+    std::int32_t NewChunk(std::size_t row);
+    // Writes a fragment of row at slot free (after starting a new chunk where
+    // free is at a chunk's start) and moves free on.
+    void Put(std::size_t row, std::int32_t& free, std::uint32_t column, double inverseDepth,
+             std::uint64_t keyColour) {
+        if ((static_cast<std::size_t>(free) & (kChunkSize - 1)) == 0) free = NewChunk(row);
+        const auto i = static_cast<std::size_t>(free++);
+        Block& block = *blocks_[i >> kBlockShift];
+        block.fragments[i & (kBlockSize - 1)] = Fragment{inverseDepth, keyColour};
+        block.columns[i & (kBlockSize - 1)] = column;
     }
 
+    std::size_t samples_ = 0;
     std::size_t rowLength_ = 1;
     // Per row, where its next fragment goes (at a chunk's start, a new chunk
     // is needed) and its first chunk, or -1; per chunk, the row's next one.
     std::vector<std::int32_t> rowFree_;
     std::vector<std::int32_t> rowFirst_;
     std::vector<std::int32_t> chunkNext_;
-    std::vector<std::int32_t> rowLast_;               // per row, its last chunk
-    std::vector<std::unique_ptr<Fragment[]>> blocks_; // kept from use to use
-    std::size_t slots_ = 0;                           // the chunks handed out, in fragments
+    std::vector<std::int32_t> rowLast_;          // per row, its last chunk
+    std::vector<std::unique_ptr<Block>> blocks_; // kept from use to use
+    std::size_t slots_ = 0;                      // the chunks handed out, in fragments
     std::size_t count_ = 0;
-    std::vector<std::uint32_t> starts_; // per sample of a row, while it is blended
-    std::vector<Fragment> sorted_;      // a row's, sample by sample, while it is blended
+    // While a row is blended: per sample, where its fragments start and end
+    // in sorted_, which holds them sample by sample.
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t> ends_;
+    std::vector<Fragment> sorted_;
 };
