@@ -7,11 +7,8 @@
 namespace {
 
 constexpr std::size_t kFewFragments = 16;
-
-std::uint64_t KeyColour(std::uint32_t key, Color color, std::uint8_t alpha) {
-    return std::uint64_t{key} << 32 | std::uint64_t{color.red} << 24 |
-           std::uint64_t{color.green} << 16 | std::uint64_t{color.blue} << 8 | alpha;
-}
+// The places per sample a row's fragments are first gathered into.
+constexpr std::uint32_t kShare = 8;
 
 // What a fragment blends: the low half of its word.
 std::uint32_t Paint(const Fragment& f) {
@@ -142,15 +139,6 @@ std::int32_t FragmentLists::NewChunk(std::size_t row) {
     return start;
 }
 
-void FragmentLists::AddAt(std::size_t row, std::size_t column, double inverseDepth, Color color,
-                          std::uint8_t alpha, std::uint32_t key) {
-    if (rowFree_.empty()) StartRows();
-    std::int32_t free = rowFree_[row];
-    Put(row, free, static_cast<std::uint32_t>(column), inverseDepth, KeyColour(key, color, alpha));
-    rowFree_[row] = free;
-    ++count_;
-}
-
 bool FragmentLists::AddSpan(std::size_t row, int x0, int x1, double inverse, double perColumn,
                             const double* depth, Color color, std::uint8_t alpha,
                             std::uint32_t key) {
@@ -175,48 +163,80 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
     right = -1;
     if (rowFree_.empty() || count <= 0) return;
     const std::size_t row = first / rowLength_;
+    if (rowFirst_[row] < 0) return;
     const auto columns = static_cast<std::uint32_t>(count);
     // The row's chunks in turn: visit(fragments, their columns, how many).
+    // The chunks lie apart in memory: each one's successor is fetched while
+    // it is read.
     const auto eachChunk = [&](auto visit) {
-        for (std::int32_t chunk = rowFirst_[row]; chunk >= 0;
-             chunk = chunkNext_[static_cast<std::size_t>(chunk)]) {
+        for (std::int32_t chunk = rowFirst_[row]; chunk >= 0;) {
+            const std::int32_t next = chunkNext_[static_cast<std::size_t>(chunk)];
+            if (next >= 0) {
+                const std::size_t ahead = static_cast<std::size_t>(next) * kChunkSize;
+                const Block& block = *blocks_[ahead >> kBlockShift];
+                const std::size_t at = ahead & (kBlockSize - 1);
+                for (std::size_t byte = 0; byte < kChunkSize * sizeof(Fragment); byte += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(block.fragments + at) + byte);
+                for (std::size_t byte = 0; byte < kChunkSize * sizeof(std::uint32_t); byte += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(block.columns + at) + byte);
+            }
             const std::size_t begin = static_cast<std::size_t>(chunk) * kChunkSize;
             const std::size_t end = chunk == rowLast_[row] ? static_cast<std::size_t>(rowFree_[row])
                                                            : begin + kChunkSize;
             const Block& block = *blocks_[begin >> kBlockShift];
             const std::size_t at = begin & (kBlockSize - 1);
             visit(block.fragments + at, block.columns + at, end - begin);
+            chunk = next;
         }
     };
-    // The row's fragments counted per sample from their columns alone, then
-    // those at or in front of their samples' depths gathered sample by
-    // sample.
-    starts_.assign(std::size_t{columns} + 1, 0);
-    eachChunk([&](const Fragment*, const std::uint32_t* places, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (places[i] < columns) ++starts_[places[i] + 1];
-    });
-    for (std::size_t x = 0; x < columns; ++x)
-        starts_[x + 1] += starts_[x];
-    if (starts_[columns] == 0) return;
-    if (sorted_.size() < starts_[columns]) sorted_.resize(starts_[columns]);
-    ends_.assign(starts_.begin(), starts_.end() - 1);
+    // The fragments at or in front of their samples' depths, first into
+    // kShare places per sample, which mostly suffice, in one reading.
+    if (sorted_.size() < std::size_t{columns} * kShare)
+        sorted_.resize(std::size_t{columns} * kShare);
     Fragment* const sorted = sorted_.data();
+    ends_.assign(columns, 0);
     std::uint32_t* const ends = ends_.data();
+    std::uint32_t most = 0;
     eachChunk([&](const Fragment* fragments, const std::uint32_t* places, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t x = places[i];
-            if (x < columns && fragments[i].inverseDepth >= depth[x])
-                sorted[ends[x]++] = fragments[i];
+            if (!(x < columns && fragments[i].inverseDepth >= depth[x])) continue;
+            const std::uint32_t k = ends[x]++;
+            if (k < kShare) sorted[std::size_t{x} * kShare + k] = fragments[i];
+            most = std::max(most, k + 1);
         }
     });
+    if (most == 0) return;
+    starts_.resize(std::size_t{columns} + 1);
+    if (most <= kShare) {
+        for (std::uint32_t x = 0; x < columns; ++x) {
+            starts_[x] = x * kShare;
+            ends[x] += x * kShare;
+        }
+    } else {
+        // A sample with more: the row is counted per sample and gathered
+        // again, sample after sample.
+        starts_[0] = 0;
+        for (std::uint32_t x = 0; x < columns; ++x)
+            starts_[x + 1] = starts_[x] + ends[x];
+        if (sorted_.size() < starts_[columns]) sorted_.resize(starts_[columns]);
+        std::copy(starts_.begin(), starts_.end() - 1, ends_.begin());
+        Fragment* const all = sorted_.data();
+        eachChunk([&](const Fragment* fragments, const std::uint32_t* places, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint32_t x = places[i];
+                if (x < columns && fragments[i].inverseDepth >= depth[x])
+                    all[ends[x]++] = fragments[i];
+            }
+        });
+    }
     // Neighbouring samples mostly lie in the same faces, over the same
     // colour: the colour the last one blended to is taken again when it is.
     const Fragment* last = nullptr;
     std::size_t lastCount = 0;
     Color lastBase, lastColor;
     for (std::uint32_t x = 0; x < columns; ++x) {
-        Fragment* from = sorted + starts_[x];
+        Fragment* from = sorted_.data() + starts_[x];
         const std::size_t n = ends[x] - starts_[x];
         if (n == 0) continue;
         SortFarthestFirst(from, n);

@@ -51,6 +51,11 @@ struct Fragment {
     std::uint64_t keyColour;
 };
 
+inline std::uint64_t KeyColour(std::uint32_t key, Color color, std::uint8_t alpha) {
+    return std::uint64_t{key} << 32 | std::uint64_t{color.red} << 24 |
+           std::uint64_t{color.green} << 16 | std::uint64_t{color.blue} << 8 | alpha;
+}
+
 class FragmentLists {
   public:
     FragmentLists() = default;
@@ -75,7 +80,14 @@ class FragmentLists {
     }
     // The same for the sample at column of row, without a division.
     void AddAt(std::size_t row, std::size_t column, double inverseDepth, Color color,
-               std::uint8_t alpha, std::uint32_t key);
+               std::uint8_t alpha, std::uint32_t key) {
+        if (rowFree_.empty()) StartRows();
+        std::int32_t free = rowFree_[row];
+        Put(row, free, static_cast<std::uint32_t>(column), inverseDepth,
+            KeyColour(key, color, alpha));
+        rowFree_[row] = free;
+        ++count_;
+    }
     // A fragment at each of the columns x0 to x1 of row where inverse (which
     // steps by perColumn from one column to the next) lies at or in front of
     // depth[x]; true when any was added.
