@@ -10,36 +10,35 @@ constexpr std::size_t kFewFragments = 16;
 // The places per sample a row's fragments are first gathered into.
 constexpr std::uint32_t kShare = 8;
 
-// What a fragment blends: the low half of its word.
-std::uint32_t Paint(const Fragment& f) {
-    return static_cast<std::uint32_t>(f.keyColour);
-}
-
 // Farthest first, then by key, colour and alpha; fragments alike in all
 // that is compared are alike in all that is blended.
-bool Farther(const Fragment& a, const Fragment& b) {
-    return a.inverseDepth < b.inverseDepth ||
-           (a.inverseDepth == b.inverseDepth && a.keyColour < b.keyColour);
-}
+struct Farther {
+    const std::uint64_t* paints;
+
+    bool operator()(const Fragment& a, const Fragment& b) const {
+        return a.inverseDepth < b.inverseDepth ||
+               (a.inverseDepth == b.inverseDepth && paints[a.paint] < paints[b.paint]);
+    }
+};
 
 // Mostly a few fragments a sample: an insertion sort for those.
-void SortFarthestFirst(Fragment* from, std::size_t count) {
+void SortFarthestFirst(Fragment* from, std::size_t count, Farther farther) {
     if (count > kFewFragments) {
-        std::sort(from, from + count, Farther);
+        std::sort(from, from + count, farther);
         return;
     }
     for (std::size_t k = 1; k < count; ++k) {
         const Fragment f = from[k];
         std::size_t m = k;
-        for (; m > 0 && Farther(f, from[m - 1]); --m)
+        for (; m > 0 && farther(f, from[m - 1]); --m)
             from[m] = from[m - 1];
         from[m] = f;
     }
 }
 
-Color Blend(Color base, const Fragment* from, std::size_t count) {
+Color Blend(Color base, const Fragment* from, std::size_t count, const std::uint64_t* paints) {
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t paint = Paint(from[i]);
+        const std::uint64_t paint = paints[from[i].paint];
         base = BlendColor(base,
                           Color{static_cast<std::uint8_t>(paint >> 24),
                                 static_cast<std::uint8_t>(paint >> 16),
@@ -49,9 +48,12 @@ Color Blend(Color base, const Fragment* from, std::size_t count) {
     return base;
 }
 
-bool SamePaints(const Fragment* a, const Fragment* b, std::size_t count) {
+bool SamePaints(const Fragment* a, const Fragment* b, std::size_t count,
+                const std::uint64_t* paints) {
     for (std::size_t i = 0; i < count; ++i)
-        if (Paint(a[i]) != Paint(b[i])) return false;
+        if (a[i].paint != b[i].paint && static_cast<std::uint32_t>(paints[a[i].paint]) !=
+                                            static_cast<std::uint32_t>(paints[b[i].paint]))
+            return false;
     return true;
 }
 
@@ -107,6 +109,7 @@ void FragmentLists::Reset(std::size_t samples, std::size_t rowLength) {
     rowFirst_.clear();
     rowLast_.clear();
     chunkNext_.clear();
+    paints_.clear();
     slots_ = 0;
     count_ = 0;
 }
@@ -115,7 +118,8 @@ std::size_t FragmentLists::Bytes() const {
     return (rowFree_.capacity() + rowFirst_.capacity() + rowLast_.capacity() +
             chunkNext_.capacity() + starts_.capacity() + ends_.capacity()) *
                sizeof(std::int32_t) +
-           blocks_.size() * sizeof(Block) + sorted_.capacity() * sizeof(Fragment);
+           paints_.capacity() * sizeof(std::uint64_t) + blocks_.size() * sizeof(Block) +
+           sorted_.capacity() * sizeof(Fragment);
 }
 
 void FragmentLists::StartRows() {
@@ -144,12 +148,12 @@ bool FragmentLists::AddSpan(std::size_t row, int x0, int x1, double inverse, dou
                             std::uint32_t key) {
     if (x0 > x1) return false;
     if (rowFree_.empty()) StartRows();
-    const std::uint64_t word = KeyColour(key, color, alpha);
+    const std::uint32_t paint = Paint(KeyColour(key, color, alpha));
     std::int32_t free = rowFree_[row];
     std::size_t added = 0;
     for (int x = x0; x <= x1; ++x, inverse += perColumn) {
         if (!(inverse >= depth[x])) continue;
-        Put(row, free, static_cast<std::uint32_t>(x), inverse, word);
+        Put(row, free, static_cast<std::uint32_t>(x), inverse, paint);
         ++added;
     }
     rowFree_[row] = free;
@@ -165,7 +169,7 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
     const std::size_t row = first / rowLength_;
     if (rowFirst_[row] < 0) return;
     const auto columns = static_cast<std::uint32_t>(count);
-    // The row's chunks in turn: visit(fragments, their columns, how many).
+    // The row's chunks in turn: visit(fragments, how many).
     // The chunks lie apart in memory: each one's successor is fetched while
     // it is read.
     const auto eachChunk = [&](auto visit) {
@@ -177,15 +181,13 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
                 const std::size_t at = ahead & (kBlockSize - 1);
                 for (std::size_t byte = 0; byte < kChunkSize * sizeof(Fragment); byte += 64)
                     __builtin_prefetch(reinterpret_cast<const char*>(block.fragments + at) + byte);
-                for (std::size_t byte = 0; byte < kChunkSize * sizeof(std::uint32_t); byte += 64)
-                    __builtin_prefetch(reinterpret_cast<const char*>(block.columns + at) + byte);
             }
             const std::size_t begin = static_cast<std::size_t>(chunk) * kChunkSize;
             const std::size_t end = chunk == rowLast_[row] ? static_cast<std::size_t>(rowFree_[row])
                                                            : begin + kChunkSize;
             const Block& block = *blocks_[begin >> kBlockShift];
             const std::size_t at = begin & (kBlockSize - 1);
-            visit(block.fragments + at, block.columns + at, end - begin);
+            visit(block.fragments + at, end - begin);
             chunk = next;
         }
     };
@@ -197,9 +199,9 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
     ends_.assign(columns, 0);
     std::uint32_t* const ends = ends_.data();
     std::uint32_t most = 0;
-    eachChunk([&](const Fragment* fragments, const std::uint32_t* places, std::size_t n) {
+    eachChunk([&](const Fragment* fragments, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t x = places[i];
+            const std::uint32_t x = fragments[i].column;
             if (!(x < columns && fragments[i].inverseDepth >= depth[x])) continue;
             const std::uint32_t k = ends[x]++;
             if (k < kShare) sorted[std::size_t{x} * kShare + k] = fragments[i];
@@ -222,9 +224,9 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
         if (sorted_.size() < starts_[columns]) sorted_.resize(starts_[columns]);
         std::copy(starts_.begin(), starts_.end() - 1, ends_.begin());
         Fragment* const all = sorted_.data();
-        eachChunk([&](const Fragment* fragments, const std::uint32_t* places, std::size_t n) {
+        eachChunk([&](const Fragment* fragments, std::size_t n) {
             for (std::size_t i = 0; i < n; ++i) {
-                const std::uint32_t x = places[i];
+                const std::uint32_t x = fragments[i].column;
                 if (x < columns && fragments[i].inverseDepth >= depth[x])
                     all[ends[x]++] = fragments[i];
             }
@@ -232,6 +234,7 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
     }
     // Neighbouring samples mostly lie in the same faces, over the same
     // colour: the colour the last one blended to is taken again when it is.
+    const std::uint64_t* const paints = paints_.data();
     const Fragment* last = nullptr;
     std::size_t lastCount = 0;
     Color lastBase, lastColor;
@@ -239,11 +242,11 @@ void FragmentLists::BlendRow(std::size_t first, int count, const double* depth, 
         Fragment* from = sorted_.data() + starts_[x];
         const std::size_t n = ends[x] - starts_[x];
         if (n == 0) continue;
-        SortFarthestFirst(from, n);
+        SortFarthestFirst(from, n, Farther{paints});
         std::uint8_t* pixel = rgb + std::ptrdiff_t{3} * static_cast<std::ptrdiff_t>(x);
         const Color base = PixelColor(pixel);
-        if (!(last && n == lastCount && base == lastBase && SamePaints(from, last, n))) {
-            lastColor = Blend(base, from, n);
+        if (!(last && n == lastCount && base == lastBase && SamePaints(from, last, n, paints))) {
+            lastColor = Blend(base, from, n, paints);
             lastBase = base;
             lastCount = n;
         }

@@ -15,10 +15,12 @@
 // - The fragments live in blocks of a fixed size, added as they fill up (so
 //   nothing is copied as they grow). A block is handed out in chunks, each to
 //   one row of samples, so that the fragments of a row lie together and are
-//   read in order when it is blended: counted per sample, then gathered
-//   sample by sample. The rows' chunks are made with the first fragment
-//   only, so a picture without see-through faces costs nothing. Blocks freed
-//   are kept for the next picture.
+//   read in order when it is blended: gathered sample by sample. The rows'
+//   chunks are made with the first fragment only, so a picture without
+//   see-through faces costs nothing. Blocks freed are kept for the next
+//   picture.
+// - A fragment names its key, colour and alpha by their place in a table
+//   of them, which the fragments of one face or line share.
 #pragma once
 
 #include "raster/Color.h"
@@ -42,15 +44,17 @@ inline Color BlendColor(Color base, Color over, std::uint8_t alpha) {
                  BlendChannel(base.blue, over.blue, alpha)};
 }
 
-// A fragment as the lists keep it: its inverse depth, and its key, colour
-// and alpha in one word (key, red, green, blue, alpha from the top byte
-// down), so that fragments are ordered by two comparisons and alike in what
-// is blended when the word's low half is.
+// A fragment as the lists keep it: its inverse depth, its key, colour and
+// alpha as a place in the lists' table of them, and the sample's column.
 struct Fragment {
     double inverseDepth; // larger is nearer
-    std::uint64_t keyColour;
+    std::uint32_t paint;
+    std::uint32_t column;
 };
 
+// A key, colour and alpha in one word (key, red, green, blue, alpha from the
+// top byte down): they order fragments at one depth, and fragments alike in
+// the word's low half are alike in what is blended.
 inline std::uint64_t KeyColour(std::uint32_t key, Color color, std::uint8_t alpha) {
     return std::uint64_t{key} << 32 | std::uint64_t{color.red} << 24 |
            std::uint64_t{color.green} << 16 | std::uint64_t{color.blue} << 8 | alpha;
@@ -84,7 +88,7 @@ class FragmentLists {
         if (rowFree_.empty()) StartRows();
         std::int32_t free = rowFree_[row];
         Put(row, free, static_cast<std::uint32_t>(column), inverseDepth,
-            KeyColour(key, color, alpha));
+            Paint(KeyColour(key, color, alpha)));
         rowFree_[row] = free;
         ++count_;
     }
@@ -111,11 +115,8 @@ class FragmentLists {
     // The most the blocks kept between pictures take.
     static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
-    // The fragments and, apart, the samples' places in their rows: the
-    // places alone are read to count a row's fragments per sample.
     struct Block {
         Fragment fragments[kBlockSize];
-        std::uint32_t columns[kBlockSize];
     };
 
     // The rows' places, at the first fragment.
@@ -125,12 +126,16 @@ class FragmentLists {
     // Writes a fragment of row at slot free (after starting a new chunk where
     // free is at a chunk's start) and moves free on.
     void Put(std::size_t row, std::int32_t& free, std::uint32_t column, double inverseDepth,
-             std::uint64_t keyColour) {
+             std::uint32_t paint) {
         if ((static_cast<std::size_t>(free) & (kChunkSize - 1)) == 0) free = NewChunk(row);
         const auto i = static_cast<std::size_t>(free++);
         Block& block = *blocks_[i >> kBlockShift];
-        block.fragments[i & (kBlockSize - 1)] = Fragment{inverseDepth, keyColour};
-        block.columns[i & (kBlockSize - 1)] = column;
+        block.fragments[i & (kBlockSize - 1)] = Fragment{inverseDepth, paint, column};
+    }
+    // The place of the word in paints_, added unless it is the last one.
+    std::uint32_t Paint(std::uint64_t keyColour) {
+        if (paints_.empty() || paints_.back() != keyColour) paints_.push_back(keyColour);
+        return static_cast<std::uint32_t>(paints_.size() - 1);
     }
 
     std::size_t samples_ = 0;
@@ -144,6 +149,7 @@ class FragmentLists {
     std::vector<std::unique_ptr<Block>> blocks_; // kept from use to use
     std::size_t slots_ = 0;                      // the chunks handed out, in fragments
     std::size_t count_ = 0;
+    std::vector<std::uint64_t> paints_; // KeyColour words
     // While a row is blended: per sample, where its fragments start and end
     // in sorted_, which holds them sample by sample.
     std::vector<std::uint32_t> starts_;
