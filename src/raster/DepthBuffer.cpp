@@ -181,17 +181,12 @@ bool DepthBuffer::FillSeeThrough(const DepthPoint& pa, const DepthPoint& pb, con
                                  Color color, std::uint8_t alpha, std::uint32_t key) {
     bool kept = false;
     ScanTriangle(pa, pb, pc, true, [&](int y, int x0, int x1, double inverse, double perColumn) {
-        const std::size_t rowStart = static_cast<std::size_t>(y - sampleTop_) * sampleWidth_;
-        const double* depth = depth_.data() + rowStart;
-        for (int x = x0; x <= x1; ++x, inverse += perColumn) {
-            // Nothing opaque drawn later can bring back what is behind an
-            // opaque face now; the rest is sorted out when blending.
-            if (inverse >= depth[x]) {
-                fragments_.AddAt(static_cast<std::size_t>(y - sampleTop_),
-                                 static_cast<std::size_t>(x), inverse, color, alpha, key);
-                kept = true;
-            }
-        }
+        const auto row = static_cast<std::size_t>(y - sampleTop_);
+        // Nothing opaque drawn later can bring back what is behind an opaque
+        // face now; the rest is sorted out when blending.
+        if (fragments_.AddSpan(row, x0, x1, inverse, perColumn, depth_.data() + row * sampleWidth_,
+                               color, alpha, key))
+            kept = true;
     });
     return kept;
 }

@@ -55,6 +55,9 @@ TEST(FragmentLists, EverySampleBlendsAllItsFragmentsFarthestFirst) {
     constexpr std::size_t kColumns = 7;
     constexpr std::size_t kRows = 5;
     constexpr std::size_t kSamples = kColumns * kRows;
+    std::vector<std::size_t> every(kSamples);
+    for (std::size_t s = 0; s < kSamples; ++s)
+        every[s] = s;
     struct Case {
         const char* what;
         std::vector<std::size_t> samples;
@@ -65,6 +68,9 @@ TEST(FragmentLists, EverySampleBlendsAllItsFragmentsFarthestFirst) {
         {"a full row, past a row's share of a block", {7, 8, 9, 10, 11, 12, 13}, 40},
         {"many in one sample, sorted in full", {0}, 300},
         {"all rows, over several blocks", {0, 6, 8, 16, 20, 24, 30, 34, 3}, 700},
+        {"a few in every sample", every, 3},
+        {"every sample at the most a row gathers in one reading", every, 8},
+        {"every sample one past it", every, 9},
     };
     // Opaque depth in some samples, in front of part of their fragments.
     std::vector<double> depth(kSamples, 0.0);
@@ -102,6 +108,37 @@ TEST(FragmentLists, EverySampleBlendsAllItsFragmentsFarthestFirst) {
             EXPECT_EQ(rgb, Expected(pieces, depth, base));
         }
     }
+}
+
+// Neighbouring samples with the same faces blend alike, but only where they
+// lie in the same order over the same colour: a row where that changes from
+// sample to sample in each way.
+TEST(FragmentLists, NeighboursBlendAlikeOnlyOverTheSameColourInTheSameOrder) {
+    constexpr std::size_t kColumns = 8;
+    const Color red{200, 30, 40}, green{20, 180, 60}, blue{10, 40, 220};
+    std::vector<Piece> pieces;
+    for (std::size_t x = 0; x < kColumns; ++x) {
+        // Sample 3 has red and blue the other way round, sample 6 has no
+        // green, sample 7 green twice.
+        const bool swapped = x == 3;
+        pieces.push_back({x, swapped ? 3.0 : 1.0, red, 120});
+        if (x != 6) pieces.push_back({x, 2.0, green, 90});
+        if (x == 7) pieces.push_back({x, 2.5, green, 90});
+        pieces.push_back({x, swapped ? 1.0 : 3.0, blue, 60});
+    }
+    std::vector<std::uint8_t> base(3 * kColumns, 250);
+    base[3 * 5 + 1] = 0; // sample 5 lies over another colour
+    const std::vector<double> depth(kColumns, 0.0);
+    FragmentLists lists;
+    lists.Reset(kColumns, kColumns);
+    for (const Piece& p : pieces)
+        lists.Add(p.sample, p.inverseDepth, p.color, p.alpha, 0);
+    std::vector<std::uint8_t> rgb = base;
+    int left = 0, right = 0;
+    lists.BlendRow(0, static_cast<int>(kColumns), depth.data(), rgb.data(), left, right);
+    EXPECT_EQ(rgb, Expected(pieces, depth, base));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, static_cast<int>(kColumns) - 1);
 }
 
 } // namespace
