@@ -299,6 +299,7 @@ class ExactDrawing {
     PassStats& stats_;
     DrawRecorder* recorder_;
     PassResult result_;
+    std::size_t surface_ = 0; // in the scene: the one being prepared, or at fault
     std::string message_;
     View view_;
     bool shading_ = true;
@@ -391,6 +392,7 @@ bool ExactDrawing::PrepareSurfaces(const PassInputs& in) {
             one = &other;
         }
         if (!one->look.shown) continue;
+        surface_ = k;
         if (k > 0) {
             ReadPassInputs(d_, *one);
             SetGridSteps(d_, one->settings.mesh);
@@ -443,15 +445,17 @@ bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
     UndefinedPoints& all = result_.undefined;
     for (UndefinedPoints& row : undefined) {
         if (row.count == 0) continue;
-        if (all.count == 0)
+        if (all.count == 0) {
             all = std::move(row);
-        else
+            all.surface = surface_;
+        } else
             all.count += row.count;
     }
     if (!done) return Cancel();
     // The colour formula runs on this thread alone: it reads the drawing
     // state's r and s.
     if (g.colour.Active()) {
+        if (result_.colourUndefined.count == 0) result_.colourUndefined.surface = surface_;
         g.colour.Reset(g.rValues.size(), g.sValues.size());
         for (std::size_t i = 0; i < g.rValues.size(); ++i)
             for (std::size_t j = 0; j < g.sValues.size(); ++j) {
@@ -1068,6 +1072,7 @@ bool ExactDrawing::Cancel() {
 bool ExactDrawing::Fail(const std::string& message) {
     result_.outcome = PassOutcome::Error;
     result_.message = message;
+    result_.surface = surface_;
     host_.ShowErrorAt(result_);
     return false;
 }
@@ -1075,6 +1080,7 @@ bool ExactDrawing::Fail(const std::string& message) {
 // With every quad left out, the first point left out ends the pass there.
 bool ExactDrawing::FailAtFirstUndefined() {
     const UndefinedPoints& first = result_.undefined;
+    surface_ = first.surface;
     result_.formula = first.formula;
     result_.r = first.r;
     result_.s = first.s;
