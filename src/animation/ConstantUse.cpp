@@ -19,10 +19,8 @@ bool FormulaReads(const std::string& formula, char letter) {
     return tokens.find(letter) != std::string::npos;
 }
 
-} // namespace
-
-bool InputsRead(const PassInputs& inputs, const UserConstant& constant) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*constant.name)));
+// Whether the texts of the inputs, with their first surface, read the letter.
+bool TextsRead(const PassInputs& inputs, char letter) {
     for (const PassInput& input : kPassInputs) {
         const std::string& text = inputs.*input.text;
         // A number reads no letter, and neither does a text read as 0.
@@ -32,6 +30,17 @@ bool InputsRead(const PassInputs& inputs, const UserConstant& constant) {
             continue;
         if (FormulaReads(text, letter)) return true;
     }
+    return false;
+}
+
+} // namespace
+
+bool InputsRead(const PassInputs& inputs, const UserConstant& constant) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*constant.name)));
+    if (TextsRead(inputs, letter)) return true;
+    // The scene's other shown surfaces, with their own formulas and limits.
+    for (std::size_t k = 1; k < inputs.SurfaceCount(); ++k)
+        if (inputs.more[k - 1].look.shown && TextsRead(inputs.OneSurface(k), letter)) return true;
     return false;
 }
 

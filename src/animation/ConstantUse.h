@@ -7,7 +7,9 @@
 
 // Whether the inputs read the constant: one of the three formulas, or a
 // numeric input that is a formula of constants (view/NumericInput.h), such
-// as a limit "k*pi". A formula that does not compile reads nothing.
+// as a limit "k*pi". A formula that does not compile reads nothing. In a
+// scene, the formulas and limits of every shown surface count, and those of
+// the first in any case.
 bool InputsRead(const PassInputs& inputs, const UserConstant& constant);
 
 // The constant an animation proposes to vary: T, else K, else N, the first

@@ -86,10 +86,7 @@ int UsageError(const std::string& error) {
 
 // The formulas' token strings and programs, for --explain.
 void PrintExplainedFormulas(const PassInputs& inputs) {
-    std::string text = ExplainFormula('x', inputs.RovX);
-    text += ExplainFormula('y', inputs.RovY);
-    text += ExplainFormula('z', inputs.RovZ);
-    std::fputs(text.c_str(), stdout);
+    std::fputs(ExplainSurfaces(inputs).c_str(), stdout);
 }
 
 // Where the picture goes besides the image file: the frames' directory and
@@ -174,6 +171,7 @@ struct PassReport {
     PassInputs inputs; // as the pass read them, the top bound completed
     const char* outcome = "ok";
     std::string message;
+    std::string atFault;     // in a scene, the name of the surface an error is in
     std::string jsonMessage; // --json's message when it is not message: a file not written
     std::string where;       // the --json fields of an error's place
     std::string explained;
@@ -186,10 +184,13 @@ struct PassReport {
 };
 
 // The --json fields of the place where an error stopped the pass. A formula
-// that does not compile stops it before any r and s.
-std::string ErrorPlace(const PassResult& result, char failedCompile) {
+// that does not compile stops it before any r and s. In a scene, the surface
+// at fault (numbered) comes first, by its number from 1.
+std::string ErrorPlace(const PassResult& result, char failedCompile, bool numbered) {
     const char formula = result.formula != 0 ? result.formula : failedCompile;
     std::string where =
+        numbered ? ", \"surface\": " + std::to_string(result.surface + 1) : std::string();
+    where +=
         formula != 0 ? std::string(", \"formula\": \"") + formula + "\"" : ", \"formula\": null";
     where += result.formula != 0
                  ? ", \"r\": " + JsonNumber(result.r) + ", \"s\": " + JsonNumber(result.s)
@@ -253,17 +254,22 @@ PassReport DrawPicture(const RenderOptions& options, const RenderInputs& gathere
     report.undefined = result.undefined;
     report.coloured = drawn.passStarted && inputs.settings.colour.Active();
     report.colourUndefined = result.colourUndefined;
+    // An error is in the formulas or limits of one surface, or in the
+    // colour formula, which is the scene's.
+    const PassInputs atFault = inputs.OneSurface(result.surface);
     const char failed =
-        result.outcome == PassOutcome::Error && result.formula == 0 ? FailedCompile(inputs) : '\0';
+        result.outcome == PassOutcome::Error && result.formula == 0 ? FailedCompile(atFault) : '\0';
     PassResult shown = result;
-    if (failed != 0) shown.message = CompileMessage(FormulaText(inputs, failed), result.message);
+    if (failed != 0) shown.message = CompileMessage(FormulaText(atFault, failed), result.message);
     if (result.outcome == PassOutcome::Error) {
         report.outcome = "error";
         report.message = shown.message;
+        report.atFault = SurfaceAtFault(inputs, result);
         report.status = PassError;
-        report.where = ErrorPlace(result, failed);
+        report.where = ErrorPlace(result, failed, !report.atFault.empty());
     }
-    if (options.explain) report.explained = ExplainOutcome(shown, failed, report.stats);
+    if (options.explain)
+        report.explained = ExplainOutcome(shown, failed, report.stats, report.atFault);
     if (result.outcome == PassOutcome::Cancelled) {
         report.outcome = "timeout";
         report.message = TimeoutMessage(options.timeout);
@@ -288,10 +294,18 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
     if (report.status == OutOfMemory)
         std::fprintf(stderr, "linpersp-render: %s\n", OutOfMemoryLine(options).c_str());
     else if (!report.message.empty())
-        std::fprintf(stderr, "%s\n", report.message.c_str());
-    if (const std::string holes = UndefinedWarning(report.undefined); !holes.empty())
+        std::fprintf(stderr, "%s%s\n",
+                     report.atFault.empty() ? "" : (report.atFault + ": ").c_str(),
+                     report.message.c_str());
+    const PassInputs& inputs = report.inputs;
+    const bool scene = inputs.SurfaceCount() > 1;
+    if (const std::string holes = UndefinedWarning(
+            report.undefined, SurfaceNameInScene(inputs, report.undefined.surface));
+        !holes.empty())
         std::fprintf(stderr, "linpersp-render: warning: %s\n", holes.c_str());
-    if (const std::string plain = ColourUndefinedWarning(report.colourUndefined); !plain.empty())
+    if (const std::string plain = ColourUndefinedWarning(
+            report.colourUndefined, SurfaceNameInScene(inputs, report.colourUndefined.surface));
+        !plain.empty())
         std::fprintf(stderr, "linpersp-render: warning: %s\n", plain.c_str());
     if (options.json)
         std::printf(
@@ -299,8 +313,10 @@ void PrintReport(const RenderOptions& options, const PassReport& report) {
             report.outcome,
             JsonString(report.message.empty() ? report.jsonMessage : report.message).c_str(),
             static_cast<long long>(report.stats.layers), static_cast<long long>(report.stats.quads),
-            report.where.c_str(), report.exact ? UndefinedJsonFields(report.undefined).c_str() : "",
-            report.coloured ? ColourUndefinedJsonFields(report.colourUndefined).c_str() : "");
+            report.where.c_str(),
+            report.exact ? UndefinedJsonFields(report.undefined, scene).c_str() : "",
+            report.coloured ? ColourUndefinedJsonFields(report.colourUndefined, scene).c_str()
+                            : "");
 }
 
 // The picture as it stands is written whatever the outcome of the pass; when

@@ -7,6 +7,7 @@
 #include "picturefiles/ImageFile.h"
 #include "picturefiles/PictureSurface.h"
 #include "reports/FormulaExplain.h"
+#include "reports/SceneNote.h"
 #include "surfacefiles/MeshSetting.h"
 #include "surfacefiles/SurfaceFile.h"
 #include "surfacefiles/SurfaceLookText.h"
@@ -509,15 +510,26 @@ std::optional<RenderInputs> GatherRenderInputs(const RenderOptions& options, std
 
 std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs) {
     std::vector<NumberWarning> warnings;
+    const PassInputs& scene = inputs.inputs;
+    auto check = [&](const PassInput& input, const std::string& text, const std::string& origin) {
+        if (IsValidNumber(text)) return;
+        const NumericReading reading = ReadNumericInput(text, scene.settings);
+        if (reading.kind == NumericReading::Kind::Expression) return;
+        warnings.push_back({&input, origin, text, reading.value, reading.fault});
+    };
     for (const PassInput& input : kPassInputs) {
         if (!IsNumericInput(input)) continue;
         if (input.text == &PassInputs::Y2 && inputs.completeTopBound) continue;
-        const std::string& text = inputs.inputs.*input.text;
-        if (IsValidNumber(text)) continue;
-        const NumericReading reading = ReadNumericInput(text, inputs.inputs.settings);
-        if (reading.kind == NumericReading::Kind::Expression) continue;
-        warnings.push_back(
-            {&input, inputs.origins[RowOf(input)], text, reading.value, reading.fault});
+        check(input, scene.*input.text, inputs.origins[RowOf(input)]);
+    }
+    // The limits of the scene's other shown surfaces, told by the surface.
+    for (std::size_t k = 1; k < scene.SurfaceCount(); ++k) {
+        const PassInputs one = scene.OneSurface(k);
+        if (!one.look.shown) continue;
+        for (const char* limit : {"r1", "r2", "s1", "s2"}) {
+            const PassInput& input = *FindPassInput(limit);
+            check(input, one.*input.text, SurfaceName(scene, k));
+        }
     }
     return warnings;
 }

@@ -121,13 +121,15 @@ struct NumberWarning {
 
 // The numeric texts the pass will read that are no valid number and no
 // formula of constants with a value (the top bound only when it is not
-// completed), in the order of kPassInputs.
+// completed), in the order of kPassInputs; then the limits of the scene's
+// other shown surfaces, whose origin is the surface's name ("surface 2").
 std::vector<NumberWarning> InvalidNumbers(const RenderInputs& inputs);
 
 // The line for one such text, without the program's name, with the value it
 // is read as or without:
 //   "--dist 'abc' is no valid number; it is read as 0"
 //   "torus.lps:12: dist 'abc' is no valid number"
+//   "surface 2: r1 'abc' is no valid number; it is read as 0"
 //   "--r2 '1/0' is no valid number, and as a formula it stops: Dělení nulou
 //    (division by a value below 1e-15); it is read as 0"
 std::string NumberWarningText(const NumberWarning& warning, bool withValue);

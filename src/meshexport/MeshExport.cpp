@@ -6,6 +6,7 @@
 #include "meshexport/MeshWriters.h"
 #include "reports/FormulaExplain.h"
 #include "reports/JsonText.h"
+#include "reports/SceneNote.h"
 #include "view/Draw3D.h"
 #include "view/NumericInput.h"
 #include "view/OffscreenDrawing.h"
@@ -137,6 +138,10 @@ MeshExportResult ExportMesh(const PassInputs& inputs, const std::string& path,
                 return;
             }
             if (grid.stopped) return stop();
+            if (result.undefined.count == 0 && grid.undefined.count > 0) {
+                result.undefinedSurface = SurfaceNameInScene(inputs, i);
+                grid.undefined.surface = i;
+            }
             AddUndefined(grid.undefined, result.undefined);
             std::string why = NoFaceMessage(grid);
             meshes.emplace_back(std::move(grid), options.thickness);
@@ -213,6 +218,7 @@ std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult
                        std::to_string(result.counts.undefinedFaces) +
                        " faces left out; the first at r = " + ShortestText(undefined.r) +
                        ", s = " + ShortestText(undefined.s) + ": formula " + undefined.formula;
+    if (!result.undefinedSurface.empty()) text += " of " + result.undefinedSurface;
     text += undefined.message.empty() ? std::string(" is not finite") : ": " + undefined.message;
     return text;
 }
@@ -236,7 +242,11 @@ std::string MeshJsonMember(const MeshExportResult& result) {
     if (undefined.count == 0)
         text += "null";
     else
-        text += std::string("{\"formula\": \"") + undefined.formula +
+        text += std::string("{") +
+                (result.undefinedSurface.empty()
+                     ? std::string()
+                     : "\"surface\": " + std::to_string(undefined.surface + 1) + ", ") +
+                "\"formula\": \"" + undefined.formula +
                 "\", \"message\": " + JsonString(undefined.message) +
                 ", \"r\": " + JsonNumber(undefined.r) + ", \"s\": " + JsonNumber(undefined.s) + "}";
     if (result.solid) text += SolidJsonMember(*result.solid);

@@ -40,6 +40,9 @@ struct MeshExportResult {
     std::string message; // empty when written
     MeshCounts counts;
     UndefinedPoints undefined;
+    // In a scene of several surfaces, the name of the first undefined
+    // point's surface (reports/SceneNote.h); empty otherwise.
+    std::string undefinedSurface;
     std::optional<SolidCheck> solid; // of a thickened mesh
 };
 
@@ -66,6 +69,7 @@ bool ReadThickness(std::string_view text, double& thickness);
 // points (without the program's name), empty when there were none:
 //   "warning: 12 points of mesh.stl are undefined, 48 faces left out; the
 //    first at r = 0, s = 0: formula x: MESSAGE"
+// and in a scene "... formula x of surface 2: MESSAGE".
 std::string MeshUndefinedWarning(const std::string& path, const MeshExportResult& result);
 // The warning line for a thickened mesh that is not a closed solid, empty
 // when it is one:
@@ -74,6 +78,7 @@ std::string MeshSolidWarning(const std::string& path, const MeshExportResult& re
 // The --json member that tells of an export, starting with ", ":
 //   , "mesh": {"vertices": N, "faces": N, "undefined": N,
 //     "faces_left_out": N, "first_undefined": null | {"formula": "x",
-//     "message": "...", "r": R, "s": S}}, and for a thickened mesh
+//     "message": "...", "r": R, "s": S}} (in a scene {"surface": 2,
+//     "formula": ...}, the surface's number from 1), and for a thickened mesh
 //   , "solid": {...} as SolidJsonMember gives it
 std::string MeshJsonMember(const MeshExportResult& result);

@@ -5,6 +5,7 @@
 #include "formula/Formula.h"
 #include "formula/FormulaFault.h"
 #include "formula/FormulaHints.h"
+#include "reports/SceneNote.h"
 
 #include <charconv>
 #include <cstdio>
@@ -139,6 +140,19 @@ std::string ExplainFormula(char letter, std::string_view formula) {
     return text;
 }
 
+std::string ExplainSurfaces(const PassInputs& inputs) {
+    auto formulas = [](const PassInputs& one) {
+        return ExplainFormula('x', one.RovX) + ExplainFormula('y', one.RovY) +
+               ExplainFormula('z', one.RovZ);
+    };
+    if (inputs.SurfaceCount() == 1) return formulas(inputs);
+    std::string text;
+    for (std::size_t k = 0; k < inputs.SurfaceCount(); ++k)
+        if (inputs.Surface(k).look.shown)
+            text += SurfaceName(inputs, k) + ":\n" + formulas(inputs.OneSurface(k));
+    return text;
+}
+
 std::string CompileMessage(std::string_view formula, const std::string& message) {
     const std::string reason = FindFormulaFault(formula).reason;
     for (const std::string_view limit : {"too long", "nested too deeply"})
@@ -168,17 +182,34 @@ char FirstCompileFailure(std::string_view x, std::string_view y, std::string_vie
     return 0;
 }
 
-std::string ExplainOutcome(const PassResult& result, char compileFailure, const PassStats& stats) {
+std::string SurfaceAtFault(const PassInputs& inputs, const PassResult& result) {
+    if (result.outcome != PassOutcome::Error || inputs.SurfaceCount() == 1) return {};
+    // The colour formula is compiled after the surface's three: an error
+    // with no place, of a surface whose formulas compile, is the colour's.
+    const std::string& colour = inputs.settings.colour.formula;
+    if (result.formula == 0 && inputs.settings.colour.Active() &&
+        FirstCompileFailure(colour, colour, colour) != 0) {
+        const SceneSurface surface = inputs.Surface(result.surface);
+        if (FirstCompileFailure(surface.RovX, surface.RovY, surface.RovZ) == 0) return {};
+    }
+    return SurfaceName(inputs, result.surface);
+}
+
+std::string ExplainOutcome(const PassResult& result, char compileFailure, const PassStats& stats,
+                           const std::string& surface) {
     if (result.outcome == PassOutcome::Finished)
         return "finished: " + std::to_string(stats.layers) + " layers, " +
                std::to_string(stats.quads) + " quads drawn\n";
+    const std::string of = surface.empty() ? std::string() : " of " + surface;
     if (result.formula != 0)
-        return std::string("stopped in formula ") + result.formula +
+        return std::string("stopped in formula ") + result.formula + of +
                " at r = " + ShortestText(result.r) + ", s = " + ShortestText(result.s) + ": " +
                result.message + '\n';
+    // The colour formula is the scene's, no surface's.
     if (compileFailure != 0)
-        return std::string("stopped compiling formula ") + compileFailure + ": " + result.message +
-               '\n';
+        return std::string("stopped compiling formula ") + compileFailure +
+               (compileFailure == 'c' ? "" : of) + ": " + result.message + '\n';
+    if (!surface.empty()) return "stopped in " + surface + ": " + result.message + '\n';
     return "stopped: " + result.message + '\n';
 }
 

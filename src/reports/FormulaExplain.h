@@ -29,10 +29,18 @@ std::string ProgramText(const TFormulaProgram& program);
 // does not know. Ends with a newline.
 std::string ExplainFormula(char letter, std::string_view formula);
 
+// What --explain prints before the pass: the three formulas of the one
+// surface, or in a scene of several each shown surface's under a line
+// with its name ("surface 2:").
+std::string ExplainSurfaces(const PassInputs& inputs);
+
 // The line --explain prints after the pass: where and why it stopped, or
 // that it finished. compileFailure is the letter of the first formula that
-// does not compile, or 0. Ends with a newline.
-std::string ExplainOutcome(const PassResult& result, char compileFailure, const PassStats& stats);
+// does not compile, or 0. surface names the surface at fault in a scene of
+// several ("stopped in formula x of surface 2 at ..."), empty to name none.
+// Ends with a newline.
+std::string ExplainOutcome(const PassResult& result, char compileFailure, const PassStats& stats,
+                           const std::string& surface = {});
 
 // The line --explain prints after an arithmetic fault ended the pass.
 std::string ExplainFault(const std::string& text);
@@ -45,3 +53,9 @@ std::string CompileMessage(std::string_view formula, const std::string& message)
 
 // The letter of the first of the three formulas that does not compile, or 0.
 char FirstCompileFailure(std::string_view x, std::string_view y, std::string_view z);
+
+// The name of the surface whose formulas or limits the error of a pass
+// (result.surface) is in, in a scene of several (reports/SceneNote.h);
+// empty for a scene of one, for a pass that did not stop at an error, and
+// for an error of the colour formula, which is the scene's.
+std::string SurfaceAtFault(const PassInputs& inputs, const PassResult& result);

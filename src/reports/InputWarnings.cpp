@@ -3,6 +3,7 @@
 #include "core/FloatFault.h"
 #include "core/NumberText.h"
 #include "reports/FormulaExplain.h"
+#include "reports/SceneNote.h"
 #include "view/Draw3D.h"
 #include "view/NumericInput.h"
 
@@ -24,25 +25,38 @@ const PassInput* Row(const char* name) {
     return FindPassInput(name);
 }
 
+// The warnings of one surface's limits: surface holds it as its first, place
+// is its place in the scene, and each text starts with prefix.
+void LimitWarnings(const PassInputs& surface, std::size_t place, const std::string& prefix,
+                   std::vector<InputWarning>& warnings) {
+    const std::optional<double> s1 = ValueOf(surface, surface.S1);
+    const std::optional<double> s2 = ValueOf(surface, surface.S2);
+    // r1 > r2 ends the pass with a message; s1 > s2 leaves s at its one first
+    // value, and the quads of that value make one thin strip.
+    if (s1 && s2 && *s1 > *s2)
+        warnings.push_back({Row("s1"),
+                            prefix + "s1 " + ShortestText(*s1) + " is above s2 " +
+                                ShortestText(*s2) +
+                                ": s takes its first value only, and the surface "
+                                "is drawn as one thin strip",
+                            place});
+}
+
 // topBound: the top bound as the pass reads it, or nothing when completing
 // it faults.
 std::vector<InputWarning> Warnings(const PassInputs& inputs, int width, int height,
                                    bool topBoundCompleted, std::optional<double> y2) {
     std::vector<InputWarning> warnings;
-    const std::optional<double> s1 = ValueOf(inputs, inputs.S1);
-    const std::optional<double> s2 = ValueOf(inputs, inputs.S2);
+    if (inputs.SurfaceCount() == 1)
+        LimitWarnings(inputs, 0, {}, warnings);
+    else
+        for (std::size_t k = 0; k < inputs.SurfaceCount(); ++k)
+            if (inputs.Surface(k).look.shown)
+                LimitWarnings(inputs.OneSurface(k), k, SurfaceName(inputs, k) + ": ", warnings);
     const std::optional<double> dist = ValueOf(inputs, inputs.D);
     const std::optional<double> x1 = ValueOf(inputs, inputs.X1);
     const std::optional<double> x2 = ValueOf(inputs, inputs.X2);
     const std::optional<double> y1 = ValueOf(inputs, inputs.Y1);
-
-    // r1 > r2 ends the pass with a message; s1 > s2 leaves s at its one first
-    // value, and the quads of that value make one thin strip.
-    if (s1 && s2 && *s1 > *s2)
-        warnings.push_back({Row("s1"), "s1 " + ShortestText(*s1) + " is above s2 " +
-                                           ShortestText(*s2) +
-                                           ": s takes its first value only, and the surface "
-                                           "is drawn as one thin strip"});
 
     // The picture plane passes through the origin, D from the eye, and a
     // point at depth d is drawn scaled by D / (D - d): with the eye within a

@@ -6,12 +6,14 @@
 
 #include "view/PassInputs.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct InputWarning {
-    const PassInput* input; // the field to mark: a row of kPassInputs
-    std::string text;       // one line, without the program's name
+    const PassInput* input;  // the field to mark: a row of kPassInputs
+    std::string text;        // one line, without the program's name
+    std::size_t surface = 0; // the surface of the scene whose text it is, 0 for the first
 };
 
 // The warnings for the texts a pass reads, in the order of kPassInputs, for
@@ -20,6 +22,9 @@ struct InputWarning {
 // does), so that a picture too wide for two decimals is named as the cause.
 // Texts that are no valid number count as the value they are read as; one
 // beyond the range of a double gives no warning here (the pass faults on it).
+// In a scene of several surfaces the warnings of each shown surface's limits
+// come first, in the order of the scene, each text starting with the
+// surface's name ("surface 2: s1 5 is above s2 1: ...").
 std::vector<InputWarning> InputWarnings(const PassInputs& inputs, int width, int height,
                                         bool topBoundCompleted);
 

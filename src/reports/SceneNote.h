@@ -11,6 +11,14 @@
 // The number of surfaces of the scene that are shown.
 std::size_t ShownSurfaceCount(const PassInputs& inputs);
 
+// How the reports name surface i of the scene (0 for the first): by its
+// name, or "surface 2" when it has none.
+std::string SurfaceName(const PassInputs& inputs, std::size_t i);
+
+// The same where the scene has several surfaces; empty for a scene of one,
+// whose reports name no surface.
+std::string SurfaceNameInScene(const PassInputs& inputs, std::size_t i);
+
 // One line, without the program's name, when the inputs draw several shown
 // surfaces in the classic view; empty otherwise.
 std::string SeveralSurfacesNote(const PassInputs& inputs);

@@ -138,8 +138,10 @@ TControl_Panel::TControl_Panel(InputModel& model, PassRunner& runner, QWidget& v
     connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
     connect(&runner_, &PassRunner::PassStarted, marks_, &InputMarks::ClearEvaluationMarks);
     connect(&runner_, &PassRunner::PassEnded, this, &TControl_Panel::MarkStoppedFormula);
-    // A pass's marks belong to the surface that was shown when it stopped.
+    // A pass's marks belong to the surface at fault, and show while it is
+    // selected.
     connect(&model_, &InputModel::SelectionChanged, marks_, &InputMarks::ClearEvaluationMarks);
+    connect(&model_, &InputModel::SelectionChanged, this, &TControl_Panel::MarkStoppedFormula);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -323,17 +325,24 @@ void TControl_Panel::MarkStoppedFormula() {
     const PassResult& result = runner_.LastPass().result;
     QLineEdit* const formulas[] = {EditRovX, EditRovY, EditRovZ};
     if (runner_.LastPass().end != PassEnd::Error) return;
-    // The fault is in the first surface's formulas or limits, which the
-    // edits show only while it is selected.
-    if (model_.Selected() != 0) return;
+    // The fault is in the formulas or limits of one surface, which the
+    // edits show only while it is selected, and as they were drawn.
+    const std::optional<PassInputs>& drawn = runner_.DrawnInputs();
+    if (!drawn || model_.Selected() != result.surface ||
+        result.surface >= model_.Inputs().SurfaceCount())
+        return;
+    const SceneSurface now = model_.Inputs().Surface(result.surface);
+    const SceneSurface then = drawn->Surface(result.surface);
+    for (std::string SceneSurface::*text :
+         {&SceneSurface::RovX, &SceneSurface::RovY, &SceneSurface::RovZ, &SceneSurface::R1,
+          &SceneSurface::R2, &SceneSurface::S1, &SceneSurface::S2})
+        if (now.*text != then.*text) return;
     if (result.formula >= 'x' && result.formula <= 'z') {
         marks_->MarkEvaluation(formulas[result.formula - 'x'], result.message, result.r, result.s);
         return;
     }
     // A limit or step of r or s: both limits are marked, with the message
     // and what it means.
-    const std::optional<PassInputs>& drawn = runner_.DrawnInputs();
-    if (!drawn) return;
     std::string mark = result.message;
     if (const std::string_view gloss = MessageGloss(result.message); !gloss.empty())
         (mark += " \u2014 ") += gloss;

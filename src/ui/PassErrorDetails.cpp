@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "formula/FormulaFault.h"
 #include "formula/FormulaHints.h"
+#include "reports/SceneNote.h"
 #include "ui/InputMarks.h"
 
 namespace {
@@ -36,7 +37,12 @@ char Parameter(const std::string& message) {
 
 } // namespace
 
-std::string PassErrorDetails(const PassResult& result, const PassInputs& inputs) {
+std::string PassErrorDetails(const PassResult& result, const PassInputs& scene) {
+    // The error is in the surface at fault: its texts, and its name in a
+    // scene of several.
+    const PassInputs inputs = scene.OneSurface(result.surface);
+    const std::string name = SurfaceNameInScene(scene, result.surface);
+    const std::string of = name.empty() ? std::string() : " of " + name;
     std::string details;
     const std::string_view gloss = MessageGloss(result.message);
     if (!gloss.empty()) {
@@ -47,13 +53,13 @@ std::string PassErrorDetails(const PassResult& result, const PassInputs& inputs)
     }
     if (const char parameter = Parameter(result.message)) {
         const bool r = parameter == 'r';
-        details += std::string("In the limits of ") + parameter + ": from " +
+        details += std::string("In the limits of ") + parameter + of + ": from " +
                    (r ? inputs.R1 : inputs.S1) + " to " + (r ? inputs.R2 : inputs.S2) + ".";
     } else if (const Formula* f = FormulaAtFault(result, inputs)) {
         if (result.formula == 0)
             if (const std::string hint = FormulaHintFor(inputs.*f->text); !hint.empty())
                 details += hint + ".\n";
-        details += std::string("In ") + f->letter + "(r,s) = " + inputs.*f->text;
+        details += std::string("In ") + f->letter + "(r,s) = " + inputs.*f->text + of;
         if (result.formula != 0)
             details += ", at r = " + ShortestText(result.r) + ", s = " + ShortestText(result.s);
         details += ".";
@@ -64,11 +70,12 @@ std::string PassErrorDetails(const PassResult& result, const PassInputs& inputs)
 }
 
 std::vector<std::string PassInputs::*> PassErrorFields(const PassResult& result,
-                                                       const PassInputs& inputs) {
+                                                       const PassInputs& scene) {
     if (const char parameter = Parameter(result.message)) {
         if (parameter == 'r') return {&PassInputs::R1, &PassInputs::R2};
         return {&PassInputs::S1, &PassInputs::S2};
     }
-    if (const Formula* f = FormulaAtFault(result, inputs)) return {f->text};
+    if (const Formula* f = FormulaAtFault(result, scene.OneSurface(result.surface)))
+        return {f->text};
     return {};
 }

@@ -1,6 +1,7 @@
 #include "ui/ScreenReaderDescription.h"
 
 #include "animation/ConstantUse.h"
+#include "reports/SceneNote.h"
 #include "surfacefiles/UserConstants.h"
 
 #include <cstddef>
@@ -49,16 +50,38 @@ std::string ModeText(const DrawSettings& settings) {
     return text + projection;
 }
 
-} // namespace
-
-std::string ScreenReaderDescription(const PassInputs& inputs) {
-    std::string text = "Surface x = ";
+// "x = ..., y = ..., z = ... for r from ... to ... and s from ... to ...":
+// the first surface of the inputs.
+std::string SurfaceWords(const PassInputs& inputs) {
+    std::string text = "x = ";
     text += Trimmed(inputs.RovX);
     text += ", y = ";
     text += Trimmed(inputs.RovY);
     text += ", z = ";
     text += Trimmed(inputs.RovZ);
-    text += " for r " + Range(inputs.R1, inputs.R2) + " and s " + Range(inputs.S1, inputs.S2);
+    return text + " for r " + Range(inputs.R1, inputs.R2) + " and s " + Range(inputs.S1, inputs.S2);
+}
+
+// "Scene of 3 surfaces, 2 shown: surface 1, x = ...; ring, x = ...": each
+// shown surface by its name.
+std::string SceneWords(const PassInputs& inputs) {
+    std::string surfaces;
+    std::size_t shown = 0;
+    for (std::size_t k = 0; k < inputs.SurfaceCount(); ++k) {
+        if (!inputs.Surface(k).look.shown) continue;
+        surfaces += ++shown == 1 ? ": " : "; ";
+        surfaces += SurfaceName(inputs, k) + ", " + SurfaceWords(inputs.OneSurface(k));
+    }
+    std::string text = "Scene of " + std::to_string(inputs.SurfaceCount()) + " surfaces";
+    if (shown < inputs.SurfaceCount()) text += ", " + std::to_string(shown) + " shown";
+    return text + surfaces;
+}
+
+} // namespace
+
+std::string ScreenReaderDescription(const PassInputs& inputs) {
+    std::string text =
+        inputs.SurfaceCount() == 1 ? "Surface " + SurfaceWords(inputs) : SceneWords(inputs);
     text += ConstantsRead(inputs);
     text += "; seen from alpha ";
     text += Trimmed(inputs.Alfa);

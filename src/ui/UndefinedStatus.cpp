@@ -1,5 +1,6 @@
 #include "ui/UndefinedStatus.h"
 
+#include "reports/SceneNote.h"
 #include "reports/UndefinedReport.h"
 #include "ui/PassRunner.h"
 #include "ui/ViewWindow.h"
@@ -22,8 +23,17 @@ UndefinedStatus::UndefinedStatus(ViewWindow& view, PassRunner& runner)
 }
 
 void UndefinedStatus::Show() {
-    std::string text = UndefinedWarning(runner_.ShownUndefined());
-    if (const std::string plain = ColourUndefinedWarning(runner_.ShownColourUndefined());
+    // In a scene, the surface of each first point is named.
+    auto surface = [this](const UndefinedPoints& points) {
+        const std::optional<PassInputs>& drawn = runner_.DrawnInputs();
+        return drawn && points.surface < drawn->SurfaceCount()
+                   ? SurfaceNameInScene(*drawn, points.surface)
+                   : std::string();
+    };
+    const UndefinedPoints& holes = runner_.ShownUndefined();
+    const UndefinedPoints& colourless = runner_.ShownColourUndefined();
+    std::string text = UndefinedWarning(holes, surface(holes));
+    if (const std::string plain = ColourUndefinedWarning(colourless, surface(colourless));
         !plain.empty())
         text += (text.empty() ? "" : "\n") + plain;
     if (text.empty()) {

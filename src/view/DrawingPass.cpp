@@ -50,8 +50,9 @@ class Pass {
     // A surface of a scene in steps, each false where the pass ends: the
     // formulas and colours (the first surface also clears the picture), the
     // depth range, and then its layers one at a time, far to near, while
-    // those of the other surfaces are drawn in between.
-    bool Start(const PassInputs& in, bool clear);
+    // those of the other surfaces are drawn in between. surface is its place
+    // in the scene, which an error names.
+    bool Start(const PassInputs& in, bool clear, std::size_t surface);
     bool Sweep(const PassInputs& in);
     bool NextLayer(const PassInputs& in);
     // The level of the next layer; none is left when it is not below the
@@ -137,6 +138,7 @@ class Pass {
     PassStats& stats_;
     PassShortcuts shortcuts_;
     PassResult result_;
+    std::size_t surface_ = 0; // in the scene
     TFormulaProgram px_, py_, pz_;
     std::string message_;
     std::string failedMessage_;
@@ -228,7 +230,9 @@ PassResult Pass::Run(const PassInputs& in) {
     return result_;
 }
 
-bool Pass::Start(const PassInputs& in, bool clear) {
+bool Pass::Start(const PassInputs& in, bool clear, std::size_t surface) {
+    surface_ = surface;
+    result_.colourUndefined.surface = surface;
     const ViewAngles angles = ReadPassInputs(d_, in);
     if (clear)
         PrepareDrawState(d_, host_, angles, in.settings.mesh);
@@ -708,6 +712,7 @@ bool Pass::Fail(const std::string& message, FailedFormula formula, double r, dou
     result_.outcome = PassOutcome::Error;
     result_.message = message;
     result_.formula = Letter(formula);
+    result_.surface = surface_;
     result_.r = r;
     result_.s = s;
     host_.ShowErrorAt(result_);
@@ -726,8 +731,12 @@ bool Pass::Cancel() {
 PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& host,
                            PassStats& stats, const PassTuning& tuning) {
     std::vector<PassInputs> shown;
+    std::vector<std::size_t> places; // of the shown surfaces in the scene
     for (std::size_t k = 0; k < inputs.SurfaceCount(); ++k)
-        if (inputs.Surface(k).look.shown) shown.push_back(inputs.OneSurface(k));
+        if (inputs.Surface(k).look.shown) {
+            shown.push_back(inputs.OneSurface(k));
+            places.push_back(k);
+        }
     if (shown.empty()) {
         PrepareDrawState(draw, host, ReadPassInputs(draw, inputs), inputs.settings.mesh);
         return {};
@@ -735,7 +744,7 @@ PassResult RunClassicScene(TDraw3D& draw, const PassInputs& inputs, PassHost& ho
     std::vector<std::unique_ptr<Pass>> passes;
     for (std::size_t k = 0; k < shown.size(); ++k) {
         passes.push_back(std::make_unique<Pass>(draw, host, stats, tuning));
-        if (!passes.back()->Start(shown[k], k == 0)) return passes.back()->Result();
+        if (!passes.back()->Start(shown[k], k == 0, places[k])) return passes.back()->Result();
     }
     ColourField& range = passes.front()->Colours();
     for (const auto& pass : passes)

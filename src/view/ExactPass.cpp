@@ -387,6 +387,7 @@ class ExactDrawing {
     PassStats& stats_;
     DrawRecorder* recorder_;
     PassResult result_;
+    std::size_t surface_ = 0; // in the scene: the one being prepared, or at fault
     std::string message_;
     View view_;
     bool shading_ = true;
@@ -481,6 +482,7 @@ bool ExactDrawing::PrepareSurfaces(const PassInputs& in) {
             one = &other;
         }
         if (!one->look.shown) continue;
+        surface_ = k;
         if (k > 0) {
             ReadPassInputs(d_, *one);
             SetGridSteps(d_, one->settings.mesh);
@@ -533,9 +535,10 @@ bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
     UndefinedPoints& all = result_.undefined;
     for (UndefinedPoints& row : undefined) {
         if (row.count == 0) continue;
-        if (all.count == 0)
+        if (all.count == 0) {
             all = std::move(row);
-        else
+            all.surface = surface_;
+        } else
             all.count += row.count;
     }
     if (!done) return Cancel();
@@ -571,9 +574,10 @@ bool ExactDrawing::EvaluateColours(SurfaceGrid& g, ParallelItems& job) {
     UndefinedPoints& all = result_.colourUndefined;
     for (UndefinedPoints& row : undefined) {
         if (row.count == 0) continue;
-        if (all.count == 0)
+        if (all.count == 0) {
             all = std::move(row);
-        else
+            all.surface = surface_;
+        } else
             all.count += row.count;
     }
     if (done) g.colour.Finish();
@@ -1383,6 +1387,7 @@ bool ExactDrawing::Cancel() {
 bool ExactDrawing::Fail(const std::string& message) {
     result_.outcome = PassOutcome::Error;
     result_.message = message;
+    result_.surface = surface_;
     host_.ShowErrorAt(result_);
     return false;
 }
@@ -1390,6 +1395,7 @@ bool ExactDrawing::Fail(const std::string& message) {
 // With every quad left out, the first point left out ends the pass there.
 bool ExactDrawing::FailAtFirstUndefined() {
     const UndefinedPoints& first = result_.undefined;
+    surface_ = first.surface;
     result_.formula = first.formula;
     result_.r = first.r;
     result_.s = first.s;

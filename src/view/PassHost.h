@@ -4,6 +4,7 @@
 
 #include "view/UndefinedPoints.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,9 @@ struct PassResult {
     char formula = 0;
     double r = 0.0;
     double s = 0.0;
+    // The surface of the scene (0 for the first) whose formulas, limits or
+    // points stopped the pass with an error.
+    std::size_t surface = 0;
     // The exact view: the points left out as holes (none in the classic one).
     UndefinedPoints undefined;
     // Colour by a function: the points where the colour formula has no value

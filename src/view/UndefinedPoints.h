@@ -4,6 +4,7 @@
 // and draws the rest; these are what it reports of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,4 +17,6 @@ struct UndefinedPoints {
     std::string message;
     double r = 0.0;
     double s = 0.0;
+    // The surface of the scene the first one lies on, 0 for the first.
+    std::size_t surface = 0;
 };

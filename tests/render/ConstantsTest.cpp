@@ -117,6 +117,32 @@ TEST(Constants, AnAnimationVariesAConstantTheInputsRead) {
     }
 }
 
+TEST(Constants, AnAnimationVariesAConstantThatAnyShownSurfaceOfASceneReads) {
+    struct Row {
+        const char* what;
+        const char* fz;     // of the second surface
+        const char* s2;     // of the second surface
+        bool shown;         // the second surface
+        const char* varied; // "" for the orbit
+    };
+    const Row rows[] = {
+        {"a formula", "2*sin(s)+t", "6.28", true, "t"},
+        {"a limit", "2*sin(s)", "2*k", true, "k"},
+        {"a hidden surface draws nothing", "n*s", "6.28", false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PassInputs scene;
+        SceneSurface second = scene.Surface(0);
+        second.RovZ = row.fz;
+        second.S2 = row.s2;
+        second.look.shown = row.shown;
+        scene.more.push_back(second);
+        const UserConstant* varied = ConstantToAnimate(scene);
+        EXPECT_EQ(varied ? varied->name : "", std::string(row.varied));
+    }
+}
+
 TEST(Constants, ValuesBetweenTheEndsStayFiniteAndShort) {
     const double max = 1.7976931348623157e308;
     struct Row {

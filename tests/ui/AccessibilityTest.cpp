@@ -299,6 +299,24 @@ TEST(ScreenReaderDescription, TellsTheConstantsTheFormulasReadAndTheExactView) {
          "Surface x = sin(r)*(4+2*cos(s)), y = cos(r)*(4+2*cos(s)), z = 2*sin(s) for r from 0 to "
          "6.28 and s from 3.14 to 6.28; seen from alpha 30\u00b0, beta 25\u00b0, distance 15; "
          "picture window x from -7 to 7, y from -6.5 to 7.5; classic view, parallel projection"},
+        {"a scene: each shown surface by its name, and the constants any of them reads",
+         [](PassInputs& in) {
+             in.RovX = "r";
+             SceneSurface ring{"s", "t*r", "0", "0", "1", "0", "2", {}, {}};
+             ring.look.name = "ring";
+             SceneSurface hidden = ring;
+             hidden.look.shown = false;
+             SceneSurface plain = ring;
+             plain.look.name.clear();
+             plain.RovY = "r";
+             in.more = {ring, hidden, plain};
+             in.settings.t.value = 0.5;
+         },
+         "Scene of 4 surfaces, 3 shown: surface 1, x = r, y = cos(r)*(4+2*cos(s)), z = 2*sin(s) "
+         "for r from 0 to 6.28 and s from 3.14 to 6.28; ring, x = s, y = t*r, z = 0 for r from 0 "
+         "to 1 and s from 0 to 2; surface 4, x = s, y = r, z = 0 for r from 0 to 1 and s from 0 "
+         "to 2, with T = 0.5; seen from alpha 30\u00b0, beta 25\u00b0, distance 15; picture "
+         "window x from -7 to 7, y from -6.5 to 7.5; classic view"},
     };
     for (const Case& c : cases) {
         PassInputs inputs;

@@ -95,4 +95,70 @@ TEST(ErrorBox, SaysWhatTheMessageMeansAndWhereAndMarksTheFieldsAtFault) {
     }
 }
 
+// In a scene, the box names the surface at fault, and its edits carry the
+// mark while that surface is selected.
+TEST(ErrorBox, InASceneNamesTheSurfaceAtFaultAndMarksItsFieldsWhenSelected) {
+    struct Case {
+        const char* label;
+        std::string SceneSurface::*text;
+        const char* typed;
+        const char* name;
+        const char* details;
+        std::vector<const char*> marked;
+        DrawMode mode = DrawMode::Classic;
+    };
+    const Case cases[] = {
+        {"evaluation",
+         &SceneSurface::RovX,
+         "ln(r)",
+         "",
+         "Logarithm of a value ≤ 0.\nIn x(r,s) = ln(r) of surface 2, at r = 0, s = 3.14.",
+         {"EditRovX"}},
+        {"r step, of a named surface",
+         &SceneSurface::R2,
+         "0",
+         "ring",
+         "Step of r is zero or too small.\nIn the limits of r of ring: from 0 to 0.",
+         {"EditR1", "EditR2"}},
+        {"exact: compile",
+         &SceneSurface::RovZ,
+         ")r(",
+         "",
+         "Malformed formula.\nIn z(r,s) = )r( of surface 2.",
+         {"EditRovZ"},
+         DrawMode::Exact},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Viewer viewer;
+        TControl_Panel& panel = *viewer.Control_Panel;
+        PassInputs scene;
+        scene.settings.mode = c.mode;
+        SceneSurface second = scene.Surface(0);
+        second.*c.text = c.typed;
+        second.look.name = c.name;
+        scene.more.push_back(second);
+        viewer.Model.SetInputs(scene, InputModel::Step::Ends);
+        MessageBoxWatcher watcher;
+        panel.Start_Button->click();
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        EXPECT_EQ(watcher.boxes[0].informative.toStdString(), c.details);
+        // The marked edits of a surface's seven texts.
+        const auto marked = [&] {
+            std::vector<std::string> names;
+            for (const char* name :
+                 {"EditRovX", "EditRovY", "EditRovZ", "EditR1", "EditR2", "EditS1", "EditS2"})
+                if (Tinted(panel.findChild<QLineEdit*>(QString::fromLatin1(name))))
+                    names.emplace_back(name);
+            return names;
+        };
+        // The first surface's texts are shown: nothing of them is at fault.
+        EXPECT_TRUE(marked().empty());
+        viewer.Model.Select(1);
+        EXPECT_EQ(marked(), std::vector<std::string>(c.marked.begin(), c.marked.end()));
+        viewer.Model.Select(0);
+        EXPECT_TRUE(marked().empty());
+    }
+}
+
 } // namespace
