@@ -7,6 +7,7 @@
 #include "animation/AnimationOutput.h"
 #include "picturefiles/GifWriter.h"
 #include "picturefiles/PictureSurface.h"
+#include "view/OffscreenDrawing.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -276,15 +277,25 @@ class FolderFrames : public RenderTest {};
 
 // Many frames drawn side by side and written where they are drawn, also when
 // drawing stops part way: the folder holds every frame handed on (and those
-// under way at the stop), each the PNG of the frame drawn in turn with its
-// own surface in it, and nothing else.
+// under way at the stop), each the PNG of the frame drawn as a single
+// picture with its own surface in it, and nothing else.
 TEST_F(FolderFrames, HoldEveryFrameWholeAndNothingElse) {
     std::string error;
     const auto sweep = ParseOrbitText("360:41", error);
     ASSERT_TRUE(sweep) << error;
-    KeepingSink inTurn;
-    RenderAnimation(PassInputs{}, *sweep, 40, 30, inTurn, {}, 1);
-    ASSERT_EQ(inTurn.pictures.size(), 41u);
+    // Each frame on a drawing state of its own, as a single picture.
+    std::vector<Picture> singles;
+    for (int i = 0; i < sweep->frames; ++i) {
+        OffscreenRequest request;
+        request.width = 40;
+        request.height = 30;
+        request.inputs = FrameInputs(PassInputs{}, *sweep, i);
+        JobControl control;
+        const OffscreenResult single = DrawOffscreen(request, control);
+        ASSERT_TRUE(single.draw);
+        singles.push_back(FromSurface(single.draw->Surface));
+    }
+    EXPECT_NE(singles[0], singles[1]);
     for (const int stopAfter : {41, 1, 17, 33}) {
         SCOPED_TRACE(stopAfter);
         fs::remove_all(dir_ / "frames");
@@ -305,7 +316,7 @@ TEST_F(FolderFrames, HoldEveryFrameWholeAndNothingElse) {
                 continue;
             }
             ++files;
-            EXPECT_EQ(ReadPng(frame), inTurn.pictures[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(ReadPng(frame), singles[static_cast<std::size_t>(i)]);
             const std::string text = PictureSurfaceText(FrameInputs(PassInputs{}, *sweep, i));
             EXPECT_NE(Slurp(frame).find(text), std::string::npos);
         }
