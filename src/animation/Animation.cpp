@@ -128,16 +128,17 @@ struct DrawnFrame {
 };
 
 // A drawing state of its own for every frame, as a single picture has:
-// nothing of one frame's pass can reach the next.
+// nothing of one frame's pass can reach the next. It is made on the memory
+// of an earlier frame's when there is one (used).
 DrawnFrame DrawFrame(const PassInputs& base, const AnimationSweep& sweep, int frame, int width,
-                     int height, JobControl& control) {
+                     int height, JobControl& control, std::unique_ptr<TDraw3D> used) {
     DrawnFrame drawn;
     OffscreenRequest request;
     request.width = width;
     request.height = height;
     // A frame whose angle cannot be turned is the bare picture, at the fault.
     const JobEnd turned = RunGuarded([&] { request.inputs = FrameInputs(base, sweep, frame); });
-    OffscreenResult result = DrawOffscreen(request, control);
+    OffscreenResult result = DrawOffscreen(request, control, std::move(used));
     drawn.draw = std::move(result.draw);
     if (request.inputs) drawn.inputs = result.passStarted ? result.inputs : *request.inputs;
     const JobEnd end =
@@ -180,6 +181,14 @@ class FrameWorkers {
             thread.join();
     }
 
+    // Takes back the drawing state of a frame handed on, for a frame still
+    // to be drawn.
+    void Recycle(std::unique_ptr<TDraw3D> draw) {
+        if (!draw) return;
+        const std::lock_guard lock(mutex_);
+        used_.push_back(std::move(draw));
+    }
+
     // The next frame in order, once drawn; rethrows what a worker could not
     // deal with.
     DrawnFrame Next() {
@@ -196,6 +205,7 @@ class FrameWorkers {
 
   private:
     void Work() {
+        std::unique_ptr<TDraw3D> used;
         for (;;) {
             int frame = 0;
             {
@@ -205,15 +215,20 @@ class FrameWorkers {
                 });
                 if (stop_ || next_ >= sweep_.frames) return;
                 frame = next_++;
+                if (!used && !used_.empty()) {
+                    used = std::move(used_.back());
+                    used_.pop_back();
+                }
             }
             try {
-                DrawnFrame drawn = DrawFrame(base_, sweep_, frame, width_, height_, control_);
+                DrawnFrame drawn =
+                    DrawFrame(base_, sweep_, frame, width_, height_, control_, std::move(used));
                 // A sink that takes frames in any order writes them here,
                 // on this thread.
                 if (sink_.TakesFramesAtOnce() && TakenBySink(drawn.outcome)) {
                     drawn.sinkError = sink_.Add(frame, drawn.draw->Surface,
                                                 drawn.inputs ? &*drawn.inputs : nullptr);
-                    drawn.draw.reset();
+                    used = std::move(drawn.draw);
                 }
                 const std::lock_guard lock(mutex_);
                 slots_[static_cast<std::size_t>(frame % ahead_)] = std::move(drawn);
@@ -234,8 +249,9 @@ class FrameWorkers {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::optional<DrawnFrame>> slots_;
-    int next_ = 0;   // the next frame to draw
-    int handed_ = 0; // frames handed on
+    std::vector<std::unique_ptr<TDraw3D>> used_; // handed on, to be drawn on again
+    int next_ = 0;                               // the next frame to draw
+    int handed_ = 0;                             // frames handed on
     bool stop_ = false;
     std::exception_ptr failure_;
     std::vector<std::thread> threads_;
@@ -256,9 +272,11 @@ AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sw
     std::optional<FrameWorkers> workers;
     if (threads > 1 && sweep.frames > 1)
         workers.emplace(base, sweep, width, height, sink, std::min(threads, sweep.frames), stop);
+    std::unique_ptr<TDraw3D> used; // the last frame's, when drawn here
     for (int frame = 0; frame < sweep.frames; ++frame) {
         DrawnFrame drawn =
-            workers ? workers->Next() : DrawFrame(base, sweep, frame, width, height, stop);
+            workers ? workers->Next()
+                    : DrawFrame(base, sweep, frame, width, height, stop, std::move(used));
         // A frame stopped within its pass, or without memory for its
         // picture, is not handed on; the animation ends before it.
         if (drawn.outcome == FrameOutcome::Cancelled) {
@@ -280,6 +298,10 @@ AnimationReport RenderAnimation(const PassInputs& base, const AnimationSweep& sw
         report.sinkError = drawn.draw ? sink.Add(frame, drawn.draw->Surface,
                                                  drawn.inputs ? &*drawn.inputs : nullptr)
                                       : drawn.sinkError;
+        if (workers)
+            workers->Recycle(std::move(drawn.draw));
+        else
+            used = std::move(drawn.draw);
         if (!report.sinkError.empty()) break;
         ++report.framesDone;
         if (progress && !progress(report.framesDone, sweep.frames)) {

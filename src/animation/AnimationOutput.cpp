@@ -1,12 +1,18 @@
 #include "animation/AnimationOutput.h"
 
+#include "core/AtomicFile.h"
 #include "picturefiles/GifWriter.h"
 #include "picturefiles/ImageFile.h"
 #include "picturefiles/PictureSurface.h"
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,20 +27,66 @@ bool EndsWithGif(const std::string& path) {
     return true;
 }
 
+// Frames whose files are written but not yet in their places: each is put
+// in its place, whole, with the others of its batch. Flushing a few files to
+// the disk together, and their folder once, costs a fraction of flushing
+// them one by one.
+constexpr std::size_t kFramesPerBatch = 16;
+
 class FolderSink : public AnimationSink {
   public:
     FolderSink(std::filesystem::path folder, int frames)
         : folder_(std::move(folder)), frames_(frames) {}
     // Each frame carries its own surface, its constant or angle as drawn.
     std::string Add(int frame, const PixelSurface& picture, const PassInputs* inputs) override {
-        return WritePng(picture, (folder_ / FrameFileName(frame, frames_)).string(),
-                        inputs ? PictureSurfaceText(*inputs) : std::string());
+        auto file = std::make_unique<AtomicFile>();
+        if (std::string error = file->Open((folder_ / FrameFileName(frame, frames_)).string());
+            !error.empty())
+            return error;
+        file->Write(PngBytes(picture, inputs ? PictureSurfaceText(*inputs) : std::string()));
+        std::vector<std::unique_ptr<AtomicFile>> full;
+        {
+            const std::lock_guard lock(mutex_);
+            written_.push_back(std::move(file));
+            if (written_.size() >= kFramesPerBatch) full.swap(written_);
+        }
+        return Commit(full);
+    }
+    std::string Finish() override {
+        std::vector<std::unique_ptr<AtomicFile>> rest;
+        {
+            const std::lock_guard lock(mutex_);
+            rest.swap(written_);
+        }
+        return Commit(rest);
     }
     bool TakesFramesAtOnce() const override { return true; }
 
   private:
+    // Puts the files in their places; the first failure is told, the other
+    // files are put in place all the same.
+    static std::string Commit(std::vector<std::unique_ptr<AtomicFile>>& files) {
+        std::string firstError;
+        std::set<std::filesystem::path> folders;
+        for (const std::unique_ptr<AtomicFile>& file : files) {
+            const std::filesystem::path folder =
+                std::filesystem::path(file->Target()).parent_path();
+            std::string error = file->Commit(AtomicFile::FolderSync::Later);
+            if (error.empty())
+                folders.insert(folder);
+            else if (firstError.empty())
+                firstError = std::move(error);
+        }
+        for (const std::filesystem::path& folder : folders)
+            SyncFolderOf((folder / "frame").string());
+        files.clear();
+        return firstError;
+    }
+
     std::filesystem::path folder_;
     int frames_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<AtomicFile>> written_; // not yet in place
 };
 
 class GifSink : public AnimationSink {

@@ -26,7 +26,8 @@ std::string FrameFileName(int frame, int frames);
 int GifDelay(int fps);
 
 // Opens the output for frames pictures of width x height: the folder's
-// files are replaced as the frames are written; the GIF is created at once
+// files are replaced as the frames are written, a few at a time, each whole
+// (the last ones by Finish); the GIF is created at once
 // and shows fps frames a second. Returns null and sets error when path is
 // neither an existing folder nor a .gif name, or the GIF cannot be created.
 // The GIF sink tells in QuantizedFrames how many frames it had to reduce to

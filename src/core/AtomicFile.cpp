@@ -122,7 +122,7 @@ void AtomicFile::Write(std::string_view bytes) {
     }
 }
 
-std::string AtomicFile::Commit() {
+std::string AtomicFile::Commit(FolderSync folderSync) {
     if (fd_ < 0) return Failure(EBADF);
     int error = error_;
     // On the disk before it takes the old file's place, so that a crash
@@ -137,9 +137,8 @@ std::string AtomicFile::Commit() {
         return Failure(error);
     }
     temporary_.clear();
-    // The rename itself, made lasting; a failure here loses nothing written.
-    const std::filesystem::path folder = std::filesystem::path(target_).parent_path();
-    SyncFolder(folder.empty() ? "." : folder.string());
+    // The rename itself, made lasting.
+    if (folderSync == FolderSync::Now) SyncFolderOf(target_);
     return {};
 }
 
@@ -148,6 +147,11 @@ void AtomicFile::Discard() {
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+}
+
+void SyncFolderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    SyncFolder(folder.empty() ? "." : folder.string());
 }
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -32,14 +32,20 @@ class AtomicFile {
     // ignored.
     void Write(std::string_view bytes);
 
+    // Whether Commit makes the new name lasting at once, or leaves that to
+    // one SyncFolderOf after several files of a folder have been committed.
+    enum class FolderSync { Now, Later };
+
     // Makes the written bytes the file's contents. Returns an empty string, or
     // why not; then the old file is as it was and the temporary file is gone.
-    std::string Commit();
+    std::string Commit(FolderSync folderSync = FolderSync::Now);
 
     // Removes the temporary file; the old file stays as it was.
     void Discard();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The file that gets the contents, symbolic links followed; set by Open.
+    const std::string& Target() const { return target_; }
 
   private:
     // The error of a named pipe or a socket, which no errno tells.
@@ -54,6 +60,10 @@ class AtomicFile {
     int fd_ = -1;
     int error_ = 0; // the first errno of a failed write
 };
+
+// Makes lasting the names of the files committed in path's folder with
+// FolderSync::Later. A failure here loses nothing written.
+void SyncFolderOf(const std::string& path);
 
 // Writes the bytes to path as AtomicFile does. Returns an empty string, or
 // why the file was not written.

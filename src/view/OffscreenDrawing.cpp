@@ -47,10 +47,22 @@ JobEnd RunGuarded(const std::function<void()>& work) {
 }
 
 OffscreenResult DrawOffscreen(const OffscreenRequest& request, JobControl& control) {
+    return DrawOffscreen(request, control, nullptr);
+}
+
+OffscreenResult DrawOffscreen(const OffscreenRequest& request, JobControl& control,
+                              std::unique_ptr<TDraw3D> used) {
     OffscreenResult result;
     if (request.inputs) result.inputs = *request.inputs;
     const JobEnd end = RunGuarded([&] {
-        auto draw = std::make_unique<TDraw3D>();
+        std::unique_ptr<TDraw3D> draw = std::move(used);
+        if (draw) {
+            PixelSurface memory = std::move(draw->Surface);
+            *draw = TDraw3D();
+            draw->Surface = std::move(memory);
+        } else {
+            draw = std::make_unique<TDraw3D>();
+        }
         draw->SetImageSize(request.width, request.height);
         if (request.clearWhite) draw->ClearImage(Color{255, 255, 255});
         draw->Recorder = request.recorder;

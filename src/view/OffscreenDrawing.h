@@ -79,3 +79,11 @@ struct OffscreenResult {
 
 // Draws the request on a drawing state of its own.
 OffscreenResult DrawOffscreen(const OffscreenRequest& request, JobControl& control);
+
+// The same on the memory of an earlier result's drawing state (or a new one
+// when used is null), such as the last frame's of an animation: the state is
+// made new and its picture cleared, so that nothing of the earlier drawing
+// reaches this one, and the picture's pages need not be asked of the system
+// again.
+OffscreenResult DrawOffscreen(const OffscreenRequest& request, JobControl& control,
+                              std::unique_ptr<TDraw3D> used);

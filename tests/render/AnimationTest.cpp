@@ -6,6 +6,8 @@
 #include "animation/Animation.h"
 #include "animation/AnimationOutput.h"
 #include "picturefiles/GifWriter.h"
+#include "picturefiles/PictureSurface.h"
+#include "view/OffscreenDrawing.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -268,6 +270,59 @@ TEST(AnimationApi, FramesDrawnSideBySideAreTheFramesDrawnInTurn) {
         EXPECT_TRUE(std::equal(sideBySide.pictures.begin(), sideBySide.pictures.end(),
                                inTurn.pictures.begin()));
         EXPECT_EQ(sideBySide.pictures.size(), 5u);
+    }
+}
+
+class FolderFrames : public RenderTest {};
+
+// Many frames drawn side by side and written where they are drawn, also when
+// drawing stops part way: the folder holds every frame handed on (and those
+// under way at the stop), each the PNG of the frame drawn as a single
+// picture with its own surface in it, and nothing else.
+TEST_F(FolderFrames, HoldEveryFrameWholeAndNothingElse) {
+    std::string error;
+    const auto sweep = ParseOrbitText("360:41", error);
+    ASSERT_TRUE(sweep) << error;
+    // Each frame on a drawing state of its own, as a single picture.
+    std::vector<Picture> singles;
+    for (int i = 0; i < sweep->frames; ++i) {
+        OffscreenRequest request;
+        request.width = 40;
+        request.height = 30;
+        request.inputs = FrameInputs(PassInputs{}, *sweep, i);
+        JobControl control;
+        const OffscreenResult single = DrawOffscreen(request, control);
+        ASSERT_TRUE(single.draw);
+        singles.push_back(FromSurface(single.draw->Surface));
+    }
+    EXPECT_NE(singles[0], singles[1]);
+    for (const int stopAfter : {41, 1, 17, 33}) {
+        SCOPED_TRACE(stopAfter);
+        fs::remove_all(dir_ / "frames");
+        fs::create_directories(dir_ / "frames");
+        const auto folder = OpenAnimationOutput(File("frames"), sweep->frames, 40, 30, 25, error);
+        ASSERT_TRUE(folder) << error;
+        const AnimationReport report = RenderAnimation(
+            PassInputs{}, *sweep, 40, 30, *folder, [&](int done, int) { return done < stopAfter; },
+            2);
+        EXPECT_EQ(report.sinkError, "");
+        EXPECT_EQ(report.framesDone, stopAfter);
+        int files = 0;
+        for (int i = 0; i < sweep->frames; ++i) {
+            SCOPED_TRACE(i);
+            const fs::path frame = dir_ / "frames" / FrameFileName(i, sweep->frames);
+            if (!fs::exists(frame)) {
+                EXPECT_GE(i, stopAfter);
+                continue;
+            }
+            ++files;
+            EXPECT_EQ(ReadPng(frame), singles[static_cast<std::size_t>(i)]);
+            const std::string text = PictureSurfaceText(FrameInputs(PassInputs{}, *sweep, i));
+            EXPECT_NE(Slurp(frame).find(text), std::string::npos);
+        }
+        EXPECT_GE(files, stopAfter);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "frames"), fs::directory_iterator()),
+                  files);
     }
 }
 
