@@ -47,6 +47,8 @@ void PassShortcuts::StartSweep() {
     const std::size_t columns = CountValues(SweepParameter::S, d_.ParS);
     if (rows > 0 && columns > 0) {
         grid_.Reset(rows + 1, columns + 1);
+        // Far fewer than the grid's: only where quads have moved r or s.
+        offGrid_.Reset((rows + 1) * (columns + 1) / 4);
         sweptDepths_.reserve(rows * columns);
     }
 }
@@ -78,12 +80,16 @@ void PassShortcuts::EndSweep(std::size_t rows, std::size_t columns) {
 
 GridPoints::Slot* PassShortcuts::Kept(GridPlace place) {
     if (!tuning_.reusePoints || !pointsValid_) return nullptr;
-    return grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
+    if (GridPoints::Slot* slot = grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value))
+        return slot;
+    return offGrid_.Find(d_.ParR.Value, d_.ParS.Value);
 }
 
 GridPoints::Slot* PassShortcuts::Keep(GridPlace place, const TVec3& point) {
     if (!tuning_.reusePoints || !pointsValid_) return nullptr;
-    return grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
+    if (GridPoints::Slot* slot = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point))
+        return slot;
+    return offGrid_.Store(d_.ParR.Value, d_.ParS.Value, point);
 }
 
 bool PassShortcuts::SweepUnchanged() const {

@@ -18,6 +18,7 @@
 #include "view/EmptyLayers.h"
 #include "view/GridPoints.h"
 #include "view/LayerQuads.h"
+#include "view/OffGridPoints.h"
 #include "view/PassHost.h"
 #include "view/PassTuning.h"
 
@@ -73,6 +74,7 @@ class PassShortcuts {
     TDraw3D& d_;
     PassTuning tuning_;
     GridPoints grid_;
+    OffGridPoints offGrid_;
     bool pointsValid_ = true; // the formulas still give the kept points
 
     std::vector<double> sweptDepths_;
