@@ -652,6 +652,7 @@ FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, GridPo
         message_.clear();
         return FailedFormula::None;
     }
+    ++stats_.points;
     if (!Eval(px_, corner.x)) return FailedFormula::X;
     if (!Eval(py_, corner.y)) return FailedFormula::Y;
     if (!Eval(pz_, corner.z)) return FailedFormula::Z;
@@ -665,6 +666,7 @@ FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, GridPlace place, GridPoi
         message_.clear();
         return FailedFormula::None;
     }
+    ++stats_.points;
     FailedFormula failed = FailedFormula::None;
     // Copied only at a failure, into storage kept for the pass.
     auto note = [&](FailedFormula formula) {
