@@ -359,6 +359,7 @@ bool Pass::DrawLayer(double level, bool& cut) {
     do {
         d.ParS.Value = d.ParS.Lo;
         place.j = 0;
+        if (!shortcuts_.SkipToRow(place)) break;
         do {
             if (!shortcuts_.SkipToQuad(place)) break;
             if (host_.CutLayer()) {

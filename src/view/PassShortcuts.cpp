@@ -124,6 +124,25 @@ void PassShortcuts::StartLayer(double level, double band) {
     if (layerKnown_) quads_.Collect(depths_, level, band);
 }
 
+bool PassShortcuts::SkipToRow(GridPlace& place) {
+    if (!layerKnown_ || place.i >= rows_ || place.j != 0) return true;
+    // On the grid: the first sweep's r at the start of this row.
+    if (!SameBits(d_.ParR.Value, std::bit_cast<double>(grid_.At(place.i, 0)->r))) return true;
+    const std::size_t next = quads_.NextFrom(place.i * columns_);
+    if (next == LayerQuads::kNone) {
+        LeaveAsEmptyLayer();
+        return false;
+    }
+    const std::size_t row = next / columns_;
+    if (row == place.i) return true;
+    // The rows between are swept to their ends, r stepping as in the first
+    // sweep; s starts the next row at its lower limit.
+    d_.ParR.Value = std::bit_cast<double>(grid_.At(row, 0)->r);
+    d_.CornerA = grid_.At(row - 1, columns_ - 1)->point;
+    place.i = row;
+    return true;
+}
+
 bool PassShortcuts::SkipToQuad(GridPlace& place) {
     if (!layerKnown_ || place.i >= rows_ || place.j >= columns_) return true;
     // On the grid: the first sweep's parameters at this place.

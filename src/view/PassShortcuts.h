@@ -51,6 +51,12 @@ class PassShortcuts {
 
     // Before each layer: finds the quads it draws.
     void StartLayer(double level, double band);
+    // At the start of a row of the layer's sweep: passes over the rows from
+    // place on in which the layer draws no quad, with the drawing state as
+    // their steps would leave it at the start of the next row that may draw.
+    // False when no row of the layer is left to draw: the state is then as
+    // the sweep's end leaves it.
+    bool SkipToRow(GridPlace& place);
     // At a grid point of the layer's sweep: passes over the grid points from
     // place on whose quads the layer does not draw, with the drawing state as
     // their steps would leave it, and stops at the next that may draw (or
