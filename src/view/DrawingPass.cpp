@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,8 +75,8 @@ class Pass {
     // kept and, once needed, its projection.
     struct Quad {
         GridPoints::Slot* kept[4] = {};
-        ProjectedPoint projected[4];
-        bool projectedKnown[4] = {};
+        // Empty until needed: a quad is set up for every corner A in the band.
+        std::optional<ProjectedPoint> projected[4];
     };
     enum CornerIndex { kA, kB, kC, kD };
 
@@ -203,7 +204,10 @@ class Pass {
     std::uint8_t alpha_ = 255;
     std::vector<char> blended_; // per quad, with a see-through surface
     bool blendQuad_ = false;
+    // The drawings kept, the first earlierCount_ and currentCount_ of these:
+    // their storage is reused from layer to layer, not set up anew.
     std::vector<QuadDrawing> earlier_, current_;
+    std::size_t earlierCount_ = 0, currentCount_ = 0;
     QuadDrawing* recording_ = nullptr;
 };
 
@@ -424,10 +428,11 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
         if (at < blended_.size()) blended_[at] = 1;
     }
     if (keepDrawings_) {
-        if (current_.size() + earlier_.size() >= kMostKeptQuads) DrawKept(false);
-        current_.emplace_back();
-        current_.back().place = place;
-        recording_ = &current_.back();
+        if (currentCount_ + earlierCount_ >= kMostKeptQuads) DrawKept(false);
+        if (currentCount_ == current_.size()) current_.emplace_back();
+        recording_ = &current_[currentCount_++];
+        recording_->place = place;
+        recording_->ops = 0;
     }
     Color front = look_.front, back = look_.back;
     if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
@@ -490,20 +495,21 @@ void Pass::EndLayerDrawings() {
     if (!keepDrawings_) return;
     // Both lists are in grid order.
     std::size_t k = 0;
-    for (const QuadDrawing& drawing : earlier_) {
+    for (std::size_t e = 0; e < earlierCount_; ++e) {
+        const QuadDrawing& drawing = earlier_[e];
         const GridPlace place = drawing.place;
         auto before = [&](GridPlace p) {
             return p.i < place.i || (p.i == place.i && p.j < place.j);
         };
-        while (k < current_.size() && before(current_[k].place))
+        while (k < currentCount_ && before(current_[k].place))
             ++k;
-        if (k < current_.size() && current_[k].place.i == place.i &&
-            current_[k].place.j == place.j && SameDrawing(current_[k], drawing))
+        if (k < currentCount_ && current_[k].place.i == place.i && current_[k].place.j == place.j &&
+            SameDrawing(current_[k], drawing))
             continue;
         Replay(drawing);
     }
     earlier_.swap(current_);
-    current_.clear();
+    earlierCount_ = std::exchange(currentCount_, 0);
 }
 
 void Pass::DrawKept(bool stop) {
@@ -590,20 +596,20 @@ const TVec3& Pass::CornerPoint(CornerIndex corner) const {
 // A corner's projection, worked out once per quad, or taken from where the
 // point is kept when it was worked out under the same view.
 const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
-    if (quad.projectedKnown[corner]) return quad.projected[corner];
+    std::optional<ProjectedPoint>& projected = quad.projected[corner];
+    if (projected) return *projected;
     GridPoints::Slot* kept = quad.kept[corner];
     const std::uint64_t view = d_.ViewVersion();
     if (kept && kept->projectedView == view) {
-        quad.projected[corner] = kept->projected;
+        projected = kept->projected;
     } else {
-        quad.projected[corner] = d_.Project(CornerPoint(corner));
+        projected = d_.Project(CornerPoint(corner));
         if (kept) {
-            kept->projected = quad.projected[corner];
+            kept->projected = *projected;
             kept->projectedView = view;
         }
     }
-    quad.projectedKnown[corner] = true;
-    return quad.projected[corner];
+    return *projected;
 }
 
 // Layers in which nothing lies sweep the first sweep's points and draw
