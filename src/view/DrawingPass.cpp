@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,8 +77,8 @@ class Pass {
     struct Quad {
         std::size_t kept[4] = {GridPoints::kNone, GridPoints::kNone, GridPoints::kNone,
                                GridPoints::kNone};
-        ProjectedPoint projected[4];
-        bool projectedKnown[4] = {};
+        // Empty until needed: a quad is set up for every corner A in the band.
+        std::optional<ProjectedPoint> projected[4];
     };
     enum CornerIndex { kA, kB, kC, kD };
 
@@ -206,7 +207,10 @@ class Pass {
     std::uint8_t alpha_ = 255;
     std::vector<char> blended_; // per quad, with a see-through surface
     bool blendQuad_ = false;
+    // The drawings kept, the first earlierCount_ and currentCount_ of these:
+    // their storage is reused from layer to layer, not set up anew.
     std::vector<QuadDrawing> earlier_, current_;
+    std::size_t earlierCount_ = 0, currentCount_ = 0;
     QuadDrawing* recording_ = nullptr;
 };
 
@@ -364,6 +368,7 @@ bool Pass::DrawLayer(double level, bool& cut) {
     do {
         d.ParS.Value = d.ParS.Lo;
         place.j = 0;
+        if (!shortcuts_.SkipToRow(place)) break;
         do {
             if (!shortcuts_.SkipToQuad(place)) break;
             if (host_.CutLayer()) {
@@ -428,10 +433,11 @@ void Pass::DrawQuad(Quad& quad, GridPlace place) {
         if (at < blended_.size()) blended_[at] = 1;
     }
     if (keepDrawings_) {
-        if (current_.size() + earlier_.size() >= kMostKeptQuads) DrawKept(false);
-        current_.emplace_back();
-        current_.back().place = place;
-        recording_ = &current_.back();
+        if (currentCount_ + earlierCount_ >= kMostKeptQuads) DrawKept(false);
+        if (currentCount_ == current_.size()) current_.emplace_back();
+        recording_ = &current_[currentCount_++];
+        recording_->place = place;
+        recording_->ops = 0;
     }
     Color front = look_.front, back = look_.back;
     if (colour_.Active()) colour_.QuadColors(place.i, place.j, front, back);
@@ -494,20 +500,21 @@ void Pass::EndLayerDrawings() {
     if (!keepDrawings_) return;
     // Both lists are in grid order.
     std::size_t k = 0;
-    for (const QuadDrawing& drawing : earlier_) {
+    for (std::size_t e = 0; e < earlierCount_; ++e) {
+        const QuadDrawing& drawing = earlier_[e];
         const GridPlace place = drawing.place;
         auto before = [&](GridPlace p) {
             return p.i < place.i || (p.i == place.i && p.j < place.j);
         };
-        while (k < current_.size() && before(current_[k].place))
+        while (k < currentCount_ && before(current_[k].place))
             ++k;
-        if (k < current_.size() && current_[k].place.i == place.i &&
-            current_[k].place.j == place.j && SameDrawing(current_[k], drawing))
+        if (k < currentCount_ && current_[k].place.i == place.i && current_[k].place.j == place.j &&
+            SameDrawing(current_[k], drawing))
             continue;
         Replay(drawing);
     }
     earlier_.swap(current_);
-    current_.clear();
+    earlierCount_ = std::exchange(currentCount_, 0);
 }
 
 void Pass::DrawKept(bool stop) {
@@ -596,17 +603,19 @@ const TVec3& Pass::CornerPoint(CornerIndex corner) const {
 // the pixel is kept: a recorder is given the point on the picture too, so
 // with one the projection is worked out again.
 const ProjectedPoint& Pass::Projected(Quad& quad, CornerIndex corner) {
-    if (quad.projectedKnown[corner]) return quad.projected[corner];
+    std::optional<ProjectedPoint>& projected = quad.projected[corner];
+    if (projected) return *projected;
     const std::size_t kept = quad.kept[corner];
     const std::uint64_t view = d_.ViewVersion();
-    GridPoints& points = shortcuts_.Points();
-    ProjectedPoint& projected = quad.projected[corner];
-    if (kept == GridPoints::kNone || d_.Recorder || !points.Pixel(kept, view, projected.pixel)) {
+    TPixelPoint pixel;
+    if (kept != GridPoints::kNone && !d_.Recorder && shortcuts_.Pixel(kept, view, pixel)) {
+        projected.emplace();
+        projected->pixel = pixel;
+    } else {
         projected = d_.Project(CornerPoint(corner));
-        if (kept != GridPoints::kNone) points.SetPixel(kept, view, projected.pixel);
+        if (kept != GridPoints::kNone) shortcuts_.SetPixel(kept, view, projected->pixel);
     }
-    quad.projectedKnown[corner] = true;
-    return quad.projected[corner];
+    return *projected;
 }
 
 // Layers in which nothing lies sweep the first sweep's points and draw
@@ -652,10 +661,11 @@ bool Pass::Eval(const TFormulaProgram& program, double& value) {
 
 FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, std::size_t& kept) {
     if ((kept = shortcuts_.Kept(place)) != GridPoints::kNone) {
-        corner = shortcuts_.Points().Point(kept);
+        corner = shortcuts_.Point(kept);
         message_.clear();
         return FailedFormula::None;
     }
+    ++stats_.points;
     if (!Eval(px_, corner.x)) return FailedFormula::X;
     if (!Eval(py_, corner.y)) return FailedFormula::Y;
     if (!Eval(pz_, corner.z)) return FailedFormula::Z;
@@ -665,10 +675,11 @@ FailedFormula Pass::EvalStoppingAtMessage(TVec3& corner, GridPlace place, std::s
 
 FailedFormula Pass::EvalIgnoringMessages(TVec3& corner, GridPlace place, std::size_t& kept) {
     if ((kept = shortcuts_.Kept(place)) != GridPoints::kNone) {
-        corner = shortcuts_.Points().Point(kept);
+        corner = shortcuts_.Point(kept);
         message_.clear();
         return FailedFormula::None;
     }
+    ++stats_.points;
     FailedFormula failed = FailedFormula::None;
     // Copied only at a failure, into storage kept for the pass.
     auto note = [&](FailedFormula formula) {

@@ -51,6 +51,8 @@ struct PassStats {
     // without shortcuts would draw one by one.
     std::int64_t levels = 0;
     std::int64_t quads = 0; // quads that passed the band test
+    // Points at which the formulas were evaluated, not taken from those kept.
+    std::int64_t points = 0;
 };
 
 class PassHost {

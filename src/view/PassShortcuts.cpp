@@ -49,6 +49,8 @@ void PassShortcuts::StartSweep() {
     const std::size_t columns = CountValues(SweepParameter::S, d_.ParS);
     if (rows > 0 && columns > 0) {
         grid_.Reset(rows + 1, columns + 1);
+        // Far fewer than the grid's: only where quads have moved r or s.
+        offGrid_.Reset((rows + 1) * (columns + 1) / 4);
         sweptKeys_.reserve(rows * columns);
     }
 }
@@ -61,7 +63,8 @@ void PassShortcuts::SweptPoint(GridPlace place, std::size_t kept, double depth, 
         sweepClean_ = false;
         return;
     }
-    if (kept == GridPoints::kNone)
+    // A point kept off the grid is not one of the grid's.
+    if (kept == GridPoints::kNone || IsOffGrid(kept))
         kept = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, d_.CornerA);
     if (kept != GridPoints::kNone) ++sweptKept_;
 }
@@ -82,12 +85,18 @@ void PassShortcuts::EndSweep(std::size_t rows, std::size_t columns) {
 
 std::size_t PassShortcuts::Kept(GridPlace place) const {
     if (!tuning_.reusePoints || !pointsValid_) return GridPoints::kNone;
-    return grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
+    if (const std::size_t at = grid_.Find(place.i, place.j, d_.ParR.Value, d_.ParS.Value);
+        at != GridPoints::kNone)
+        return at;
+    return OffGrid(offGrid_.Find(d_.ParR.Value, d_.ParS.Value));
 }
 
 std::size_t PassShortcuts::Keep(GridPlace place, const TVec3& point) {
     if (!tuning_.reusePoints || !pointsValid_) return GridPoints::kNone;
-    return grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
+    if (const std::size_t at = grid_.Store(place.i, place.j, d_.ParR.Value, d_.ParS.Value, point);
+        at != GridPoints::kNone)
+        return at;
+    return OffGrid(offGrid_.Store(d_.ParR.Value, d_.ParS.Value, point));
 }
 
 bool PassShortcuts::SweepUnchanged() const {
@@ -120,6 +129,25 @@ void PassShortcuts::StartLayer(double level, double band) {
     // A difference that overflows is a fault the layer must meet itself.
     layerKnown_ = gridComplete_ && SweepUnchanged() && depths_.NearIsFinite(level);
     if (layerKnown_) quads_.Collect(depths_, level, band);
+}
+
+bool PassShortcuts::SkipToRow(GridPlace& place) {
+    if (!layerKnown_ || place.i >= rows_ || place.j != 0) return true;
+    // On the grid: the first sweep's r at the start of this row.
+    if (!SameBits(d_.ParR.Value, grid_.R(place.i))) return true;
+    const std::size_t next = quads_.NextFrom(place.i * columns_);
+    if (next == LayerQuads::kNone) {
+        LeaveAsEmptyLayer();
+        return false;
+    }
+    const std::size_t row = next / columns_;
+    if (row == place.i) return true;
+    // The rows between are swept to their ends, r stepping as in the first
+    // sweep; s starts the next row at its lower limit.
+    d_.ParR.Value = grid_.R(row);
+    d_.CornerA = grid_.Point(row - 1, columns_ - 1);
+    place.i = row;
+    return true;
 }
 
 bool PassShortcuts::SkipToQuad(GridPlace& place) {

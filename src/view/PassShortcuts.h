@@ -19,6 +19,7 @@
 #include "view/EmptyLayers.h"
 #include "view/GridPoints.h"
 #include "view/LayerQuads.h"
+#include "view/OffGridPoints.h"
 #include "view/PassHost.h"
 #include "view/PassTuning.h"
 
@@ -37,12 +38,24 @@ class PassShortcuts {
     void SweptPoint(GridPlace place, std::size_t kept, double depth, bool failed);
     void EndSweep(std::size_t rows, std::size_t columns);
 
-    // The point kept at the place for the current (r, s), or
-    // GridPoints::kNone; keeping a point evaluated there.
+    // The point kept at the place for the current (r, s), in the grid or
+    // off it, or GridPoints::kNone; keeping a point evaluated there.
     std::size_t Kept(GridPlace place) const;
     std::size_t Keep(GridPlace place, const TVec3& point);
-    // The kept points, for their places in space and their pixels.
-    GridPoints& Points() { return grid_; }
+    // A kept point's place in space, and its pixel under a view.
+    TVec3 Point(std::size_t kept) const {
+        return IsOffGrid(kept) ? offGrid_.Point(kept & ~kOffGrid) : grid_.Point(kept);
+    }
+    bool Pixel(std::size_t kept, std::uint64_t view, TPixelPoint& pixel) const {
+        return IsOffGrid(kept) ? offGrid_.Pixel(kept & ~kOffGrid, view, pixel)
+                               : grid_.Pixel(kept, view, pixel);
+    }
+    void SetPixel(std::size_t kept, std::uint64_t view, TPixelPoint pixel) {
+        if (IsOffGrid(kept))
+            offGrid_.SetPixel(kept & ~kOffGrid, view, pixel);
+        else
+            grid_.SetPixel(kept, view, pixel);
+    }
 
     // Layers in which nothing lies: whether the layer at level is one, how
     // far a run of them reaches (as EmptyLayers::Jump), and the drawing
@@ -53,6 +66,12 @@ class PassShortcuts {
 
     // Before each layer: finds the quads it draws.
     void StartLayer(double level, double band);
+    // At the start of a row of the layer's sweep: passes over the rows from
+    // place on in which the layer draws no quad, with the drawing state as
+    // their steps would leave it at the start of the next row that may draw.
+    // False when no row of the layer is left to draw: the state is then as
+    // the sweep's end leaves it.
+    bool SkipToRow(GridPlace& place);
     // At a grid point of the layer's sweep: passes over the grid points from
     // place on whose quads the layer does not draw, with the drawing state as
     // their steps would leave it, and stops at the next that may draw (or
@@ -73,9 +92,19 @@ class PassShortcuts {
     bool SweepUnchanged() const;
     bool LettersUnchanged() const;
 
+    // Points kept off the grid are told apart by the top bit of their index.
+    static constexpr std::size_t kOffGrid = ~(~std::size_t{0} >> 1);
+    static bool IsOffGrid(std::size_t kept) {
+        return kept != GridPoints::kNone && (kept & kOffGrid);
+    }
+    static std::size_t OffGrid(std::size_t at) {
+        return at == GridPoints::kNone ? at : at | kOffGrid;
+    }
+
     TDraw3D& d_;
     PassTuning tuning_;
     GridPoints grid_;
+    OffGridPoints offGrid_;
     bool pointsValid_ = true; // the formulas still give the kept points
 
     std::vector<std::uint64_t> sweptKeys_; // the depths' sort keys (EmptyLayers)

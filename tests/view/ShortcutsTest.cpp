@@ -5,6 +5,7 @@
 #include "view/EmptyLayers.h"
 #include "view/GridPoints.h"
 #include "view/LayerQuads.h"
+#include "view/OffGridPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,42 @@ TEST(GridPoints, PixelsHoldOnlyForTheirView) {
     EXPECT_FALSE(grid.Pixel(a, 1, pixel));
 }
 
+// Points off the grid are found under the exact bits of their (r, s) only,
+// a place keeps the first point stored, and a table half full keeps no more
+// but still finds what it holds.
+TEST(OffGridPoints, FindsExactlyThePointsKeptUntilHalfFull) {
+    OffGridPoints points;
+    points.Reset(8);
+    const double r = 0.1 + 0.2;
+    const TVec3 first{1.0, 2.0, 3.0};
+    ASSERT_NE(points.Store(r, 0.0, first), OffGridPoints::kNone);
+    EXPECT_EQ(points.Store(r, 0.0, TVec3{4.0, 5.0, 6.0}), OffGridPoints::kNone);
+    const std::size_t found = points.Find(r, 0.0);
+    ASSERT_NE(found, OffGridPoints::kNone);
+    const TVec3 point = points.Point(found);
+    EXPECT_EQ(std::memcmp(&point, &first, sizeof first), 0);
+    // Its pixel holds for the view it was worked out under only.
+    TPixelPoint pixel;
+    EXPECT_FALSE(points.Pixel(found, 1, pixel));
+    points.SetPixel(found, 1, {3, 4});
+    ASSERT_TRUE(points.Pixel(found, 1, pixel));
+    EXPECT_EQ(pixel.x, 3);
+    EXPECT_FALSE(points.Pixel(found, 2, pixel));
+    EXPECT_EQ(points.Find(std::nextafter(r, 1.0), 0.0), OffGridPoints::kNone);
+    EXPECT_EQ(points.Find(0.3, 0.0), OffGridPoints::kNone);
+    EXPECT_EQ(points.Find(r, -0.0), OffGridPoints::kNone);
+    EXPECT_EQ(points.Find(0.0, r), OffGridPoints::kNone);
+    for (const double s : {1.0, 2.0, 3.0})
+        EXPECT_NE(points.Store(r, s, first), OffGridPoints::kNone) << s;
+    EXPECT_EQ(points.Store(r, 4.0, first), OffGridPoints::kNone);
+    for (const double s : {0.0, 1.0, 2.0, 3.0})
+        EXPECT_NE(points.Find(r, s), OffGridPoints::kNone) << s;
+    EXPECT_EQ(points.Find(r, 4.0), OffGridPoints::kNone);
+    points.Reset(0);
+    EXPECT_EQ(points.Store(r, 0.0, first), OffGridPoints::kNone);
+    EXPECT_EQ(points.Find(r, 0.0), OffGridPoints::kNone);
+}
+
 struct Surface {
     const char* name;
     const char* fx;
@@ -225,6 +262,25 @@ TEST(PassShortcuts, PictureAndStateEqualThePlainSweeps) {
                                          plain.CornerA.y,  plain.CornerA.z,  plain.CornerD.z};
             EXPECT_EQ(std::memcmp(fastState, plainState, sizeof fastState), 0);
         }
+}
+
+// A quad's moves of the parameters leave r or s a rounding off the grid, and
+// the layers meet those points again and again: each point is evaluated
+// once in a pass, so the points evaluated stay close to the grid's places
+// (its rows and columns and one beyond each).
+TEST(PassShortcuts, EachPointIsEvaluatedOnceInAPass) {
+    for (const MeshDensity mesh : {kDefaultMesh, MeshDensity{320, 80}, MeshDensity{33, 7}}) {
+        SCOPED_TRACE(std::to_string(mesh.r) + "x" + std::to_string(mesh.s));
+        PassInputs inputs;
+        inputs.settings.mesh = mesh;
+        TDraw3D draw = MakeDraw();
+        RecordingHost host;
+        PassStats stats;
+        EXPECT_EQ(RunDrawingPass(draw, inputs, host, &stats).outcome, PassOutcome::Finished);
+        const std::int64_t places = std::int64_t{mesh.r + 2} * (mesh.s + 2);
+        EXPECT_GE(stats.points, places / 2);
+        EXPECT_LE(stats.points, places + places / 8);
+    }
 }
 
 // A host that may look at the picture while the pass draws, or not, and
