@@ -452,6 +452,23 @@ PassResult ExactDrawing::Run(const PassInputs& in) {
 }
 
 // The inputs are read, and the view set up, exactly as the classic view does.
+// Starting threads costs more than they save on a small mesh: with one a
+// core asked for, each thread beyond the first needs this many grid points
+// of the shown surfaces. A number of threads asked for is kept as it is.
+constexpr std::int64_t kPointsPerExtraThread = 16384;
+
+int ThreadsForMesh(const PassInputs& in) {
+    const int threads = ThreadsFor(in.settings.threads);
+    if (in.settings.threads > 0) return threads;
+    const auto points = [](const MeshDensity& mesh) {
+        return static_cast<std::int64_t>(mesh.r + 1) * static_cast<std::int64_t>(mesh.s + 1);
+    };
+    std::int64_t all = in.look.shown ? points(in.settings.mesh) : 0;
+    for (const SceneSurface& surface : in.more)
+        if (surface.look.shown) all += points(surface.mesh);
+    return static_cast<int>(std::clamp<std::int64_t>(all / kPointsPerExtraThread, 1, threads));
+}
+
 void ExactDrawing::Prepare(const PassInputs& in) {
     const ViewAngles angles = ReadPassInputs(d_, in);
     PrepareDrawState(d_, host_, angles, in.settings.mesh);
@@ -462,7 +479,7 @@ void ExactDrawing::Prepare(const PassInputs& in) {
     selfCrossings_ = settings.selfCrossings;
     if (d_.Axes) axes_ = *d_.Axes;
     scale_ = settings.smooth ? 2 : 1;
-    threads_ = recorder_ ? 1 : ThreadsFor(settings.threads);
+    threads_ = recorder_ ? 1 : ThreadsForMesh(in);
     if (bandRows_ <= 0)
         bandRows_ = PictureMemoryFor(d_.Surface.Width(), d_.Surface.Height(), settings,
                                      recorder_ != nullptr)
