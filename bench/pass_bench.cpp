@@ -1,4 +1,5 @@
 // The drawing pass in-process, without file output, and its parts.
+#include "core/FreedMemory.h"
 #include "formula/Formula.h"
 #include "raster/LineRaster.h"
 #include "raster/TriangleFill.h"
@@ -224,4 +225,12 @@ BENCHMARK(BM_RasterOfAPass)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Passes as the programs run them: freed memory kept for the next pass.
+int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,4 +1,5 @@
 // linpersp: the desktop program, a control panel and a view window.
+#include "core/FreedMemory.h"
 #include "core/Version.h"
 #include "ui/DisplayCheck.h"
 #include "ui/ErrorBox.h"
@@ -29,6 +30,7 @@ int Answer(const StartRequest& request) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
     const DisplayEnvironment env = ReadDisplayEnvironment(argc, argv);
     std::string error;
     // Before QApplication, which aborts when it finds no display. Without

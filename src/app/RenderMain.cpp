@@ -3,6 +3,7 @@
 #include "commandline/PassTimeout.h"
 #include "commandline/RenderOptions.h"
 #include "core/FloatFault.h"
+#include "core/FreedMemory.h"
 #include "core/NumberText.h"
 #include "core/Version.h"
 #include "meshexport/MeshExport.h"
@@ -449,6 +450,7 @@ int Run(const RenderOptions& options, const RenderInputs& gathered) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = ParseRenderOptions(args, error);
