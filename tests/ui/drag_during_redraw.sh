@@ -19,10 +19,14 @@ read -r px py _ _ < <(client_geometry "$panel")
 
 # The first picture takes a while; the drag waits for none of it.
 sleep 2
-# View (the menu bar's third title), then its third entry, Smooth edges.
+# View (the menu bar's third title), then its third entry, Smooth edges;
+# each step waits for the menu to open or close, however busy the window.
+windows=$(visible_windows)
 xdotool mousemove --sync $((vx + 96)) $((vy + 8)) click 1
-sleep 0.7
+wait_for_windows $((windows + 1))
+sleep 0.2
 xdotool mousemove --sync $((vx + 149)) $((vy + 73)) click 1
+wait_for_windows "$windows"
 sleep 0.2
 # 100 pixels to the right: the horizontal angle goes from 30 to 340.
 cx=$((vx + 250))

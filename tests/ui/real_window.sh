@@ -46,6 +46,23 @@ find_window() {
     return 1
 }
 
+# How many windows of the program are visible: a menu that opens is one
+# more, and one fewer when it closes.
+visible_windows() {
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
+}
+
+# Waits until the program shows that many windows (for up to twenty
+# seconds: a busy window opens its menus late).
+wait_for_windows() {
+    for _ in $(seq 200); do
+        [ "$(visible_windows)" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "$test_name: the program did not come to $1 windows" >&2
+    return 1
+}
+
 # "x y width height" of a window's client area on the screen.
 client_geometry() {
     xdotool getwindowgeometry --shell "$1" | awk -F= '
