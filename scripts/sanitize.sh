@@ -24,6 +24,8 @@ cmake --build build-asan -j"$jobs"
 # Leaks are reported too; a report makes the program exit non-zero. Qt and
 # the libraries under it are not instrumented, and report no leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
+# What fontconfig keeps to the end is not reported (scripts/lsan.supp).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^ui_(smoke|drag_during_redraw)$'
