@@ -539,6 +539,19 @@ void ExactDrawing::ShareColourRange() {
     result_.colourHi = first.Hi();
 }
 
+// The points left out, counted per row, into all: their count, and the
+// first of them in the order of the grid, with its surface.
+void GatherRows(std::vector<UndefinedPoints>& rows, std::size_t surface, UndefinedPoints& all) {
+    for (UndefinedPoints& row : rows) {
+        if (row.count == 0) continue;
+        if (all.count == 0) {
+            all = std::move(row);
+            all.surface = surface;
+        } else
+            all.count += row.count;
+    }
+}
+
 // The rows of the grid on every thread; the points left out are counted per
 // row, and the first is the first in the order of the grid.
 bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
@@ -549,15 +562,7 @@ bool ExactDrawing::EvaluateGrid(SurfaceGrid& g) {
     const bool done = job.Run(
         g.rValues.size(), threads_, [&](std::size_t i) { EvaluateRow(g, job, i, undefined[i]); },
         [&] { return host_.Cancelled(); });
-    UndefinedPoints& all = result_.undefined;
-    for (UndefinedPoints& row : undefined) {
-        if (row.count == 0) continue;
-        if (all.count == 0) {
-            all = std::move(row);
-            all.surface = surface_;
-        } else
-            all.count += row.count;
-    }
+    GatherRows(undefined, surface_, result_.undefined);
     if (!done) return Cancel();
     if (g.colour.Active() && !EvaluateColours(g, job)) return Cancel();
     d_.ParR.Value = g.rValues.back();
@@ -588,15 +593,7 @@ bool ExactDrawing::EvaluateColours(SurfaceGrid& g, ParallelItems& job) {
             }
         },
         [&] { return host_.Cancelled(); });
-    UndefinedPoints& all = result_.colourUndefined;
-    for (UndefinedPoints& row : undefined) {
-        if (row.count == 0) continue;
-        if (all.count == 0) {
-            all = std::move(row);
-            all.surface = surface_;
-        } else
-            all.count += row.count;
-    }
+    GatherRows(undefined, surface_, result_.colourUndefined);
     if (done) g.colour.Finish();
     return done;
 }
